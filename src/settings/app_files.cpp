@@ -1,0 +1,56 @@
+#include "settings/app_files.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace pellimore {
+
+namespace {
+
+std::filesystem::path RunningExecutable() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
+std::filesystem::path ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr ? home : "") / ".config";
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+bool IsWritableFolder(const std::filesystem::path& folder) {
+  return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+AppFolders DefaultAppFolders() {
+  AppFolders folders;
+  folders.executableFolder = RunningExecutable().parent_path();
+  folders.dataFolder = folders.executableFolder.parent_path() / "share" / "pellimore";
+  folders.configFolder = ConfigHome() / "Pellimore";
+  return folders;
+}
+
+std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view name) {
+  const std::filesystem::path beside = folders.executableFolder / name;
+  if (IsFile(beside) || folders.dataFolder.empty()) return beside;
+  const std::filesystem::path installed = folders.dataFolder / name;
+  return IsFile(installed) ? installed : beside;
+}
+
+std::filesystem::path SettingsFilePath(const AppFolders& folders) {
+  if (IsWritableFolder(folders.executableFolder)) return folders.executableFolder / "Pellimore.ini";
+  return folders.configFolder / "Pellimore.ini";
+}
+
+}  // namespace pellimore

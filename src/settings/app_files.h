@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace pellimore {
+
+// Where the program finds its files. A build tree or a portable copy keeps everything beside the
+// executable; an installed program reads its data from share/pellimore and, when it may not write
+// beside itself, keeps its settings in the user's configuration folder.
+struct AppFolders {
+  std::filesystem::path executableFolder;  // the folder of the running program
+  std::filesystem::path dataFolder;        // the installed data, <prefix>/share/pellimore
+  std::filesystem::path configFolder;      // $XDG_CONFIG_HOME/Pellimore, by default ~/.config/Pellimore
+};
+
+// The folders of the running process: /proc/self/exe, its ../share/pellimore, and the XDG rule.
+AppFolders DefaultAppFolders();
+
+// A data file (genre list, language file, help text): beside the executable when it is there,
+// otherwise in the data folder when it is there, otherwise the path beside the executable (which
+// does not exist; readers treat it as a missing file).
+std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view name);
+
+// The settings file: "Pellimore.ini" beside the executable when that folder is writable,
+// otherwise in the configuration folder.
+std::filesystem::path SettingsFilePath(const AppFolders& folders);
+
+}  // namespace pellimore

@@ -1,0 +1,44 @@
+#include "settings/app_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/test_support.h"
+
+namespace pellimore {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+TEST(AppFilesTest, DataFileIsTakenBesideTheExecutableFirstThenFromTheDataFolder) {
+  TempFolder temp;
+  const AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};
+  std::filesystem::create_directories(folders.executableFolder);
+  std::filesystem::create_directories(folders.dataFolder);
+
+  EXPECT_EQ(DataFilePath(folders, "genres.txt"), folders.executableFolder / "genres.txt");
+  WriteFileBytes(folders.dataFolder / "genres.txt", "a\r\n");
+  EXPECT_EQ(DataFilePath(folders, "genres.txt"), folders.dataFolder / "genres.txt");
+  WriteFileBytes(folders.executableFolder / "genres.txt", "b\r\n");
+  EXPECT_EQ(DataFilePath(folders, "genres.txt"), folders.executableFolder / "genres.txt");
+}
+
+TEST(AppFilesTest, SettingsFileFallsBackToTheConfigFolderWhenTheProgramFolderIsNotWritable) {
+  TempFolder temp;
+  AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};
+  std::filesystem::create_directories(folders.executableFolder);
+  EXPECT_EQ(SettingsFilePath(folders), folders.executableFolder / "Pellimore.ini");
+
+  folders.executableFolder = temp.Path() / "missing";
+  EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
+  if (::geteuid() != 0) {  // root may write into any folder
+    folders.executableFolder = temp.Path() / "bin";
+    ::chmod(folders.executableFolder.c_str(), 0555);
+    EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
+    ::chmod(folders.executableFolder.c_str(), 0755);
+  }
+}
+
+}  // namespace
+}  // namespace pellimore
