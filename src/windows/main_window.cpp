@@ -50,7 +50,7 @@ QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()
 
 }  // namespace
 
-TForm1::TForm1(const WindowSettings& settings, QWidget* parent)
+TForm1::TForm1(const WindowSettings& settings, const AppFolders& folders, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TForm1>()),
       filesPage(std::make_unique<Ui::FilesPage>()),
@@ -59,6 +59,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent)
       descriptionPage(std::make_unique<Ui::DescriptionPage>()),
       bodyPage(std::make_unique<Ui::BodyPage>()),
       settingsPage(std::make_unique<Ui::SettingsPage>()),
+      m_folders(folders),
       m_dialogs(this),
       m_prompt(m_dialogs) {
   m_workspace.prompt = &m_prompt;

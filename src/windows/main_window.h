@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reading/workspace.h"
+#include "settings/app_files.h"
 #include "windows/modal_dialogs.h"
 #include "windows/qt_user_prompt.h"
 #include "windows/window_settings.h"
@@ -40,12 +41,15 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(const WindowSettings& settings = {}, QWidget* parent = nullptr);
+  // folders: where the program reads its data files and keeps its settings file.
+  explicit TForm1(const WindowSettings& settings = {}, const AppFolders& folders = DefaultAppFolders(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   Workspace& workspace() { return m_workspace; }
   pellimore::SaveSettings& saveSettings() { return m_saveSettings; }
   ModalDialogs& dialogs() { return m_dialogs; }
+  const AppFolders& folders() const { return m_folders; }
   bool modernLook() const { return ModernLook; }
   QAction* action(const QString& name) const;
 
@@ -127,6 +131,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<Ui::BodyPage> bodyPage;
   std::unique_ptr<Ui::SettingsPage> settingsPage;
 
+  AppFolders m_folders;
   ModalDialogs m_dialogs;
   QtUserPrompt m_prompt;
   Workspace m_workspace;
