@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -41,6 +42,11 @@ std::string LowerExtension(std::string_view path) {
   throw std::runtime_error(what + " \"" + path + "\": " + std::strerror(errorCode));
 }
 
+[[noreturn]] void ThrowTooLarge(const std::string& path) {
+  throw std::runtime_error("Cannot read \"" + path + "\": the book is larger than " +
+                           std::to_string(kMaxBookSize >> 20) + " MiB");
+}
+
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -61,6 +67,7 @@ std::string ReadWholeFile(const std::string& path) {
   struct stat info {};
   if (fstat(file.Get(), &info) != 0) ThrowFileError("Cannot read file", path, errno);
   if (!S_ISREG(info.st_mode)) ThrowFileError("Cannot read file", path, EISDIR);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxBookSize) ThrowTooLarge(path);
 
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -93,18 +100,33 @@ struct ZipFileCloser {
 };
 using ZipEntryFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
+// Errors of the file itself keep the system's reason; everything else means the bytes are wrong.
+bool IsFileError(int zipErrorCode) {
+  return zipErrorCode == ZIP_ER_NOENT || zipErrorCode == ZIP_ER_OPEN || zipErrorCode == ZIP_ER_READ ||
+         zipErrorCode == ZIP_ER_SEEK || zipErrorCode == ZIP_ER_MEMORY;
+}
+
+std::string ZipReason(zip_error_t* error) {
+  const std::string reason = zip_error_strerror(error);
+  if (IsFileError(zip_error_code_zip(error))) return reason;
+  return "damaged archive (" + reason + ")";
+}
+
 [[noreturn]] void ThrowZipError(const std::string& what, const std::string& path, zip_error_t* error) {
-  const std::string message = what + " \"" + path + "\": " + zip_error_strerror(error);
-  throw std::runtime_error(message);
+  throw std::runtime_error(what + " \"" + path + "\": " + ZipReason(error));
+}
+
+[[noreturn]] void ThrowDamagedArchive(const std::string& path, const std::string& detail) {
+  throw std::runtime_error("Cannot read archive \"" + path + "\": damaged archive (" + detail + ")");
 }
 
 ZipArchive OpenArchive(const std::string& path) {
   int errorCode = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &errorCode);
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
   if (archive == nullptr) {
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
-    std::string message = "Cannot open archive \"" + path + "\": " + zip_error_strerror(&error);
+    std::string message = "Cannot open archive \"" + path + "\": " + ZipReason(&error);
     zip_error_fini(&error);
     throw std::runtime_error(message);
   }
@@ -126,18 +148,23 @@ std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& 
   zip_stat_init(&stat);
   if (zip_stat_index(archive, index, 0, &stat) != 0)
     ThrowZipError("Cannot read archive", archivePath, zip_get_error(archive));
+
+  if (!(stat.valid & ZIP_STAT_SIZE)) ThrowDamagedArchive(archivePath, "the entry's size is unknown");
+  if (stat.size > kMaxBookSize) ThrowTooLarge(archivePath);
   ZipEntryFile file(zip_fopen_index(archive, index, 0));
   if (!file) ThrowZipError("Cannot read archive", archivePath, zip_get_error(archive));
 
   std::string bytes;
-  if (stat.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<std::size_t>(stat.size));
+  bytes.reserve(static_cast<std::size_t>(stat.size));
   char buffer[1 << 16];
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
     if (got < 0) ThrowZipError("Cannot read archive", archivePath, zip_file_get_error(file.get()));
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > stat.size) break;
   }
+  if (bytes.size() != stat.size) ThrowDamagedArchive(archivePath, "the entry's size does not match");
   return bytes;
 }
 
@@ -148,7 +175,94 @@ std::time_t EntryTime(zip_t* archive, zip_uint64_t index) {
   return stat.mtime;
 }
 
+// The encoding that a byte order mark or the NUL bytes of the first characters give away.
+std::string_view WideEncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32";
+  if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "UTF-16";
+  if (bytes.size() < 4) return {};
+  const auto zero = [&](std::size_t i) { return bytes[i] == '\0'; };
+  if ((!zero(0) && zero(1) && zero(2) && zero(3)) || (zero(0) && zero(1) && zero(2) && !zero(3)))
+    return "UTF-32";
+  if ((!zero(0) && zero(1) && !zero(2) && zero(3)) || (zero(0) && !zero(1) && zero(2) && !zero(3)))
+    return "UTF-16";
+  return {};
+}
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Skips what may stand before the root element: blanks, the declaration, processing
+// instructions, comments and a document type (with an internal subset). False at anything else.
+bool SkipProlog(std::string_view text, std::size_t& pos) {
+  while (pos < text.size() && IsXmlSpace(text[pos])) ++pos;
+  const std::string_view rest = text.substr(pos);
+  std::string_view end;
+  if (rest.starts_with("<?")) {
+    end = "?>";
+  } else if (rest.starts_with("<!--")) {
+    end = "-->";
+  } else if (rest.starts_with("<!")) {
+    const std::size_t close = rest.find('>');
+    const std::size_t subset = rest.find('[');
+    end = subset < close ? "]>" : ">";
+  } else {
+    return false;
+  }
+  const std::size_t at = rest.find(end, 2);
+  pos = at == std::string_view::npos ? text.size() : pos + at + end.size();
+  return true;
+}
+
+// Whether the first element is FictionBook (with or without a namespace prefix, in any case).
+bool HasFictionBookRoot(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::size_t pos = 0;
+  while (pos < text.size() && SkipProlog(text, pos)) {
+  }
+  if (pos >= text.size() || text[pos] != '<') return false;
+  std::size_t end = pos + 1;
+  while (end < text.size() && !IsXmlSpace(text[end]) && text[end] != '>' && text[end] != '/') ++end;
+  std::string_view name = text.substr(pos + 1, end - pos - 1);
+  if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  return AsciiLower(name) == "fictionbook";
+}
+
+// The bytes of a book, refused when they are no document that can be read.
+void CheckDocument(const std::string& path, std::string_view bytes) {
+  const std::string refusal = DocumentRefusal(bytes);
+  if (!refusal.empty()) throw std::runtime_error("Cannot read \"" + path + "\": " + refusal);
+}
+
 }  // namespace
+
+std::string DocumentRefusal(std::string_view bytes) {
+  if (const std::string_view wide = WideEncodingOf(bytes); !wide.empty()) {
+    return "the book is " + std::string(wide) + " text, which cannot be read";
+  }
+  return {};
+}
+
+std::string NotReadWholeReason(std::string_view bytes) {
+  if (!HasFictionBookRoot(bytes.substr(0, bytes.find('\0')))) return "it holds no FictionBook document";
+  return TextCutReason(bytes);
+}
+
+std::string TextCutReason(std::string_view bytes) {
+  const std::size_t nul = bytes.find('\0');
+  if (nul == std::string_view::npos) return {};
+  return "a NUL byte at offset " + std::to_string(nul) + " ends its text before the end of the file";
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::int64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+const std::string& SourceFile(const HeaderRecord& header) {
+  return header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
+}
 
 Lines SplitLines(std::string_view text) {
   const std::size_t nul = text.find('\0');
@@ -238,15 +352,39 @@ std::string CrLfText(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Records what a save checks later: the file's stamp and whether its text was read whole.
+void NoteSource(Workspace& workspace, const std::string& path, std::string_view bytes) {
+  workspace.source.stamp = StampOf(path);
+  workspace.source.notReadWhole = NotReadWholeReason(bytes);
+  if (!workspace.source.notReadWhole.empty()) {
+    workspace.statusPanels[2] = "\"" + path + "\" will not be saved: " + workspace.source.notReadWhole;
+  }
+}
+
+}  // namespace
+
+void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason) {
+  workspace.header.CurrentFileName.clear();
+  workspace.header.CurrentZipName.clear();
+  workspace.source = {};
+  workspace.statusPanels[0] = path;
+  workspace.statusPanels[2] = reason;
+}
+
 std::string LoadBookText(const std::string& path, Workspace& workspace) {
   HeaderRecord& header = workspace.header;
   header.CurrentFileName.clear();
   header.CurrentZipName.clear();
   header.CurrentFileDate.clear();
+  workspace.source = {};
 
   const std::string extension = LowerExtension(path);
   if (extension == ".fb2") {
     std::string text = ReadWholeFile(path);
+    CheckDocument(path, text);
+    NoteSource(workspace, path, text);
     MakeCrLfText(text);
     header.CurrentFileName = path;
     workspace.statusPanels[0] = path;
@@ -255,7 +393,9 @@ std::string LoadBookText(const std::string& path, Workspace& workspace) {
   }
   if (extension == ".zip") {
     ZipBookEntry entry = ReadFirstBookEntry(path);
-    if (!entry.found) return {};
+    if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + path + "\"");
+    CheckDocument(path, entry.bytes);
+    NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
     header.CurrentFileName = FolderOf(path) + entry.name;
     header.CurrentZipName = path;
@@ -273,16 +413,23 @@ void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace) 
 
 std::string ReloadCurrentBookText(const HeaderRecord& header) {
   struct stat info {};
+  const auto checked = [](const std::string& path, std::string& text) {
+    CheckDocument(path, text);
+    const std::string cut = TextCutReason(text);
+    if (!cut.empty()) throw std::runtime_error("Cannot read \"" + path + "\" whole: " + cut);
+    MakeCrLfText(text);
+  };
   if (!header.CurrentZipName.empty()) {
     if (stat(header.CurrentZipName.c_str(), &info) != 0) return {};
     ZipBookEntry entry = ReadFirstBookEntry(header.CurrentZipName);
-    MakeCrLfText(entry.bytes);
+    if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
+    checked(header.CurrentZipName, entry.bytes);
     return std::move(entry.bytes);
   }
   if (!header.CurrentFileName.empty()) {
     if (stat(header.CurrentFileName.c_str(), &info) != 0) return {};
     std::string text = ReadWholeFile(header.CurrentFileName);
-    MakeCrLfText(text);
+    checked(header.CurrentFileName, text);
     return text;
   }
   return {};

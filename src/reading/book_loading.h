@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,21 +24,46 @@ std::string CrLfText(std::string_view text);
 bool IsCrLfText(std::string_view text);
 void MakeCrLfText(std::string& text);
 
+// The largest book, plain or as an archive entry, that is read: a larger one is refused before
+// anything of it is read or inflated.
+constexpr std::size_t kMaxBookSize = std::size_t{256} << 20;
+
+// Why bytes cannot be read at all: UTF-16 or UTF-32 text (by its byte order mark or its NUL
+// bytes). Empty otherwise.
+std::string DocumentRefusal(std::string_view bytes);
+// Why the text taken from bytes is not all of them: a NUL byte ends the text. Empty otherwise.
+std::string TextCutReason(std::string_view bytes);
+// Why a book read from bytes must not be written over: TextCutReason, or no FictionBook root
+// element before the first NUL byte. Empty when it was read whole.
+std::string NotReadWholeReason(std::string_view bytes);
+// Size and modification time of a file; nothing when it cannot be examined.
+std::optional<FileStamp> StampOf(const std::string& path);
+// The file a book was read from: CurrentZipName when set, else CurrentFileName.
+const std::string& SourceFile(const HeaderRecord& header);
+
+// A book that could not be opened: no book is open any more (CurrentFileName and CurrentZipName
+// are emptied), status panel 0 shows the path and panel 2 the reason.
+void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason);
+
 // Loads a plain .fb2 file or the first .fb2 entry of a .zip into lines, and records
 // CurrentFileName, CurrentZipName, CurrentFileDate and status panel 0. Other extensions and
-// archives without a .fb2 entry give no lines. Read and archive errors throw std::runtime_error.
+// archives without a .fb2 entry give no lines. Read and archive errors, a book larger than
+// kMaxBookSize and bytes with a DocumentRefusal throw std::runtime_error before any field is set.
+// workspace.source records the file's stamp and a NotReadWholeReason, which panel 2 shows too.
 void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace);
 // The same as one text, the lines joined with CR LF (what the reader tokenizes).
 std::string LoadBookText(const std::string& path, Workspace& workspace);
 // The file's modification date (local time) in the short date format.
 std::string FileDateText(const std::string& path);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without
-// changing any field; a missing file gives no lines.
+// changing any field; a missing file gives no lines. Bytes that cannot be read whole (a
+// DocumentRefusal or a TextCutReason) throw std::runtime_error.
 void ReloadCurrentBook(Lines& lines, const HeaderRecord& header);
 std::string ReloadCurrentBookText(const HeaderRecord& header);
 
 // The bytes of the first .fb2 entry of an archive, its file name and its date "dd.mm.yyyy";
-// found is false when the archive has no such entry. Throws std::runtime_error for a damaged archive.
+// found is false when the archive has no such entry. Throws std::runtime_error for a damaged archive
+// ("damaged archive") and for an entry larger than kMaxBookSize, which is not inflated.
 struct ZipBookEntry {
   bool found = false;
   std::string name;

@@ -338,6 +338,7 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
     if (!walk.Step(item)) break;
   }
   workspace.header.Memo3 = walk.Annotation();
+  CountLostCharacters(workspace, std::string_view(content).substr(0, documentSize));
 }
 
 // Day, month and year of a date value "yyyy-mm-dd", each part at most 4 characters.
@@ -395,9 +396,9 @@ std::optional<double> ReadNumber(std::string_view text, char mark) {
 
 void GetDescription(Workspace& workspace, const std::string& path) {
   HeaderRecord& header = workspace.header;
+  workspace.statusPanels[2].clear();
   if (!FileExists(path)) {
-    header.CurrentFileName.clear();
-    header.CurrentZipName.clear();
+    ShowOpenFailure(workspace, path, path.empty() ? "No book chosen" : "No file \"" + path + "\"");
     return;
   }
   ClearHeader(header);
@@ -405,10 +406,13 @@ void GetDescription(Workspace& workspace, const std::string& path) {
   StartDocumentEncoding(workspace, {});
   try {
     ReadDescription(workspace, path);
+    if (header.CurrentFileName.empty()) ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {
     workspace.AddToLog(std::string("GetDescription : ") + error.what());
+    ShowOpenFailure(workspace, path, error.what());
   } catch (...) {
     workspace.AddToLog("GetDescription : unknown error");
+    ShowOpenFailure(workspace, path, "unknown error");
   }
 }
 

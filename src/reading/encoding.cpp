@@ -26,14 +26,50 @@ CharsetId SelectedEntryCharset(const CodePageBox& box) {
   return CharsetIdFromName(entries[static_cast<std::size_t>(box.ComboBox2Index)]);
 }
 
+bool HasCharsetEntry(CharsetId id) {
+  for (const std::string& entry : CharsetEntries()) {
+    if (CharsetIdFromName(entry) == id) return true;
+  }
+  return false;
+}
+
+// Whether a single-byte save of a book declared so declares the same name again.
+bool KeepsItsName(const std::string& name, CharsetId id) {
+  return HasCharsetEntry(id) && EncodingFromCharsetId(id) == name;
+}
+
+// The first "<body" start tag of a document, or its end.
+std::size_t FirstBodyTag(std::string_view document) {
+  for (std::size_t at = document.find('<'); at != std::string_view::npos; at = document.find('<', at + 1)) {
+    if (document.size() - at < 6 || AsciiLower(document.substr(at + 1, 4)) != "body") continue;
+    const char next = document[at + 5];
+    if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n') return at;
+  }
+  return document.size();
+}
+
+MissingCharacters LostIn(const HeaderRecord& header, std::string_view text) {
+  if (header.SourceIsUtf8) return FindMissingCharacters(text);
+  if (!header.SourceConvertedFrom.empty()) {
+    return FindMissingCharacters(SingleByteToUtf8(header.SourceConvertedFrom, text));
+  }
+  return {};
+}
+
 void ReadEncodingName(Workspace& workspace, std::string_view value) {
   HeaderRecord& header = workspace.header;
   const std::string name = EncodingNameOf(value);
   if (name == "utf-8") {
     header.SourceIsUtf8 = true;
+    header.SourceConvertedFrom.clear();
   } else {
     header.SourceIsUtf8 = false;
-    const CharsetId id = CharsetIdFromEncoding(name);
+    CharsetId id = CharsetIdFromEncoding(name);
+    header.SourceConvertedFrom.clear();
+    if (!KeepsItsName(name, id) && IsSingleByteEncoding(name)) {
+      header.SourceConvertedFrom = name;
+      id = DEFAULT_CHARSET;
+    }
     SelectCharsetEntry(workspace, id);
     header.SourceCharset = id;
     header.SaveCharset = id;
@@ -52,6 +88,7 @@ bool HasNonAscii(std::string_view text) {
 
 void StartDocumentEncoding(Workspace& workspace, std::string_view document) {
   workspace.header.SourceIsUtf8 = HasNonAscii(document) && IsWellFormedUtf8(document);
+  workspace.header.SourceConvertedFrom.clear();
   ShowDocumentEncoding(workspace);
 }
 
@@ -63,8 +100,25 @@ void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag) {
 }
 
 std::string DecodeDocumentText(const Workspace& workspace, std::string_view text) {
-  if (!workspace.header.SourceIsUtf8) return std::string(text);
-  return Utf8ToWorking(text);
+  const HeaderRecord& header = workspace.header;
+  if (header.SourceIsUtf8) return Utf8ToWorking(text);
+  if (!header.SourceConvertedFrom.empty()) return Utf8ToWorking(SingleByteToUtf8(header.SourceConvertedFrom, text));
+  return std::string(text);
+}
+
+void CountLostCharacters(Workspace& workspace, std::string_view document) {
+  SourceCheck& source = workspace.source;
+  const std::size_t body = FirstBodyTag(document);
+  const MissingCharacters inHeader = LostIn(workspace.header, document.substr(0, body));
+  const MissingCharacters inBody = LostIn(workspace.header, document.substr(body));
+  source.lostInHeader = inHeader.count;
+  source.lostInBody = inBody.count;
+  source.lostExample = inHeader.count > 0 ? inHeader.first : inBody.first;
+}
+
+std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, bool saveAsUtf8) {
+  if (sourceIsUtf8 && saveAsUtf8) return source.lostInHeader;
+  return source.lostInHeader + source.lostInBody;
 }
 
 std::string ChooseOutputEncoding(Workspace& workspace) {
@@ -91,8 +145,9 @@ void SelectCharsetEntry(Workspace& workspace, CharsetId id) {
 void ShowDocumentEncoding(Workspace& workspace) {
   const HeaderRecord& header = workspace.header;
   CodePageBox& box = workspace.codePage;
-  workspace.statusPanels[1] =
-      header.SourceIsUtf8 ? std::string("utf-8") : EncodingFromCharsetId(header.SourceCharset);
+  workspace.statusPanels[1] = header.SourceIsUtf8                  ? std::string("utf-8")
+                              : !header.SourceConvertedFrom.empty() ? header.SourceConvertedFrom
+                                                                    : EncodingFromCharsetId(header.SourceCharset);
   if (box.ChBFix) {
     box.RadioButton1TabStop = false;
     box.RadioButton2TabStop = false;

@@ -18,9 +18,18 @@ void StartDocumentEncoding(Workspace& workspace, std::string_view document);
 // Acts on the "?xml" declaration tag only: sets the encoding state, the box and status panel 1.
 // A declaration without an encoding attribute changes nothing.
 void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag);
-// The text converted from UTF-8 to the working code page when SourceIsUtf8, else unchanged.
-// Each malformed sequence and each character the code page lacks becomes one "?".
+// A declaration naming a single-byte encoding whose charset has no entry of its own or would be
+// declared under another name (KOI8-R, ISO-8859-5, CP866, windows-1258) sets SourceConvertedFrom:
+// its texts are converted into the working code page like those of a UTF-8 book.
+// The text converted from UTF-8 (SourceIsUtf8) or from SourceConvertedFrom to the working code
+// page, else unchanged. Each malformed sequence and each character the code page lacks becomes "?".
 std::string DecodeDocumentText(const Workspace& workspace, std::string_view text);
+// Counts in workspace.source the characters of a document read that DecodeDocumentText turns into
+// "?", in its description (up to the first body tag) and after it.
+void CountLostCharacters(Workspace& workspace, std::string_view document);
+// How many of them a save with the current SaveAsUtf8 writes as "?": a UTF-8 book saved as UTF-8
+// keeps its body's bytes, so only its description counts then.
+std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, bool saveAsUtf8);
 // Decides SaveAsUtf8 / SaveCharset from the box; returns the name for the encoding attribute.
 std::string ChooseOutputEncoding(Workspace& workspace);
 // Selects the first ComboBox2 entry of the charset; without one the selection stays.

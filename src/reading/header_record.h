@@ -75,6 +75,9 @@ struct HeaderRecord {
   bool SourceIsUtf8 = false;
   bool SaveAsUtf8 = false;
   CharsetId SourceCharset = 0;
+  // A declared single-byte encoding without a charset entry of its own ("koi8-r"): its texts are
+  // converted into the working code page when read, so a save declares what its bytes are.
+  std::string SourceConvertedFrom;
   CharsetId SaveCharset = 0;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,25 @@ struct CodePageBox {
 // The entries of ComboBox2, index 0 to 17.
 const std::vector<std::string>& CharsetEntries();
 
+// The source file as it was when the book was opened: a save compares it with the file on disk.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;  // modification time in nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+
+// What the reader learnt about the open book that decides whether a save may write it over.
+struct SourceCheck {
+  // Why the text read is not the whole file (a NUL byte cut it); empty when it was read whole.
+  std::string notReadWhole;
+  std::optional<FileStamp> stamp;  // of the plain file or the archive
+  // Characters the working code page lacks, read as "?" (in the description and after it), and
+  // the first of them as "U+XXXX"; counted for books converted when read.
+  std::size_t lostInHeader = 0;
+  std::size_t lostInBody = 0;
+  std::string lostExample;
+};
+
 enum class DateColour { Window, FromFile };  // FromFile: $C0DCC0, a date taken from the file
 
 // The state of the main window that the core owns: the open book, the box, the status bar,
@@ -40,7 +62,10 @@ enum class DateColour { Window, FromFile };  // FromFile: $C0DCC0, a date taken 
 struct Workspace {
   HeaderRecord header;
   CodePageBox codePage;
-  std::array<std::string, 3> statusPanels;  // path, encoding, messages
+  // 0: the book's path (file-system bytes); 1: its encoding; 2: what the last command did or why
+  // it failed (file-system bytes, as paths and the system's reasons arrive: UTF-8).
+  std::array<std::string, 3> statusPanels;
+  SourceCheck source;
   std::vector<std::string> LogList;
   DateColour meDateColour = DateColour::Window;
   UserPrompt* prompt = nullptr;  // never null while routines run

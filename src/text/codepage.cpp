@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -137,10 +138,12 @@ Utf8Sequence DecodeUtf8(std::string_view text, std::size_t pos) {
 // Everything known about one single-byte code page, built once.
 class CodePageTables {
  public:
-  explicit CodePageTables(int codePage) : m_codePage(codePage) {
-    const std::string name = "CP" + std::to_string(codePage);
+  explicit CodePageTables(int codePage) : CodePageTables("CP" + std::to_string(codePage), codePage) {}
+
+  // A single-byte encoding by its iconv name; codePage is 0 when it has no number.
+  CodePageTables(const std::string& name, int codePage) : m_codePage(codePage) {
     Converter toUtf32("UTF-32LE", name);
-    if (!toUtf32.IsOpen()) throw std::invalid_argument("Unknown code page " + std::to_string(codePage));
+    if (!toUtf32.IsOpen()) throw std::invalid_argument("Unknown code page " + name);
     m_fromUtf8 = std::make_unique<Converter>(name, "UTF-8");
     m_fromBmp.assign(0x10000, -1);
     for (int b = 0; b < 256; ++b) ReadByte(toUtf32, static_cast<unsigned char>(b));
@@ -187,6 +190,7 @@ class CodePageTables {
     } else if (errorCode == EINVAL) {
       throw std::invalid_argument("Code page " + std::to_string(m_codePage) +
                                   " is not a single-byte code page");
+
     }
     m_toUnicode[b] = codePoint;
     AppendUtf8(m_utf8[b], codePoint == kUndefined ? kReplacementCharacter : codePoint);
@@ -227,6 +231,30 @@ const CodePageTables& TablesFor(int codePage) {
     }
   }
   return *tables;
+}
+
+// The tables of a single-byte encoding named as a document declares it; nothing for a name that
+// iconv does not know as a single-byte encoding.
+const CodePageTables* TablesForEncoding(const std::string& encoding) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<CodePageTables>> cache;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = cache.find(encoding);
+  if (found == cache.end()) {
+    std::unique_ptr<CodePageTables> tables;
+    try {
+      tables = std::make_unique<CodePageTables>(encoding, 0);
+    } catch (const std::invalid_argument&) {
+    }
+    found = cache.emplace(encoding, std::move(tables)).first;
+  }
+  return found->second.get();
+}
+
+std::string CodePointName(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
 }
 
 std::atomic<const CodePageTables*> g_working{nullptr};
@@ -282,6 +310,33 @@ std::string Utf8ToWorking(std::string_view utf8) {
     pos += sequence.length;
   }
   out.resize(written);
+  return out;
+}
+
+MissingCharacters FindMissingCharacters(std::string_view utf8) {
+  const CodePageTables& tables = Working();
+  MissingCharacters missing;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
+    const char32_t c = sequence.codePoint;
+    if (c >= 0x80) {
+      const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 &&
+                                            tables.Composed(c, utf8.substr(pos, sequence.length)) == "?");
+      if (lost && missing.count++ == 0) missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
+    }
+    pos += sequence.length;
+  }
+  return missing;
+}
+
+bool IsSingleByteEncoding(const std::string& encoding) { return TablesForEncoding(encoding) != nullptr; }
+
+std::string SingleByteToUtf8(const std::string& encoding, std::string_view bytes) {
+  const CodePageTables* tables = TablesForEncoding(encoding);
+  if (tables == nullptr) throw std::invalid_argument("Unknown single-byte encoding " + encoding);
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) out += tables->Utf8Of(static_cast<unsigned char>(c));
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,20 @@ std::string WorkingToUtf8(std::string_view bytes);
 // character the page lacks (every character beyond U+FFFF among them) becomes one "?"; the rest
 // of the text stays. A malformed sequence is its longest valid beginning, or one byte.
 std::string Utf8ToWorking(std::string_view utf8);
+
+// Characters that Utf8ToWorking would write as "?": malformed sequences and characters the
+// working code page lacks. first is the first of them as "U+XXXX" (or "a malformed sequence").
+struct MissingCharacters {
+  std::size_t count = 0;
+  std::string first;
+};
+MissingCharacters FindMissingCharacters(std::string_view utf8);
+
+// Whether iconv knows a single-byte encoding of this name ("koi8-r", "iso-8859-5", "cp866").
+bool IsSingleByteEncoding(const std::string& encoding);
+// Bytes of such an encoding to UTF-8 (undefined bytes become U+FFFD). Throws
+// std::invalid_argument for an encoding that is unknown or not single-byte.
+std::string SingleByteToUtf8(const std::string& encoding, std::string_view bytes);
 
 // Whether a text is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
 bool IsWellFormedUtf8(std::string_view text);

@@ -193,7 +193,7 @@ void TForm1::ApplySaveControls() {
 void TForm1::ShowStatusPanels() {
   m_statusPanels[0]->setText(PathToQString(m_workspace.statusPanels[0]));
   m_statusPanels[1]->setText(WorkingToQString(m_workspace.statusPanels[1]));
-  m_statusPanels[2]->setText(WorkingToQString(m_workspace.statusPanels[2]));
+  m_statusPanels[2]->setText(FailureToQString(m_workspace.statusPanels[2]));
 }
 
 void TForm1::ApplyFieldsFont() {

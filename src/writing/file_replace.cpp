@@ -1,11 +1,14 @@
 #include "writing/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,12 +19,68 @@ namespace {
 std::optional<std::size_t> g_failAfter;
 
 std::string SystemReason(int error) { return std::strerror(error); }
+std::optional<WriteStep> g_failStep;
+constexpr std::string_view kTempMark = ".pellimore-";
+constexpr std::string_view kTempEnd = ".tmp";
+
+// Throws the system's reason for an injected failure of the step.
+void FailIfInjected(WriteStep step) {
+  if (g_failStep == step) throw std::runtime_error(SystemReason(EIO));
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOfPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes temporary files of this name that a process which no longer runs left behind.
+void RemoveStaleTemporaryFiles(const std::string& path) {
+  const std::string folder = FolderOfPath(path);
+  const std::string prefix = "." + NameOfPath(path) + std::string(kTempMark);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(kTempEnd)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const long pid = std::strtol(std::string(rest.substr(0, rest.find('-'))).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink((folder + std::string(name)).c_str());
+  }
+  ::closedir(dir);
+}
+
+void SyncFolder(const std::string& path) {
+  FailIfInjected(WriteStep::FolderSync);
+  const std::string folder = FolderOfPath(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(SystemReason(errno));
+  const int synced = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (synced != 0) throw std::runtime_error(SystemReason(error));
+}
+
+// A file that exists and may not be written is not replaced, although its folder would allow it.
+void RefuseReadOnly(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+    throw std::runtime_error("the file is read-only (no write permission)");
+  }
+}
 
 class FileSink : public ByteSink {
  public:
   FileSink(int fd, std::optional<std::size_t> failAfter) : m_fd(fd), m_failAfter(failAfter) {}
 
   void Write(std::string_view bytes) override {
+    FailIfInjected(WriteStep::Write);
     if (m_failAfter) {
       const std::size_t room = *m_failAfter > m_written ? *m_failAfter - m_written : 0;
       if (bytes.size() > room) {
@@ -53,12 +112,11 @@ class FileSink : public ByteSink {
 // A new, empty file beside path; its name returned through tempPath.
 int CreateTempBeside(const std::string& path, std::string& tempPath) {
   static std::atomic<unsigned> counter{0};
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = FolderOfPath(path);
+  const std::string name = NameOfPath(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath =
-        folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    tempPath = folder + "." + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++) + std::string(kTempEnd);
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -76,10 +134,13 @@ void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& pa
   FileSink sink(fd, g_failAfter);
   sink.Write(bytes);
   KeepPermissions(fd, path);
+  FailIfInjected(WriteStep::Fsync);
   if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) throw std::runtime_error(SystemReason(errno));
+  FailIfInjected(WriteStep::Close);
+  FailIfInjected(WriteStep::Rename);
   if (::rename(tempPath.c_str(), path.c_str()) != 0) throw std::runtime_error(SystemReason(errno));
 }
 
@@ -87,6 +148,12 @@ void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& pa
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
   const std::string failurePrefix = "Cannot create file \"" + path + "\". ";
+  try {
+    RefuseReadOnly(path);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(failurePrefix + e.what());
+  }
+  RemoveStaleTemporaryFiles(path);
   std::string tempPath;
   int fd = CreateTempBeside(path, tempPath);
   if (fd < 0) throw std::runtime_error(failurePrefix + SystemReason(errno));
@@ -97,7 +164,20 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     ::unlink(tempPath.c_str());
     throw std::runtime_error(failurePrefix + e.what());
   }
+  try {
+    SyncFolder(path);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("Cannot sync the folder of \"" + path + "\". " + e.what());
+  }
 }
+
+bool IsTemporaryFileName(std::string_view name) {
+  return name.starts_with('.') && name.find(kTempMark) != std::string_view::npos && name.ends_with(kTempEnd);
+}
+
+ScopedStepFailure::ScopedStepFailure(WriteStep step) : m_previous(g_failStep) { g_failStep = step; }
+
+ScopedStepFailure::~ScopedStepFailure() { g_failStep = m_previous; }
 
 ScopedWriteFailure::ScopedWriteFailure(std::size_t bytesBeforeFailure) : m_previous(g_failAfter) {
   g_failAfter = bytesBeforeFailure;

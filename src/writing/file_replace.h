@@ -14,10 +14,32 @@ class ByteSink {
   virtual void Write(std::string_view bytes) = 0;
 };
 
-// Writes the file at path through a temporary file beside it, renamed over path once it is
-// complete: the old file stays as it was on any failure, and the temporary file is removed.
-// Throws std::runtime_error("Cannot create file \"<path>\". <reason>").
+// Writes the file at path through a temporary file beside it (".<name>.pellimore-<pid>-<n>.tmp"),
+// synced and renamed over path once it is complete, then syncs the folder: the old file stays as
+// it was on any failure before the rename, and the temporary file is removed. Temporary files of
+// the same name left by a process that no longer runs are removed first. A file without write
+// permission is not replaced. Throws std::runtime_error("Cannot create file \"<path>\". <reason>");
+// a failed folder sync after the rename throws "Cannot sync the folder of \"<path>\". <reason>".
 void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Whether a file name is one of ReplaceFile's temporary files.
+bool IsTemporaryFileName(std::string_view name);
+
+// The steps of ReplaceFile after the temporary file is created.
+enum class WriteStep { Write, Fsync, Close, Rename, FolderSync };
+
+// While one lives, the step fails in every ReplaceFile as the system would ("Input/output error").
+// For tests of the failure paths.
+class ScopedStepFailure {
+ public:
+  explicit ScopedStepFailure(WriteStep step);
+  ~ScopedStepFailure();
+  ScopedStepFailure(const ScopedStepFailure&) = delete;
+  ScopedStepFailure& operator=(const ScopedStepFailure&) = delete;
+
+ private:
+  std::optional<WriteStep> m_previous;
+};
 
 // While one lives, every file sink of ReplaceFile fails after the given number of bytes as a
 // full disk would. For tests of the failure paths.

@@ -74,6 +74,30 @@ std::string MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
   return {};
 }
 
+// Mode "Save to dir:". A missing save folder is never replaced by the source's own path.
+std::string SaveFolderTarget(Workspace& workspace, const SaveSettings& settings) {
+  if (settings.ChBSubfolders) return MirroredTarget(workspace, settings);
+  if (!FolderExists(settings.E_Dir_To_Save)) {
+    workspace.Prompt().ShowMessage(settings.E_Dir_To_Save + " not found");
+    return {};
+  }
+  if (settings.nameTemplate == NameTemplate::NoRename) {
+    return settings.E_Dir_To_Save + std::string(FileNamePart(workspace.header.CurrentFileName));
+  }
+  return settings.E_Dir_To_Save + MakeTargetName(workspace, settings);
+}
+
+// Whether two paths name one file: the same file on disk, or the same place when neither exists.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const auto normal = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored).lexically_normal();
+  };
+  return normal(a) == normal(b);
+}
+
 }  // namespace
 
 std::string_view FileNamePart(std::string_view path) {
@@ -164,13 +188,12 @@ std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   }
   const std::string& source = workspace.header.CurrentFileName;
   if (settings.mode == SaveMode::ReplaceSource) return source;
-  if (settings.ChBSubfolders) return MirroredTarget(workspace, settings);
-
-  const bool folderExists = FolderExists(settings.E_Dir_To_Save);
-  if (settings.nameTemplate == NameTemplate::NoRename) {
-    return folderExists ? settings.E_Dir_To_Save + std::string(FileNamePart(source)) : source;
+  const std::string target = SaveFolderTarget(workspace, settings);
+  if (!target.empty() && IsSameFile(target, source)) {
+    workspace.Prompt().ShowMessage("\"" + target + "\" is the source itself; \"Save to dir\" does not write over it");
+    return {};
   }
-  return folderExists ? settings.E_Dir_To_Save + MakeTargetName(workspace, settings) : std::string();
+  return target;
 }
 
 }  // namespace pellimore

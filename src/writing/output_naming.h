@@ -13,6 +13,8 @@ namespace pellimore {
 
 // The target path: over the source or into the save folder. May ask for the folder and show
 // "Empty path", "<folder> not found" or "Dir <folder> not found"; empty means write nothing.
+// A "Save to dir:" target never is the source itself: a missing save folder gives "<folder> not
+// found", a target that names the source a message, and both an empty path.
 std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings);
 // The file name (without folder) for the save-folder modes, from the trimmed title and authors;
 // control characters are dropped from a built name.

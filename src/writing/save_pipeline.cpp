@@ -13,15 +13,40 @@ namespace pellimore {
 
 namespace {
 
-std::string SourcePath(const HeaderRecord& header) {
-  return header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
+[[noreturn]] void RefuseSave(Workspace& workspace, const std::string& message) {
+  workspace.statusPanels[2] = message;
+  workspace.Prompt().ShowMessage(message);
+  throw SaveAbandoned(message);
 }
 
 [[noreturn]] void AbandonSave(Workspace& workspace, const std::string& reason) {
-  const std::string message = "Cannot read the source \"" + SourcePath(workspace.header) + "\"" +
-                              (reason.empty() ? "" : ": " + reason) + ". The book was not saved.";
-  workspace.Prompt().ShowMessage(message);
-  throw SaveAbandoned(message);
+  RefuseSave(workspace, "Cannot read the source \"" + SourceFile(workspace.header) + "\"" +
+                            (reason.empty() ? "" : ": " + reason) + ". The book was not saved.");
+}
+
+// Whether the save goes on past a concern; asks the question when the answer is to ask.
+bool GoesOn(Workspace& workspace, ConcernAnswer answer, const std::string& question) {
+  if (answer == ConcernAnswer::Ask) return workspace.Prompt().AskYesNo(question);
+  return answer == ConcernAnswer::Proceed;
+}
+
+std::string ChangedQuestion(const HeaderRecord& header) {
+  return "\"" + SourceFile(header) +
+         "\" changed on disk since it was opened. Save it all the same, with the fields as they "
+         "stand and the book as it is on disk now?";
+}
+
+std::string LostQuestion(std::size_t count, const std::string& example) {
+  return std::to_string(count) + (count == 1 ? " character" : " characters") + " that code page " +
+         std::to_string(WorkingCodePage()) + " lacks will be written as \"?\" (the first: " + example +
+         "). Save all the same?";
+}
+
+SaveResult NotSaved(Workspace& workspace, const std::string& why) {
+  SaveResult result;
+  result.notSaved = why;
+  workspace.statusPanels[2] = "Not saved: " + why;
+  return result;
 }
 
 // The new header and the source's body in the output encoding. Only the header passes through
@@ -84,14 +109,49 @@ std::string WriteDocument(const Workspace& workspace, const SaveSettings& settin
   return WriteEncodedDocument(header, settings, WorkingToUtf8(text), target);
 }
 
-SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target) {
-  if (workspace.header.CurrentFileName.empty()) return {};
+SaveConcerns FindSaveConcerns(const Workspace& workspace) {
+  SaveConcerns concerns;
+  const HeaderRecord& header = workspace.header;
+  if (header.CurrentFileName.empty()) return concerns;
+  concerns.notReadWhole = workspace.source.notReadWhole;
+  concerns.sourceChanged = workspace.source.stamp != StampOf(SourceFile(header));
+  concerns.lostCharacters =
+      LostCharactersOnSave(workspace.source, header.SourceIsUtf8, workspace.codePage.RadioButton2);
+  concerns.lostExample = workspace.source.lostExample;
+  return concerns;
+}
+
+SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target,
+                        const ConcernAnswers& answers) {
+  if (workspace.header.CurrentFileName.empty()) {
+    workspace.statusPanels[2] = "No book is open: nothing was saved";
+    workspace.Prompt().ShowMessage("No book is open");
+    return {};
+  }
+  const SaveConcerns concerns = FindSaveConcerns(workspace);
+  if (!concerns.notReadWhole.empty()) {
+    RefuseSave(workspace, "\"" + SourceFile(workspace.header) + "\" was not saved: " + concerns.notReadWhole + ".");
+  }
+  if (concerns.sourceChanged && !GoesOn(workspace, answers.sourceChanged, ChangedQuestion(workspace.header))) {
+    return NotSaved(workspace, "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
+  }
   ChooseOutputEncoding(workspace);
+  const std::size_t lost =
+      LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
+  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, LostQuestion(lost, concerns.lostExample))) {
+    return NotSaved(workspace, std::to_string(lost) + " characters would be written as \"?\"");
+  }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
-  if (result.targetPath.empty()) return result;
+  if (result.targetPath.empty()) return NotSaved(workspace, "no target");
   const std::string document = ComposeDocument(workspace);
-  result.writtenPath = WriteEncodedDocument(workspace.header, settings, document, result.targetPath);
+  try {
+    result.writtenPath = WriteEncodedDocument(workspace.header, settings, document, result.targetPath);
+  } catch (const std::runtime_error& failure) {
+    workspace.statusPanels[2] = failure.what();
+    throw;
+  }
+  workspace.statusPanels[2] = "Saved to " + result.writtenPath;
   return result;
 }
 

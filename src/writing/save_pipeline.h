@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,24 @@ struct SaveTarget {
 struct SaveResult {
   std::string targetPath;   // the .fb2 path decided; empty when nothing was to be written
   std::string writtenPath;  // the plain file or the archive written; empty when none
+  std::string notSaved;     // why nothing was written when the user or the answers said so
+};
+
+// What stands against writing the open book over its source or elsewhere.
+struct SaveConcerns {
+  std::string notReadWhole;      // its text was not read whole: it is never saved
+  bool sourceChanged = false;    // its file changed on disk since it was opened
+  std::size_t lostCharacters = 0;  // characters the save would write as "?"
+  std::string lostExample;         // the first of them, "U+0142"
+};
+// The concerns of saving the open book with the code-page box as it stands.
+SaveConcerns FindSaveConcerns(const Workspace& workspace);
+
+// How a save meets a concern that the user may wave through: ask (Yes/No), go on, or write nothing.
+enum class ConcernAnswer { Ask, Proceed, Skip };
+struct ConcernAnswers {
+  ConcernAnswer sourceChanged = ConcernAnswer::Ask;
+  ConcernAnswer lostCharacters = ConcernAnswer::Ask;
 };
 
 // Thrown when a save is given up before anything is written because the open book's source
@@ -33,10 +52,14 @@ class SaveAbandoned : public std::runtime_error {
 };
 
 // The save chain for the open book: output encoding, target, new header plus the source's body,
-// written plain or zipped. With no book open (CurrentFileName empty) nothing happens. A failed
-// write throws std::runtime_error("Cannot create file \"<path>\". <reason>") and leaves the old
-// file as it was. A UTF-8 book saved as UTF-8 keeps its body's bytes unchanged.
-SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target);
+// written plain or zipped. With no book open (CurrentFileName empty) it says so and writes nothing.
+// A book not read whole is refused (shown, then SaveAbandoned). A source changed on disk and
+// characters that would become "?" are met as answers says. A failed write throws
+// std::runtime_error("Cannot create file \"<path>\". <reason>") and leaves the old file as it was.
+// A UTF-8 book saved as UTF-8 keeps its body's bytes unchanged. Status panel 2 tells the outcome:
+// "Saved to <path>" or why nothing was saved.
+SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target,
+                        const ConcernAnswers& answers = {});
 
 // Writes a document text of the working code page to target (converted to UTF-8 when SaveAsUtf8):
 // plain, or zipped when ChBZip. Returns the path written; nothing for an empty target.

@@ -20,7 +20,10 @@ namespace pellimore::testing {
 class RecordingPrompt : public UserPrompt {
  public:
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  bool AskYesNo(std::string_view) override { return false; }
+  bool AskYesNo(std::string_view text) override {
+    questions.emplace_back(text);
+    return yesAnswer;
+  }
   std::optional<std::string> ChooseFolder(std::string_view start) override {
     folderRequests.emplace_back(start);
     return folderAnswer;
@@ -30,6 +33,8 @@ class RecordingPrompt : public UserPrompt {
   }
 
   std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  bool yesAnswer = false;
   std::vector<std::pair<std::string, std::string>> reports;
   std::vector<std::string> folderRequests;
   std::optional<std::string> folderAnswer;

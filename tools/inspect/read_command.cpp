@@ -83,7 +83,13 @@ int RunRead(const std::vector<std::string>& args) {
       {"encoding", EncodingJson(workspace.header)},
       {"codePage", CodePageJson(workspace.codePage)},
       {"statusPanels",
-       {PathText(workspace.statusPanels[0]), Text(workspace.statusPanels[1]), Text(workspace.statusPanels[2])}},
+       {PathText(workspace.statusPanels[0]), Text(workspace.statusPanels[1]), PathText(workspace.statusPanels[2])}},
+      {"source",
+       {{"notReadWhole", PathText(workspace.source.notReadWhole)},
+        {"convertedFrom", workspace.header.SourceConvertedFrom},
+        {"lostInHeader", workspace.source.lostInHeader},
+        {"lostInBody", workspace.source.lostInBody},
+        {"lostExample", workspace.source.lostExample}}},
       {"meDateColour", workspace.meDateColour == DateColour::FromFile ? "$C0DCC0" : "window"},
   };
   if (withBody) document["body"] = Text(GetBody(workspace));

@@ -77,6 +77,7 @@ int RunSave(const std::vector<std::string>& args) {
     report["target"] = PathText(result.targetPath);
     report["written"] = nlohmann::json::array();
     if (!result.writtenPath.empty()) report["written"].push_back(PathText(result.writtenPath));
+    if (!result.notSaved.empty()) report["notSaved"] = PathText(result.notSaved);
   } catch (const SaveAbandoned& e) {
     report["abandoned"] = PathText(e.what());
     exitCode = 1;
@@ -85,6 +86,7 @@ int RunSave(const std::vector<std::string>& args) {
     exitCode = 1;
   }
   report["shown"] = prompt.Shown();
+  report["status"] = PathText(workspace.statusPanels[2]);
   nlohmann::json log = nlohmann::json::array();
   for (const std::string& line : workspace.LogList) log.push_back(Text(line));
   report["log"] = log;
