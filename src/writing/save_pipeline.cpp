@@ -114,7 +114,9 @@ SaveConcerns FindSaveConcerns(const Workspace& workspace) {
   const HeaderRecord& header = workspace.header;
   if (header.CurrentFileName.empty()) return concerns;
   concerns.notReadWhole = workspace.source.notReadWhole;
-  concerns.sourceChanged = workspace.source.stamp != StampOf(SourceFile(header));
+  // A source that is gone is not "changed": reading its body fails and the save is abandoned.
+  const std::optional<FileStamp> now = StampOf(SourceFile(header));
+  concerns.sourceChanged = now && workspace.source.stamp != now;
   concerns.lostCharacters =
       LostCharactersOnSave(workspace.source, header.SourceIsUtf8, workspace.codePage.RadioButton2);
   concerns.lostExample = workspace.source.lostExample;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -261,9 +262,7 @@ TEST_F(BookLoadingTest, ArchiveWithoutBookEntryGivesNothing) {
   const std::string empty = folder.Write("empty.zip", "PK\x05\x06"s + std::string(18, '\0'));
   for (const std::string& path : {withoutBook, empty}) {
     SCOPED_TRACE(path);
-    Lines lines;
-    LoadBookLines(lines, path, workspace);
-    ExpectNothingLoaded(lines);
+    ExpectNothingLoaded(LoadFailingNaming(path));
     EXPECT_FALSE(ReadFirstBookEntry(path).found);
   }
 }
@@ -284,6 +283,102 @@ TEST_F(BookLoadingTest, DamagedArchivesThrowNamingTheFile) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(LoadFailingNaming(path).empty());
+  }
+  // Wrong bytes say so; only the missing file keeps the system's reason.
+  for (const std::string& path : {paths[1], paths[2], paths[4]}) {
+    SCOPED_TRACE(path);
+    Workspace fresh;
+    try {
+      LoadBookText(path, fresh);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST_F(BookLoadingTest, AnEntryWhoseSizeDoesNotMatchIsADamagedArchive) {
+  const std::string book = "<FictionBook><body><p>" + std::string(300, 'x') + "</p></body></FictionBook>";
+  std::string bytes = ReadBytes(WriteZip(folder.File("sizes.zip"), {{"b.fb2", book, 0}}));
+  // The central directory's uncompressed size (offset 24 of its record) says one byte more.
+  const std::size_t central = bytes.find("PK\x01\x02"s);
+  ASSERT_NE(central, std::string::npos);
+  bytes[central + 24] = static_cast<char>(bytes[central + 24] + 1);
+  bytes[bytes.find("PK\x03\x04"s) + 22] = bytes[central + 24];
+  const std::string path = folder.Write("sizes-wrong.zip", bytes);
+  try {
+    LoadBookText(path, workspace);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
+  const std::string book = "<?xml version=\"1.0\"?>\n<FictionBook><description/><body><p>x</p></body></FictionBook>\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool opens;
+    std::string reason;  // what workspace.source.notReadWhole or the failure holds
+  } cases[] = {
+      {"whole", book, true, ""},
+      {"NUL in the body", book.substr(0, 70) + '\0' + book.substr(70), true, "a NUL byte at offset 70"},
+      {"NUL in the header", book.substr(0, 45) + '\0' + book.substr(45), true, "a NUL byte at offset 45"},
+      {"random bytes", "\x13\x88garbage\xFF<x>", true, "it holds no FictionBook document"},
+      {"empty", "", true, "it holds no FictionBook document"},
+      {"comment and doctype first", "<!-- c --><!DOCTYPE x [<!ENTITY a 'b'>]>\n<fb:FictionBook/>", true, ""},
+      {"UTF-16 with BOM", "\xFF\xFE<\0?\0", false, "UTF-16"},
+      {"UTF-16 big-endian without BOM", std::string("\0<\0?\0x\0m", 8), false, "UTF-16"},
+      {"UTF-32 little-endian", std::string("<\0\0\0?\0\0\0", 8), false, "UTF-32"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.Write("case.fb2", c.bytes);
+    Workspace fresh;
+    if (c.opens) {
+      LoadBookText(path, fresh);
+      EXPECT_EQ(fresh.header.CurrentFileName, path);
+      EXPECT_EQ(fresh.source.notReadWhole.substr(0, c.reason.size()), c.reason);
+      EXPECT_EQ(fresh.statusPanels[2].empty(), c.reason.empty()) << fresh.statusPanels[2];
+      ASSERT_TRUE(fresh.source.stamp.has_value());
+      EXPECT_EQ(fresh.source.stamp->size, static_cast<std::int64_t>(c.bytes.size()));
+    } else {
+      EXPECT_THROW(LoadBookText(path, fresh), std::runtime_error);
+      EXPECT_EQ(fresh.header.CurrentFileName, "");
+      EXPECT_NE(DocumentRefusal(c.bytes).find(c.reason), std::string::npos);
+    }
+  }
+}
+
+TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
+  // A sparse file and an archive entry that claims the size: neither is read or inflated.
+  const std::string big = folder.File("big.fb2");
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << "<FictionBook/>";
+  }
+  std::filesystem::resize_file(big, kMaxBookSize + 1);
+  try {
+    LoadBookText(big, workspace);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("larger than 256 MiB"), std::string::npos) << error.what();
+  }
+
+  std::string bytes = ReadBytes(WriteZip(folder.File("small.zip"), {{"b.fb2", "<FictionBook/>", 0}}));
+  const auto claim = [&bytes](std::size_t at) {
+    const std::uint32_t size = kMaxBookSize + 1;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  };
+  claim(bytes.find("PK\x03\x04"s) + 22);
+  claim(bytes.find("PK\x01\x02"s) + 24);
+  const std::string archive = folder.Write("claims-big.zip", bytes);
+  try {
+    LoadBookText(archive, workspace);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("larger than 256 MiB"), std::string::npos) << error.what();
   }
 }
 

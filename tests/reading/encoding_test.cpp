@@ -1,4 +1,5 @@
 #include "reading/encoding.h"
+#include "text/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ struct DeclarationCase {
   CharsetId charset;  // SourceCharset and SaveCharset afterwards
   const char* status;
   int entry;  // ComboBox2Index afterwards (starting from RUSSIAN_CHARSET)
+  // A single-byte encoding without an entry of its own: texts converted from it when read.
+  const char* convertedFrom = "";
 };
 
 TEST(ReadDeclaredEncoding, EachDeclarationForm) {
@@ -45,10 +48,12 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
        "windows-1251", CodePageBox::kDefaultEntry},
       {"greek", "<?xml version=\"1.0\" encoding=\"windows-1253\"?>", false, GREEK_CHARSET, "windows-1253",
        kGreekEntry},
+      // Encodings without an entry of their own are converted into the working code page, so a
+      // save declares the code page that its bytes are in.
       {"vietnamese, not in the list", "<?xml version=\"1.0\" encoding=\"windows-1258\"?>", false,
-       VIETNAMESE_CHARSET, "windows-1258", kRussianEntry},
+       DEFAULT_CHARSET, "windows-1258", CodePageBox::kDefaultEntry, "windows-1258"},
       {"koi8-r, outside the table", "<?xml version=\"1.0\" encoding=\"koi8-r\"?>", false, DEFAULT_CHARSET,
-       "windows-1251", CodePageBox::kDefaultEntry},
+       "koi8-r", CodePageBox::kDefaultEntry, "koi8-r"},
       // Without an encoding name, well-formed UTF-8 bytes are read as XML's default encoding.
       {"no encoding attribute", "<?xml version=\"1.0\"?>", true, 0, "utf-8", kRussianEntry},
       {"no declaration", "", true, 0, "utf-8", kRussianEntry},
@@ -76,8 +81,13 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     EXPECT_EQ(f.workspace.codePage.RadioButton1, !c.utf8);
     EXPECT_EQ(f.workspace.codePage.RadioButton2TabStop, c.utf8);
     EXPECT_EQ(f.workspace.codePage.RadioButton1TabStop, !c.utf8);
-    // Decoded only under a UTF-8 declaration; otherwise the bytes stay as written.
-    EXPECT_EQ(header.E_TI_BookTitle, c.utf8 ? W("Ёж") : std::string("Ёж"));
+    // Decoded only under a UTF-8 declaration or from a converted encoding; otherwise the bytes
+    // stay as written.
+    EXPECT_EQ(header.SourceConvertedFrom, c.convertedFrom);
+    const std::string title = *c.convertedFrom ? Utf8ToWorking(SingleByteToUtf8(c.convertedFrom, "Ёж"))
+                              : c.utf8          ? W("Ёж")
+                                                : std::string("Ёж");
+    EXPECT_EQ(header.E_TI_BookTitle, title);
   }
 }
 

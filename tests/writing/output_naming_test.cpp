@@ -197,11 +197,25 @@ TEST_F(MakeTargetPathTest, SaveFolderWithoutSubfolders) {
   settings.E_Dir_To_Save = temp / "lib";  // typed without the final separator
   EXPECT_EQ(Target(), temp / "libx.fb2");
 
+  EXPECT_TRUE(prompt.messages.empty());
+  // A missing save folder never turns into the source's own path.
   settings.E_Dir_To_Save = temp / "missing/";
-  EXPECT_EQ(Target(), r.CurrentFileName) << "no rename into a missing folder writes over the source";
+  EXPECT_EQ(Target(), "") << "no rename into a missing folder";
   settings.nameTemplate = NameTemplate::Transliterated;
   EXPECT_EQ(Target(), "");
-  EXPECT_TRUE(prompt.messages.empty());
+  EXPECT_EQ(prompt.messages, (std::vector<std::string>{temp / "missing/ not found", temp / "missing/ not found"}));
+}
+
+TEST_F(MakeTargetPathTest, ASaveFolderTargetIsNeverTheSourceItself) {
+  settings.ChBSubfolders = false;
+  settings.nameTemplate = NameTemplate::NoRename;
+  settings.E_Dir_To_Save = std::string(FolderPart(r.CurrentFileName));
+  EXPECT_EQ(Target(), "");
+  // The same folder written another way is the same file.
+  settings.E_Dir_To_Save = std::string(FolderPart(r.CurrentFileName)) + "../sci/";
+  EXPECT_EQ(Target(), "");
+  ASSERT_EQ(prompt.messages.size(), 2u);
+  EXPECT_NE(prompt.messages[0].find("is the source itself"), std::string::npos);
 }
 
 TEST_F(MakeTargetPathTest, SubfoldersMirrorTheSourceBelowTheSaveFolder) {
@@ -209,9 +223,11 @@ TEST_F(MakeTargetPathTest, SubfoldersMirrorTheSourceBelowTheSaveFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/books/sci"));
 
   r.CurrentFileName = temp / "lib/sci/x.fb2";
-  settings.nameTemplate = NameTemplate::NoRename;
-  EXPECT_EQ(Target(), temp / "lib/sci/x.fb2");
+  EXPECT_EQ(Target(), temp / "lib/sci/Doe J. Title.fb2");
   EXPECT_TRUE(prompt.messages.empty());
+  settings.nameTemplate = NameTemplate::NoRename;
+  EXPECT_EQ(Target(), "") << "the mirrored place of a book inside the save folder is the book itself";
+  EXPECT_EQ(prompt.messages.size(), 1u);
 }
 
 TEST_F(MakeTargetPathTest, SubfolderMessages) {

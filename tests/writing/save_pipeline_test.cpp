@@ -222,7 +222,11 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsUtf8KeepsItsBodyBytesAndGainsCrLf) {
   const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
   ASSERT_TRUE(workspace.codePage.RadioButton2) << "the reader selects utf-8 for a UTF-8 book";
   settings.E_Dir_To_Save = temp.Slashed();
+  prompt.yesAnswer = true;
   Act_SaveExecute(workspace, settings);
+  EXPECT_EQ(prompt.questions, std::vector<std::string>{"1 character that code page 1251 lacks will be written as "
+                                                       "\"?\" (the first: U+00E9). Save all the same?"})
+      << "only the description passes through the code page";
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u);
   EXPECT_NE(saved.find("   <book-title>Tom &amp; Jerry</book-title>\r\n"), std::string::npos);
@@ -241,7 +245,13 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(false);
+  const std::string source = ReadFileBytes(path);
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).notSaved, "6 characters would be written as \"?\"");
+  EXPECT_EQ(ReadFileBytes(path), source) << "the user said No";
+  EXPECT_EQ(workspace.statusPanels[2], "Not saved: 6 characters would be written as \"?\"");
+  prompt.yesAnswer = true;
   Act_SaveExecute(workspace, settings);
+  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path);
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
   EXPECT_NE(SavedBody(saved).find(Utf8ToWorking("Ёж, ??, emoji ?")), std::string::npos);
@@ -257,7 +267,7 @@ TEST_F(SavePipelineTest, SourceWithoutBodyIsSavedWithTheHeaderAndTheRootEndTag) 
   EXPECT_EQ(SavedBody(saved), "</FictionBook>\r\n") << "the header alone, and the root's end tag";
 }
 
-TEST_F(SavePipelineTest, NoBookOpenWritesNothingSilently) {
+TEST_F(SavePipelineTest, NoBookOpenWritesNothingAndSaysSo) {
   for (SaveMode mode : {SaveMode::ReplaceSource, SaveMode::SaveToDir}) {
     settings.mode = mode;
     settings.ChBSubfolders = mode == SaveMode::SaveToDir;
@@ -265,7 +275,8 @@ TEST_F(SavePipelineTest, NoBookOpenWritesNothingSilently) {
     EXPECT_EQ(Act_SaveAsExecute(workspace, settings, temp / "x.fb2").writtenPath, "");
   }
   EXPECT_TRUE(FolderEntries(temp.Path()).empty());
-  EXPECT_TRUE(prompt.messages.empty());
+  EXPECT_EQ(prompt.messages, (std::vector<std::string>{"No book is open", "No book is open"}));
+  EXPECT_EQ(workspace.statusPanels[2], "No book is open: nothing was saved");
   EXPECT_TRUE(prompt.folderRequests.empty());
 }
 

@@ -154,6 +154,7 @@ void CheckSavedBook(const fs::path& source, const testing::TempFolder& temp) {
   testing::RecordingPrompt prompt;
   Workspace workspace;
   workspace.prompt = &prompt;
+  prompt.yesAnswer = true;  // characters the code page lacks are written as "?" in the description
   SaveSettings settings;
   GetDescription(workspace, source.string());
   ASSERT_FALSE(workspace.header.CurrentFileName.empty());
