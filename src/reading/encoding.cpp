@@ -108,6 +108,7 @@ std::string DecodeDocumentText(const Workspace& workspace, std::string_view text
 
 void CountLostCharacters(Workspace& workspace, std::string_view document) {
   SourceCheck& source = workspace.source;
+  if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);  // a save writes no byte order mark
   const std::size_t body = FirstBodyTag(document);
   const MissingCharacters inHeader = LostIn(workspace.header, document.substr(0, body));
   const MissingCharacters inBody = LostIn(workspace.header, document.substr(body));
