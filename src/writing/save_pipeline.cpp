@@ -42,6 +42,18 @@ std::string LostQuestion(std::size_t count, const std::string& example) {
          "). Save all the same?";
 }
 
+// The source is now the document just written: a later save reads its body in the encoding it
+// was written in, and does not take its own write for a change made by someone else.
+void NoteSavedOverSource(Workspace& workspace) {
+  HeaderRecord& header = workspace.header;
+  header.SourceIsUtf8 = header.SaveAsUtf8;
+  header.SourceConvertedFrom.clear();
+  workspace.source.stamp = StampOf(SourceFile(header));
+  workspace.source.lostInHeader = 0;
+  workspace.source.lostInBody = 0;
+  workspace.source.lostExample.clear();
+}
+
 SaveResult NotSaved(Workspace& workspace, const std::string& why) {
   SaveResult result;
   result.notSaved = why;
@@ -154,6 +166,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     throw;
   }
   workspace.statusPanels[2] = "Saved to " + result.writtenPath;
+  if (result.writtenPath == SourceFile(workspace.header)) NoteSavedOverSource(workspace);
   return result;
 }
 

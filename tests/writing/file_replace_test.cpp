@@ -72,3 +72,83 @@ TEST(ReplaceFile, UnwritableTargets) {
 
 }  // namespace
 }  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST(ReplaceFile, AFailureAtEachStepBeforeTheRenameKeepsTheOldFile) {
+  testing::TempFolder temp;
+  const std::string path = temp / "book.fb2";
+  for (WriteStep step : {WriteStep::Write, WriteStep::Fsync, WriteStep::Close, WriteStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    testing::WriteFileBytes(path, "old book");
+    ScopedStepFailure failure(step);
+    try {
+      ReplaceFile(path, "new book");
+      FAIL() << "the step should fail";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". Input/output error");
+    }
+    EXPECT_EQ(ReadFileBytes(path), "old book");
+    EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
+  }
+}
+
+TEST(ReplaceFile, AFailedFolderSyncIsReportedAfterTheNewFileIsInPlace) {
+  testing::TempFolder temp;
+  const std::string path = temp / "book.fb2";
+  testing::WriteFileBytes(path, "old book");
+  ScopedStepFailure failure(WriteStep::FolderSync);
+  try {
+    ReplaceFile(path, "new book");
+    FAIL() << "the folder sync should fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot sync the folder of \"" + path + "\". Input/output error");
+  }
+  EXPECT_EQ(ReadFileBytes(path), "new book");
+  EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
+}
+
+TEST(ReplaceFile, AFileWithoutWritePermissionIsNotReplaced) {
+  testing::TempFolder temp;
+  const std::string path = temp / "book.fb2";
+  testing::WriteFileBytes(path, "old book");
+  ::chmod(path.c_str(), 0444);
+  try {
+    ReplaceFile(path, "new book");
+    FAIL() << "a read-only book must not be replaced";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + path + "\". the file is read-only (no write permission)");
+  }
+  EXPECT_EQ(ReadFileBytes(path), "old book");
+  EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
+}
+
+// Pid 2^22 + 1 is above Linux's largest pid, so no process runs under it.
+constexpr const char* kDeadPid = "4194305";
+
+TEST(ReplaceFile, StaleTemporaryFilesOfAKilledSaveAreRemovedAndLiveOnesNeverReused) {
+  testing::TempFolder temp;
+  const std::string path = temp / "book.fb2";
+  const std::string stale = std::string(".book.fb2.pellimore-") + kDeadPid + "-0.tmp";
+  const std::string otherBook = std::string(".other.fb2.pellimore-") + kDeadPid + "-0.tmp";
+  testing::WriteFileBytes(temp / stale, "left by a killed save");
+  testing::WriteFileBytes(temp / otherBook, "another book's");
+  // Temporary names this process may use next: they exist already and must not be written into.
+  std::vector<std::string> taken;
+  for (int n = 0; n < 50; ++n) {
+    taken.push_back(".book.fb2.pellimore-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+    testing::WriteFileBytes(temp / taken.back(), "taken");
+  }
+  ReplaceFile(path, "new book");
+  EXPECT_EQ(ReadFileBytes(path), "new book");
+  EXPECT_FALSE(std::filesystem::exists(temp / stale));
+  EXPECT_TRUE(std::filesystem::exists(temp / otherBook)) << "only the target's own are removed";
+  for (const std::string& name : taken) EXPECT_EQ(ReadFileBytes(temp / name), "taken") << name;
+  EXPECT_TRUE(IsTemporaryFileName(stale));
+  EXPECT_FALSE(IsTemporaryFileName("book.fb2"));
+}
+
+}  // namespace
+}  // namespace pellimore

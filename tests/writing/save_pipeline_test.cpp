@@ -1,6 +1,7 @@
 #include "writing/save_pipeline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "reading/book_loading.h"
 
@@ -341,6 +342,115 @@ TEST(CrLfText, NormalisesEveryLineEnd) {
       {std::string("a\nb\0c\nd", 7), "a\r\nb\r\n"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(CrLfText(text), expected);
+}
+
+}  // namespace
+}  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST_F(SavePipelineTest, EveryWriteStepThatFailsKeepsTheOldBookPlainAndZipped) {
+  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  settings.E_Dir_To_Save = temp.Slashed();
+  for (bool zip : {false, true}) {
+    settings.ChBZip = zip;
+    const std::string written = zip ? path + ".zip" : path;
+    if (zip) testing::WriteFileBytes(written, "old archive");
+    for (WriteStep step : {WriteStep::Write, WriteStep::Fsync, WriteStep::Close, WriteStep::Rename}) {
+      SCOPED_TRACE(std::to_string(zip) + " step " + std::to_string(static_cast<int>(step)));
+      ScopedStepFailure failure(step);
+      EXPECT_THROW(Act_SaveExecute(workspace, settings), std::runtime_error);
+      EXPECT_EQ(ReadFileBytes(written), zip ? "old archive" : Fixture("plain_cp1251.fb2"));
+      EXPECT_EQ(workspace.statusPanels[2].rfind("Cannot create file \"" + written + "\". ", 0), 0u)
+          << workspace.statusPanels[2];
+    }
+  }
+  EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"X.fb2", "X.fb2.zip"}));
+  Act_SaveExecute(workspace, settings);
+  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path + ".zip");
+}
+
+TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
+  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  settings.E_Dir_To_Save = temp.Slashed();
+  const std::string changed = Fixture("plain_cp1251.fb2") + "<!-- changed -->\n";
+  testing::WriteFileBytes(path, changed);
+  EXPECT_TRUE(FindSaveConcerns(workspace).sourceChanged);
+
+  const SaveResult declined = Act_SaveExecute(workspace, settings);
+  ASSERT_EQ(prompt.questions.size(), 1u);
+  EXPECT_NE(prompt.questions[0].find("changed on disk since it was opened"), std::string::npos);
+  EXPECT_EQ(declined.writtenPath, "");
+  EXPECT_EQ(ReadFileBytes(path), changed);
+  EXPECT_NE(workspace.statusPanels[2].find("Not saved"), std::string::npos);
+
+  prompt.yesAnswer = true;
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, path);
+  EXPECT_NE(ReadFileBytes(path).find("<!-- changed -->"), std::string::npos) << "the body as it is now";
+
+  // Answers given beforehand, as a batch run gives them, ask nothing.
+  testing::WriteFileBytes(path, changed);
+  prompt.questions.clear();
+  ConcernAnswers skip;
+  skip.sourceChanged = ConcernAnswer::Skip;
+  EXPECT_NE(SaveOpenBook(workspace, settings, SaveTarget::Naming(), skip).notSaved, "");
+  EXPECT_TRUE(prompt.questions.empty());
+}
+
+TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
+  const std::string book = Fixture("plain_cp1251.fb2");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"NUL in the body", book.substr(0, book.find("<body name")) + '\0' + book.substr(book.find("<body name"))},
+      {"NUL in the header", book.substr(0, 200) + '\0' + book.substr(200)},
+      {"no FictionBook root", "just some text\n<body><p>x</p></body>"},
+  };
+  settings.E_Dir_To_Save = temp.Slashed();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = temp.Write("cut.fb2", c.bytes);
+    GetDescription(workspace, path);
+    EXPECT_FALSE(FindSaveConcerns(workspace).notReadWhole.empty());
+    for (bool zip : {false, true}) {
+      settings.ChBZip = zip;
+      EXPECT_THROW(Act_SaveExecute(workspace, settings), SaveAbandoned);
+      EXPECT_THROW(Act_SaveAsExecute(workspace, settings, temp / "other.fb2"), SaveAbandoned);
+    }
+    EXPECT_EQ(ReadFileBytes(path), c.bytes);
+    EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"cut.fb2"});
+  }
+}
+
+TEST_F(SavePipelineTest, AReadOnlyBookIsRefused) {
+  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  settings.E_Dir_To_Save = temp.Slashed();
+  ::chmod(path.c_str(), 0444);
+  EXPECT_THROW(Act_SaveExecute(workspace, settings), std::runtime_error);
+  EXPECT_EQ(ReadFileBytes(path), Fixture("plain_cp1251.fb2"));
+  EXPECT_NE(workspace.statusPanels[2].find("read-only"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST_F(SavePipelineTest, SavingTwiceOverTheSourceReadsTheBookAsFirstWritten) {
+  const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
+  settings.E_Dir_To_Save = temp.Slashed();
+  SelectUtf8(false);
+  prompt.yesAnswer = true;
+  Act_SaveExecute(workspace, settings);
+  const std::string first = ReadFileBytes(path);
+  prompt.questions.clear();
+  prompt.yesAnswer = false;
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, path);
+  EXPECT_TRUE(prompt.questions.empty()) << prompt.questions.front();
+  EXPECT_EQ(ReadFileBytes(path), first) << "the body, now in code page 1251, is not decoded as UTF-8 again";
 }
 
 }  // namespace
