@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev
   libxml2-utils
   xvfb xauth fonts-dejavu-core
+  clang libclang-rt-dev
 )
 
 missing=()

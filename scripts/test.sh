@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pellimore with warnings as errors and runs every test;
-# then runs the core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then runs the core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs each fuzz target for twenty seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,6 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLIMORE_WERRO
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L core
+
+# Each libFuzzer target for a short bounded time (scripts/fuzz.sh runs them for hours).
+./scripts/fuzz.sh 20

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "text/charset.h"
+#include "text/codepage.h"
+#include "text/platform.h"
+
+namespace pellimore::fuzz {
+
+// The fixed platform values every target runs with.
+inline void SetUpPlatform() {
+  static const bool done = [] {
+    SetWorkingCodePage(1251);
+    SetSystemEncodingName("windows-1251");
+    SetShortDateFormat("dd.MM.yyyy");
+    return true;
+  }();
+  (void)done;
+}
+
+// One folder per process under the temporary folder, emptied for each input.
+class WorkFolder {
+ public:
+  WorkFolder()
+      : m_path(std::filesystem::temp_directory_path() / ("pellimore-fuzz-" + std::to_string(::getpid()))) {}
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  // Empties the folder and writes one file into it; returns its path.
+  std::string Fresh(const std::string& name, std::string_view bytes) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::create_directories(m_path);
+    const std::string path = (m_path / name).string();
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  std::string Slashed() const { return m_path.string() + "/"; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace pellimore::fuzz

@@ -1,0 +1,41 @@
+// Opening any bytes as a book and saving it over itself, plain or zipped, in the working code page
+// or in UTF-8 (chosen by the first byte). A save either writes a document or refuses.
+#include <cstdint>
+#include <stdexcept>
+
+#include "fuzz_support.h"
+#include "reading/book_loading.h"
+#include "reading/description_reader.h"
+#include "text/user_prompt.h"
+#include "writing/save_pipeline.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pellimore;
+  if (size == 0) return 0;
+  fuzz::SetUpPlatform();
+  static fuzz::WorkFolder folder;
+  const std::uint8_t choice = data[0];
+  SilentPrompt prompt;
+  Workspace workspace;
+  workspace.prompt = &prompt;
+  GetDescription(workspace, folder.Fresh("book.fb2", fuzz::Bytes(data + 1, size - 1)));
+  workspace.codePage.RadioButton1 = (choice & 1) == 0;
+  workspace.codePage.RadioButton2 = (choice & 1) != 0;
+  SaveSettings settings;
+  settings.E_Dir_To_Save = folder.Slashed();
+  settings.ChBZip = (choice & 2) != 0;
+  const ConcernAnswers goOn{ConcernAnswer::Proceed, ConcernAnswer::Proceed};
+  try {
+    const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Naming(), goOn);
+    if (!result.writtenPath.empty()) {
+      // What was written opens again as a book.
+      Workspace reread;
+      reread.prompt = &prompt;
+      GetDescription(reread, result.writtenPath);
+      if (reread.header.CurrentFileName.empty()) __builtin_trap();
+    }
+  } catch (const SaveAbandoned&) {
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}
