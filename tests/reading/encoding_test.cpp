@@ -1,7 +1,8 @@
 #include "reading/encoding.h"
-#include "text/codepage.h"
 
 #include <gtest/gtest.h>
+
+#include "text/codepage.h"
 
 #include "reader_fixtures.h"
 #include "reading/description_reader.h"
@@ -279,6 +280,59 @@ TEST(CodePageBox, FixAndRadioButtonHandlers) {
   RadioButton1Click(f.workspace);
   EXPECT_FALSE(box.RadioButton1TabStop);
   EXPECT_TRUE(box.RadioButton2TabStop);
+}
+
+TEST(CountLostCharacters, CharactersTheCodePageLacksAreCountedInTheHeaderAndTheBody) {
+  const struct {
+    const char* what;
+    std::string document;
+    std::size_t inHeader, inBody;
+    const char* example;
+  } cases[] = {
+      {"UTF-8, one in each part",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><description><title-info><book-title>"
+       "s\u0142ucham \u0401\u0436</book-title></title-info></description><body><p>\u5173\u4e8e</p></body>"
+       "</FictionBook>",
+       1, 2, "U+0142"},
+      {"a byte order mark is no character of the book",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><body><p>\u0401</p></body></FictionBook>",
+       0, 0, ""},
+      {"malformed UTF-8 in the body", "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><BODY>\xC3</BODY></FictionBook>",
+       0, 1, "a malformed sequence"},
+      {"single-byte text keeps its bytes", "<?xml version=\"1.0\" encoding=\"windows-1253\"?><FictionBook><body>\xE1</body></FictionBook>",
+       0, 0, ""},
+      {"koi8-r, every letter held by 1251",
+       "<?xml version=\"1.0\" encoding=\"koi8-r\"?><FictionBook><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></FictionBook>",
+       0, 0, ""},
+      {"iso-8859-2 letters that 1251 lacks",
+       "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><FictionBook><description>\xB3</description><body>\xE6\xEA"
+       "</body></FictionBook>",
+       1, 2, "U+0142"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReaderFixture f;
+    TempFolder folder;
+    GetDescription(f.workspace, folder.Write("book.fb2", c.document));
+    EXPECT_EQ(f.workspace.source.lostInHeader, c.inHeader);
+    EXPECT_EQ(f.workspace.source.lostInBody, c.inBody);
+    EXPECT_EQ(f.workspace.source.lostExample, c.example);
+    // A UTF-8 book saved as UTF-8 keeps its body's bytes: only the description counts then.
+    EXPECT_EQ(LostCharactersOnSave(f.workspace.source, f.workspace.header.SourceIsUtf8, true),
+              f.workspace.header.SourceIsUtf8 ? c.inHeader : c.inHeader + c.inBody);
+    EXPECT_EQ(LostCharactersOnSave(f.workspace.source, f.workspace.header.SourceIsUtf8, false), c.inHeader + c.inBody);
+  }
+}
+
+TEST(ReadDeclaredEncoding, AConvertedBookIsSavedUnderTheWorkingCodePagesName) {
+  ReaderFixture f;
+  TempFolder folder;
+  GetDescription(f.workspace, folder.Write("book.fb2", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<FictionBook>"
+                                                          "<description><title-info><book-title>\xB3\xD6"
+                                                          "</book-title></title-info></description></FictionBook>"));
+  EXPECT_EQ(f.workspace.header.E_TI_BookTitle, W("Ёж"));
+  EXPECT_EQ(f.workspace.statusPanels[1], "koi8-r");
+  EXPECT_EQ(ChooseOutputEncoding(f.workspace), "windows-1251") << "the bytes are now in code page 1251";
 }
 
 }  // namespace
