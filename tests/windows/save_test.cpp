@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,6 +149,29 @@ class SaveTest : public QObject {
              qPrintable(asked.back().text));
     // The window goes on working.
     QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("XML Basics"));
+  }
+
+  void outcomesAreShownInStatusPanelTwo() {
+    auto window = WindowWithBook();
+    QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton3"), Qt::LeftButton);
+    window->action(QStringLiteral("Act_Save"))->trigger();
+    QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QStringLiteral("Saved to ") + m_book);
+
+    // A failed open names the path in panel 0 and the reason in panel 2; "Save" then says so.
+    const QString utf16 = QDir(m_folder->path()).filePath(QStringLiteral("wide.fb2"));
+    QFile file(utf16);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xFF\xFE<\0?\0x\0", 8));
+    file.close();
+    window->ChooseFolder(m_folder->path());
+    auto* files = Find<QListWidget>(*window, "FileListBox1");
+    files->setCurrentItem(files->findItems(QStringLiteral("wide.fb2"), Qt::MatchExactly).value(0));
+    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    QCOMPARE(Find<QLabel>(*window, "StatusPanel0")->text(), utf16);
+    QVERIFY2(Find<QLabel>(*window, "StatusPanel2")->text().contains(QStringLiteral("UTF-16")),
+             qPrintable(Find<QLabel>(*window, "StatusPanel2")->text()));
+    window->action(QStringLiteral("Act_Save"))->trigger();
+    QCOMPARE(window->dialogs().asked().back().text, QStringLiteral("No book is open"));
   }
 };
 
