@@ -8,8 +8,8 @@ namespace pellimore {
 
 // The open book from its first body start tag to its end, rebuilt from tokens.
 struct BodyText {
-  // false: no book open, its file or archive is missing or could not be read, or it holds no
-  // document at all; the text is empty then.
+  // false: no book open, its file or archive is missing or could not be read whole (a NUL byte
+  // cuts its text, or it is UTF-16 or UTF-32), or it holds no document at all; the text is empty then.
   bool sourceRead = false;
   std::string text;   // empty also when the source holds no body tag
   std::string error;  // the read error's message, when there was one

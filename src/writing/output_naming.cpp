@@ -189,8 +189,15 @@ std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   const std::string& source = workspace.header.CurrentFileName;
   if (settings.mode == SaveMode::ReplaceSource) return source;
   const std::string target = SaveFolderTarget(workspace, settings);
-  if (!target.empty() && IsSameFile(target, source)) {
-    workspace.Prompt().ShowMessage("\"" + target + "\" is the source itself; \"Save to dir\" does not write over it");
+  if (target.empty()) return {};
+  // With "From zip-filename" the archive written beside the target takes the source archive's name.
+  const std::string& sourceZip = workspace.header.CurrentZipName;
+  const bool zipOverSource = settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName &&
+                             !sourceZip.empty() &&
+                             IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip);
+  if (IsSameFile(target, source) || zipOverSource) {
+    workspace.Prompt().ShowMessage("\"" + (zipOverSource ? sourceZip : target) +
+                                   "\" is the source itself; \"Save to dir\" does not write over it");
     return {};
   }
   return target;

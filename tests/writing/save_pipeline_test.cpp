@@ -171,6 +171,18 @@ TEST_F(ZippedSourceTest, ZipFromZipNameInAnotherFolderLeavesTheSourceArchive) {
   EXPECT_EQ(ReadZip(temp / "lib/Arc.zip").at(0).first, "Book.fb2");
 }
 
+TEST_F(ZippedSourceTest, ZipFromZipNameIntoTheSourceFolderNeverRebuildsTheSourceArchive) {
+  settings.mode = SaveMode::SaveToDir;
+  settings.ChBSubfolders = false;
+  settings.nameTemplate = NameTemplate::Cyrillic;
+  settings.ChBZip = true;
+  settings.zipName = ZipNameFrom::ZipFileName;
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, "");
+  EXPECT_EQ(ReadFileBytes(archive), original) << "its other entries stay";
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_NE(prompt.messages[0].find("is the source itself"), std::string::npos);
+}
+
 TEST_F(ZippedSourceTest, VanishedArchiveWritesNothing) {
   std::filesystem::remove(archive);
   settings.ChBZip = true;
