@@ -223,7 +223,8 @@ bool HasFictionBookRoot(std::string_view text) {
   std::size_t end = pos + 1;
   while (end < text.size() && !IsXmlSpace(text[end]) && text[end] != '>' && text[end] != '/') ++end;
   std::string_view name = text.substr(pos + 1, end - pos - 1);
-  if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+    name.remove_prefix(colon + 1);
   return AsciiLower(name) == "fictionbook";
 }
 
@@ -422,7 +423,8 @@ std::string ReloadCurrentBookText(const HeaderRecord& header) {
   if (!header.CurrentZipName.empty()) {
     if (stat(header.CurrentZipName.c_str(), &info) != 0) return {};
     ZipBookEntry entry = ReadFirstBookEntry(header.CurrentZipName);
-    if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
+    if (!entry.found)
+      throw std::runtime_error("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
     checked(header.CurrentZipName, entry.bytes);
     return std::move(entry.bytes);
   }

@@ -406,7 +406,8 @@ void GetDescription(Workspace& workspace, const std::string& path) {
   StartDocumentEncoding(workspace, {});
   try {
     ReadDescription(workspace, path);
-    if (header.CurrentFileName.empty()) ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
+    if (header.CurrentFileName.empty())
+      ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {
     workspace.AddToLog(std::string("GetDescription : ") + error.what());
     ShowOpenFailure(workspace, path, error.what());

@@ -102,7 +102,8 @@ void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag) {
 std::string DecodeDocumentText(const Workspace& workspace, std::string_view text) {
   const HeaderRecord& header = workspace.header;
   if (header.SourceIsUtf8) return Utf8ToWorking(text);
-  if (!header.SourceConvertedFrom.empty()) return Utf8ToWorking(SingleByteToUtf8(header.SourceConvertedFrom, text));
+  if (!header.SourceConvertedFrom.empty())
+    return Utf8ToWorking(SingleByteToUtf8(header.SourceConvertedFrom, text));
   return std::string(text);
 }
 
@@ -146,9 +147,10 @@ void SelectCharsetEntry(Workspace& workspace, CharsetId id) {
 void ShowDocumentEncoding(Workspace& workspace) {
   const HeaderRecord& header = workspace.header;
   CodePageBox& box = workspace.codePage;
-  workspace.statusPanels[1] = header.SourceIsUtf8                  ? std::string("utf-8")
-                              : !header.SourceConvertedFrom.empty() ? header.SourceConvertedFrom
-                                                                    : EncodingFromCharsetId(header.SourceCharset);
+  workspace.statusPanels[1] = header.SourceIsUtf8 ? std::string("utf-8")
+                              : !header.SourceConvertedFrom.empty()
+                                  ? header.SourceConvertedFrom
+                                  : EncodingFromCharsetId(header.SourceCharset);
   if (box.ChBFix) {
     box.RadioButton1TabStop = false;
     box.RadioButton2TabStop = false;

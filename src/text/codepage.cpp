@@ -7,8 +7,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -190,7 +190,6 @@ class CodePageTables {
     } else if (errorCode == EINVAL) {
       throw std::invalid_argument("Code page " + std::to_string(m_codePage) +
                                   " is not a single-byte code page");
-
     }
     m_toUnicode[b] = codePoint;
     AppendUtf8(m_utf8[b], codePoint == kUndefined ? kReplacementCharacter : codePoint);
@@ -322,7 +321,8 @@ MissingCharacters FindMissingCharacters(std::string_view utf8) {
     if (c >= 0x80) {
       const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 &&
                                             tables.Composed(c, utf8.substr(pos, sequence.length)) == "?");
-      if (lost && missing.count++ == 0) missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
+      if (lost && missing.count++ == 0)
+        missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
     }
     pos += sequence.length;
   }

@@ -50,7 +50,8 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
     const std::string_view rest = name.substr(prefix.size());
     const long pid = std::strtol(std::string(rest.substr(0, rest.find('-'))).c_str(), nullptr, 10);
     if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink((folder + std::string(name)).c_str());
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      ::unlink((folder + std::string(name)).c_str());
   }
   ::closedir(dir);
 }

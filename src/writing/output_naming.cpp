@@ -192,9 +192,9 @@ std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   if (target.empty()) return {};
   // With "From zip-filename" the archive written beside the target takes the source archive's name.
   const std::string& sourceZip = workspace.header.CurrentZipName;
-  const bool zipOverSource = settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName &&
-                             !sourceZip.empty() &&
-                             IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip);
+  const bool zipOverSource =
+      settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.empty() &&
+      IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip);
   if (IsSameFile(target, source) || zipOverSource) {
     workspace.Prompt().ShowMessage("\"" + (zipOverSource ? sourceZip : target) +
                                    "\" is the source itself; \"Save to dir\" does not write over it");

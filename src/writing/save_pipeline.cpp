@@ -144,10 +144,13 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   }
   const SaveConcerns concerns = FindSaveConcerns(workspace);
   if (!concerns.notReadWhole.empty()) {
-    RefuseSave(workspace, "\"" + SourceFile(workspace.header) + "\" was not saved: " + concerns.notReadWhole + ".");
+    RefuseSave(workspace,
+               "\"" + SourceFile(workspace.header) + "\" was not saved: " + concerns.notReadWhole + ".");
   }
-  if (concerns.sourceChanged && !GoesOn(workspace, answers.sourceChanged, ChangedQuestion(workspace.header))) {
-    return NotSaved(workspace, "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
+  if (concerns.sourceChanged &&
+      !GoesOn(workspace, answers.sourceChanged, ChangedQuestion(workspace.header))) {
+    return NotSaved(workspace,
+                    "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
   }
   ChooseOutputEncoding(workspace);
   const std::size_t lost =

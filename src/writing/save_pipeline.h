@@ -28,8 +28,8 @@ struct SaveResult {
 
 // What stands against writing the open book over its source or elsewhere.
 struct SaveConcerns {
-  std::string notReadWhole;      // its text was not read whole: it is never saved
-  bool sourceChanged = false;    // its file changed on disk since it was opened
+  std::string notReadWhole;        // its text was not read whole: it is never saved
+  bool sourceChanged = false;      // its file changed on disk since it was opened
   std::size_t lostCharacters = 0;  // characters the save would write as "?"
   std::string lostExample;         // the first of them, "U+0142"
 };

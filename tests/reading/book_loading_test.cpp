@@ -149,7 +149,7 @@ TEST(SplitLinesTest, JoinEndsEveryLineWithCrLf) {
 }
 
 TEST(SplitLinesTest, CrLfTextIsSplitAndJoinInOnePass) {
-  const std::string texts[] = {"",        "a",          "a\r\n",      "a\n\nb",   "a\r\rb\r",
+  const std::string texts[] = {"",         "a",          "a\r\n",     "a\n\nb", "a\r\rb\r",
                                "\r\n\r\n", "a\r\nb\n\r", "x\0y\r\n"s, "\n",     "a\r\n\n"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
@@ -315,7 +315,8 @@ TEST_F(BookLoadingTest, AnEntryWhoseSizeDoesNotMatchIsADamagedArchive) {
 }
 
 TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
-  const std::string book = "<?xml version=\"1.0\"?>\n<FictionBook><description/><body><p>x</p></body></FictionBook>\n";
+  const std::string book =
+      "<?xml version=\"1.0\"?>\n<FictionBook><description/><body><p>x</p></body></FictionBook>\n";
   const struct {
     const char* what;
     std::string bytes;

@@ -47,7 +47,6 @@ struct BookFacts {
   const char* status;
   // More fields: name → expected text (UTF-8).
   std::map<std::string, std::string> more;
-  bool undecoded = false;  // the book's bytes are kept as they are (no UTF-8 declaration)
 };
 
 const char* const kCp = "windows-1251";
@@ -121,8 +120,7 @@ const std::map<std::string, BookFacts>& Facts() {
         false,
         kCp,
         {{"TI_ANickName", "LevT"}, {"E_TI_Genre", "history_russia; romance_historical"}}}},
-      {"fbreader_minihelp_ru_koi8r.fb2",
-       {"О программе FBReader", "FBReader", "", "ru", false, "koi8-r", {}}},
+      {"fbreader_minihelp_ru_koi8r.fb2", {"О программе FBReader", "FBReader", "", "ru", false, "koi8-r", {}}},
       {"fbreader_minihelp_zh_bom.fb2", {"?? FBReader", "FBReader", "", "zh", true, "utf-8", {}}},
       {"fbreaderj_fragment_spaced_attrs_no_ns.fb2", {"", "", "", "", false, kCp, {}}},
       {"fictionup_markdown_example_en.fb2",
@@ -282,7 +280,7 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
     if (found == Facts().end()) continue;  // a book added later: opening it is the test
     const BookFacts& facts = found->second;
     HeaderRecord& header = f.workspace.header;
-    auto expected = [&](const std::string& utf8) { return facts.undecoded ? utf8 : W(utf8); };
+    auto expected = [](const std::string& utf8) { return W(utf8); };
     EXPECT_EQ(header.E_TI_BookTitle, expected(facts.title));
     EXPECT_EQ(header.E_TI_ALName, expected(facts.lastName));
     EXPECT_EQ(header.E_TI_AFName, expected(facts.firstName));

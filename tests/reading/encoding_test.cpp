@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "text/codepage.h"
-
 #include "reader_fixtures.h"
 #include "reading/description_reader.h"
 #include "text/charset.h"
+#include "text/codepage.h"
 
 namespace pellimore {
 namespace {
@@ -86,8 +85,8 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     // stay as written.
     EXPECT_EQ(header.SourceConvertedFrom, c.convertedFrom);
     const std::string title = *c.convertedFrom ? Utf8ToWorking(SingleByteToUtf8(c.convertedFrom, "Ёж"))
-                              : c.utf8          ? W("Ёж")
-                                                : std::string("Ёж");
+                              : c.utf8         ? W("Ёж")
+                                               : std::string("Ёж");
     EXPECT_EQ(header.E_TI_BookTitle, title);
   }
 }
@@ -100,8 +99,9 @@ TEST(ReadDeclaredEncoding, UndeclaredSingleByteTextIsNotReadAsUtf8) {
   } cases[] = {
       {"windows-1251 bytes", "<FictionBook><description><title-info><book-title>" + singleByteTitle +
                                  "</book-title></title-info></description><body/></FictionBook>\n"},
-      {"ASCII only", "<FictionBook><description><title-info><book-title>Hedgehog</book-title></title-info>"
-                     "</description><body/></FictionBook>\n"},
+      {"ASCII only",
+       "<FictionBook><description><title-info><book-title>Hedgehog</book-title></title-info>"
+       "</description><body/></FictionBook>\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,17 +295,22 @@ TEST(CountLostCharacters, CharactersTheCodePageLacksAreCountedInTheHeaderAndTheB
        "</FictionBook>",
        1, 2, "U+0142"},
       {"a byte order mark is no character of the book",
-       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><body><p>\u0401</p></body></FictionBook>",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" "
+       "encoding=\"utf-8\"?><FictionBook><body><p>\u0401</p></body></FictionBook>",
        0, 0, ""},
-      {"malformed UTF-8 in the body", "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><BODY>\xC3</BODY></FictionBook>",
-       0, 1, "a malformed sequence"},
-      {"single-byte text keeps its bytes", "<?xml version=\"1.0\" encoding=\"windows-1253\"?><FictionBook><body>\xE1</body></FictionBook>",
-       0, 0, ""},
+      {"malformed UTF-8 in the body",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><BODY>\xC3</BODY></FictionBook>", 0, 1,
+       "a malformed sequence"},
+      {"single-byte text keeps its bytes",
+       "<?xml version=\"1.0\" encoding=\"windows-1253\"?><FictionBook><body>\xE1</body></FictionBook>", 0, 0,
+       ""},
       {"koi8-r, every letter held by 1251",
-       "<?xml version=\"1.0\" encoding=\"koi8-r\"?><FictionBook><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></FictionBook>",
+       "<?xml version=\"1.0\" "
+       "encoding=\"koi8-r\"?><FictionBook><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></FictionBook>",
        0, 0, ""},
       {"iso-8859-2 letters that 1251 lacks",
-       "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><FictionBook><description>\xB3</description><body>\xE6\xEA"
+       "<?xml version=\"1.0\" "
+       "encoding=\"iso-8859-2\"?><FictionBook><description>\xB3</description><body>\xE6\xEA"
        "</body></FictionBook>",
        1, 2, "U+0142"},
   };
@@ -320,16 +325,18 @@ TEST(CountLostCharacters, CharactersTheCodePageLacksAreCountedInTheHeaderAndTheB
     // A UTF-8 book saved as UTF-8 keeps its body's bytes: only the description counts then.
     EXPECT_EQ(LostCharactersOnSave(f.workspace.source, f.workspace.header.SourceIsUtf8, true),
               f.workspace.header.SourceIsUtf8 ? c.inHeader : c.inHeader + c.inBody);
-    EXPECT_EQ(LostCharactersOnSave(f.workspace.source, f.workspace.header.SourceIsUtf8, false), c.inHeader + c.inBody);
+    EXPECT_EQ(LostCharactersOnSave(f.workspace.source, f.workspace.header.SourceIsUtf8, false),
+              c.inHeader + c.inBody);
   }
 }
 
 TEST(ReadDeclaredEncoding, AConvertedBookIsSavedUnderTheWorkingCodePagesName) {
   ReaderFixture f;
   TempFolder folder;
-  GetDescription(f.workspace, folder.Write("book.fb2", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<FictionBook>"
-                                                          "<description><title-info><book-title>\xB3\xD6"
-                                                          "</book-title></title-info></description></FictionBook>"));
+  GetDescription(f.workspace, folder.Write("book.fb2",
+                                           "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<FictionBook>"
+                                           "<description><title-info><book-title>\xB3\xD6"
+                                           "</book-title></title-info></description></FictionBook>"));
   EXPECT_EQ(f.workspace.header.E_TI_BookTitle, W("Ёж"));
   EXPECT_EQ(f.workspace.statusPanels[1], "koi8-r");
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "windows-1251") << "the bytes are now in code page 1251";

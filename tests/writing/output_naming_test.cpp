@@ -203,7 +203,8 @@ TEST_F(MakeTargetPathTest, SaveFolderWithoutSubfolders) {
   EXPECT_EQ(Target(), "") << "no rename into a missing folder";
   settings.nameTemplate = NameTemplate::Transliterated;
   EXPECT_EQ(Target(), "");
-  EXPECT_EQ(prompt.messages, (std::vector<std::string>{temp / "missing/ not found", temp / "missing/ not found"}));
+  EXPECT_EQ(prompt.messages,
+            (std::vector<std::string>{temp / "missing/ not found", temp / "missing/ not found"}));
 }
 
 TEST_F(MakeTargetPathTest, ASaveFolderTargetIsNeverTheSourceItself) {

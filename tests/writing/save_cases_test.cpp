@@ -50,7 +50,8 @@ std::map<std::string, std::string> WorkFiles(const fs::path& work) {
     const std::string name = entry.path().filename().string();
     if (name == "state.json" || name == "report.json") continue;
     if (entry.path().extension() == ".zip") {
-      for (const auto& [entryName, bytes] : testing::ReadZip(entry.path().string())) files[name + "!" + entryName] = bytes;
+      for (const auto& [entryName, bytes] : testing::ReadZip(entry.path().string()))
+        files[name + "!" + entryName] = bytes;
     } else {
       files[name] = ReadFileBytes(entry.path().string());
     }
@@ -76,8 +77,9 @@ TEST(SaveCases, EachCaseWritesItsExpectedFilesOrRefuses) {
     const std::map<std::string, std::string> inputs = FilesIn(folder / "input");
     ASSERT_FALSE(inputs.empty());
     for (const auto& [name, bytes] : inputs) work.Write(name, bytes);
-    const std::string state = work.Write(
-        "state.json", Replaced(ReadFileBytes((folder / "state.json").string()), "@DIR@", work.Path().string()));
+    const std::string state =
+        work.Write("state.json",
+                   Replaced(ReadFileBytes((folder / "state.json").string()), "@DIR@", work.Path().string()));
     const std::string report = work / "report.json";
     const std::string command = std::string("'") + PELLIMORE_INSPECT + "' --codepage 1251 save '" +
                                 (work / inputs.begin()->first) + "' '" + state + "' > '" + report + "' 2>&1";
@@ -86,7 +88,8 @@ TEST(SaveCases, EachCaseWritesItsExpectedFilesOrRefuses) {
 
     std::map<std::string, std::string> expected = inputs;
     if (fs::exists(folder / "refusal.txt")) {
-      EXPECT_NE(printed.find(WithoutFinalNewline(ReadFileBytes((folder / "refusal.txt").string()))), std::string::npos)
+      EXPECT_NE(printed.find(WithoutFinalNewline(ReadFileBytes((folder / "refusal.txt").string()))),
+                std::string::npos)
           << printed;
     } else {
       EXPECT_EQ(status, 0) << printed;

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "reading/book_loading.h"
-
 #include <filesystem>
 #include <stdexcept>
 
+#include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "text/codepage.h"
 #include "writing/description_writer.h"
@@ -82,13 +81,14 @@ TEST_F(SavePipelineTest, SavesOverAPlainSource) {
 
 TEST_F(SavePipelineTest, PrefixesDeclaredOnTheSourceRootStayBound) {
   const std::string path = temp / "ns.fb2";
-  testing::WriteFileBytes(path,
-                          "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-                          "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
-                          "xmlns:l=\"http://www.w3.org/1999/xlink\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\r\n"
-                          "<description><title-info><book-title>T</book-title><coverpage>"
-                          "<image l:href=\"#c.jpg\"/></coverpage></title-info></description>\r\n"
-                          "<body><p><a l:href=\"#n1\">1</a></p></body>\r\n</FictionBook>\r\n");
+  testing::WriteFileBytes(
+      path,
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+      "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+      "xmlns:l=\"http://www.w3.org/1999/xlink\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\r\n"
+      "<description><title-info><book-title>T</book-title><coverpage>"
+      "<image l:href=\"#c.jpg\"/></coverpage></title-info></description>\r\n"
+      "<body><p><a l:href=\"#n1\">1</a></p></body>\r\n</FictionBook>\r\n");
   GetDescription(workspace, path);
   EXPECT_EQ(workspace.header.RootNamespacesRaw, " xmlns:l=\"http://www.w3.org/1999/xlink\"");
 
@@ -237,8 +237,9 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsUtf8KeepsItsBodyBytesAndGainsCrLf) {
   settings.E_Dir_To_Save = temp.Slashed();
   prompt.yesAnswer = true;
   Act_SaveExecute(workspace, settings);
-  EXPECT_EQ(prompt.questions, std::vector<std::string>{"1 character that code page 1251 lacks will be written as "
-                                                       "\"?\" (the first: U+00E9). Save all the same?"})
+  EXPECT_EQ(prompt.questions,
+            std::vector<std::string>{"1 character that code page 1251 lacks will be written as "
+                                     "\"?\" (the first: U+00E9). Save all the same?"})
       << "only the description passes through the code page";
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u);
@@ -416,7 +417,8 @@ TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"NUL in the body", book.substr(0, book.find("<body name")) + '\0' + book.substr(book.find("<body name"))},
+      {"NUL in the body",
+       book.substr(0, book.find("<body name")) + '\0' + book.substr(book.find("<body name"))},
       {"NUL in the header", book.substr(0, 200) + '\0' + book.substr(200)},
       {"no FictionBook root", "just some text\n<body><p>x</p></body>"},
   };

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "reading/book_loading.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "text/codepage.h"
 #include "writing/save_pipeline.h"

@@ -38,8 +38,8 @@ class ScriptedPrompt : public UserPrompt {
     return m_yes;
   }
   std::optional<std::string> ChooseFolder(std::string_view start) override {
-    m_shown.push_back(
-        {{"chooseFolder", PathText(std::string(start))}, {"answer", m_folder ? PathText(*m_folder) : nullptr}});
+    m_shown.push_back({{"chooseFolder", PathText(std::string(start))},
+                       {"answer", m_folder ? PathText(*m_folder) : nullptr}});
     return m_folder;
   }
   void ReportParserProblem(std::string_view message, std::string_view text) override {
