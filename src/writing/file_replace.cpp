@@ -72,7 +72,7 @@ void RefuseReadOnly(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
-    throw std::runtime_error("the file is read-only (no write permission)");
+    throw std::runtime_error("The file is read-only (no write permission)");
   }
 }
 

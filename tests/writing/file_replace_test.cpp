@@ -119,7 +119,7 @@ TEST(ReplaceFile, AFileWithoutWritePermissionIsNotReplaced) {
     FAIL() << "a read-only book must not be replaced";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + path + "\". the file is read-only (no write permission)");
+              "Cannot create file \"" + path + "\". The file is read-only (no write permission)");
   }
   EXPECT_EQ(ReadFileBytes(path), "old book");
   EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
