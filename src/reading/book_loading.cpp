@@ -175,18 +175,25 @@ std::time_t EntryTime(zip_t* archive, zip_uint64_t index) {
   return stat.mtime;
 }
 
+// A UTF-16 or UTF-32 text: its iconv name and the length of its byte order mark.
+struct UnicodeForm {
+  std::string name;
+  std::size_t bom = 0;
+};
+
 // The encoding that a byte order mark or the NUL bytes of the first characters give away.
-std::string_view WideEncodingOf(std::string_view bytes) {
-  if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32";
-  if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "UTF-16";
-  if (bytes.size() < 4) return {};
+std::optional<UnicodeForm> UnicodeFormOf(std::string_view bytes) {
+  if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return UnicodeForm{"UTF-32LE", 4};
+  if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return UnicodeForm{"UTF-32BE", 4};
+  if (bytes.starts_with("\xFF\xFE")) return UnicodeForm{"UTF-16LE", 2};
+  if (bytes.starts_with("\xFE\xFF")) return UnicodeForm{"UTF-16BE", 2};
+  if (bytes.size() < 4) return std::nullopt;
   const auto zero = [&](std::size_t i) { return bytes[i] == '\0'; };
-  if ((!zero(0) && zero(1) && zero(2) && zero(3)) || (zero(0) && zero(1) && zero(2) && !zero(3)))
-    return "UTF-32";
-  if ((!zero(0) && zero(1) && !zero(2) && zero(3)) || (zero(0) && !zero(1) && zero(2) && !zero(3)))
-    return "UTF-16";
-  return {};
+  if (!zero(0) && zero(1) && zero(2) && zero(3)) return UnicodeForm{"UTF-32LE", 0};
+  if (zero(0) && zero(1) && zero(2) && !zero(3)) return UnicodeForm{"UTF-32BE", 0};
+  if (!zero(0) && zero(1) && !zero(2) && zero(3)) return UnicodeForm{"UTF-16LE", 0};
+  if (zero(0) && !zero(1) && zero(2) && !zero(3)) return UnicodeForm{"UTF-16BE", 0};
+  return std::nullopt;
 }
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -228,19 +235,17 @@ bool HasFictionBookRoot(std::string_view text) {
   return AsciiLower(name) == "fictionbook";
 }
 
-// The bytes of a book, refused when they are no document that can be read.
-void CheckDocument(const std::string& path, std::string_view bytes) {
-  const std::string refusal = DocumentRefusal(bytes);
-  if (!refusal.empty()) throw std::runtime_error("Cannot read \"" + path + "\": " + refusal);
-}
-
 }  // namespace
 
-std::string DocumentRefusal(std::string_view bytes) {
-  if (const std::string_view wide = WideEncodingOf(bytes); !wide.empty()) {
-    return "the book is " + std::string(wide) + " text, which cannot be read";
+void ReadUnicodeAsUtf8(const std::string& path, std::string& bytes) {
+  const std::optional<UnicodeForm> form = UnicodeFormOf(bytes);
+  if (!form) return;
+  std::optional<std::string> utf8 = UnicodeToUtf8(form->name, std::string_view(bytes).substr(form->bom));
+  if (!utf8) {
+    throw std::runtime_error("Cannot read \"" + path + "\": the book is " + form->name.substr(0, 6) +
+                             " text that is not well formed");
   }
-  return {};
+  bytes = std::move(*utf8);
 }
 
 std::string NotReadWholeReason(std::string_view bytes) {
@@ -384,7 +389,7 @@ std::string LoadBookText(const std::string& path, Workspace& workspace) {
   const std::string extension = LowerExtension(path);
   if (extension == ".fb2") {
     std::string text = ReadWholeFile(path);
-    CheckDocument(path, text);
+    ReadUnicodeAsUtf8(path, text);
     NoteSource(workspace, path, text);
     MakeCrLfText(text);
     header.CurrentFileName = path;
@@ -395,7 +400,7 @@ std::string LoadBookText(const std::string& path, Workspace& workspace) {
   if (extension == ".zip") {
     ZipBookEntry entry = ReadFirstBookEntry(path);
     if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + path + "\"");
-    CheckDocument(path, entry.bytes);
+    ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
     header.CurrentFileName = FolderOf(path) + entry.name;
@@ -415,7 +420,7 @@ void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace) 
 std::string ReloadCurrentBookText(const HeaderRecord& header) {
   struct stat info {};
   const auto checked = [](const std::string& path, std::string& text) {
-    CheckDocument(path, text);
+    ReadUnicodeAsUtf8(path, text);
     const std::string cut = TextCutReason(text);
     if (!cut.empty()) throw std::runtime_error("Cannot read \"" + path + "\" whole: " + cut);
     MakeCrLfText(text);

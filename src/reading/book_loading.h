@@ -28,9 +28,10 @@ void MakeCrLfText(std::string& text);
 // anything of it is read or inflated.
 constexpr std::size_t kMaxBookSize = std::size_t{256} << 20;
 
-// Why bytes cannot be read at all: UTF-16 or UTF-32 text (by its byte order mark or its NUL
-// bytes). Empty otherwise.
-std::string DocumentRefusal(std::string_view bytes);
+// A book in UTF-16 or UTF-32 (known by its byte order mark or by the NUL bytes of its first
+// characters) is read as UTF-8: its bytes are converted in place, and its declaration counts as
+// UTF-8's. Throws std::runtime_error naming path when the text is not well formed.
+void ReadUnicodeAsUtf8(const std::string& path, std::string& bytes);
 // Why the text taken from bytes is not all of them: a NUL byte ends the text. Empty otherwise.
 std::string TextCutReason(std::string_view bytes);
 // Why a book read from bytes must not be written over: TextCutReason, or no FictionBook root
@@ -48,7 +49,7 @@ void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::s
 // Loads a plain .fb2 file or the first .fb2 entry of a .zip into lines, and records
 // CurrentFileName, CurrentZipName, CurrentFileDate and status panel 0. Other extensions and
 // archives without a .fb2 entry give no lines. Read and archive errors, a book larger than
-// kMaxBookSize and bytes with a DocumentRefusal throw std::runtime_error before any field is set.
+// kMaxBookSize and malformed UTF-16 or UTF-32 throw std::runtime_error before any field is set.
 // workspace.source records the file's stamp and a NotReadWholeReason, which panel 2 shows too.
 void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace);
 // The same as one text, the lines joined with CR LF (what the reader tokenizes).
@@ -56,8 +57,8 @@ std::string LoadBookText(const std::string& path, Workspace& workspace);
 // The file's modification date (local time) in the short date format.
 std::string FileDateText(const std::string& path);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without
-// changing any field; a missing file gives no lines. Bytes that cannot be read whole (a
-// DocumentRefusal or a TextCutReason) throw std::runtime_error.
+// changing any field; a missing file gives no lines. Bytes that cannot be read whole (malformed
+// UTF-16 or UTF-32, or a TextCutReason) throw std::runtime_error.
 void ReloadCurrentBook(Lines& lines, const HeaderRecord& header);
 std::string ReloadCurrentBookText(const HeaderRecord& header);
 

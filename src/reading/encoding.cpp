@@ -26,6 +26,11 @@ CharsetId SelectedEntryCharset(const CodePageBox& box) {
   return CharsetIdFromName(entries[static_cast<std::size_t>(box.ComboBox2Index)]);
 }
 
+// Books in UTF-16 and UTF-32 reach the reader converted to UTF-8.
+bool IsUnicodeWideName(std::string_view name) {
+  return name.starts_with("utf-16") || name.starts_with("utf-32") || name == "ucs-2" || name == "unicode";
+}
+
 bool HasCharsetEntry(CharsetId id) {
   for (const std::string& entry : CharsetEntries()) {
     if (CharsetIdFromName(entry) == id) return true;
@@ -59,7 +64,7 @@ MissingCharacters LostIn(const HeaderRecord& header, std::string_view text) {
 void ReadEncodingName(Workspace& workspace, std::string_view value) {
   HeaderRecord& header = workspace.header;
   const std::string name = EncodingNameOf(value);
-  if (name == "utf-8") {
+  if (name == "utf-8" || IsUnicodeWideName(name)) {
     header.SourceIsUtf8 = true;
     header.SourceConvertedFrom.clear();
   } else {

@@ -18,6 +18,7 @@ void StartDocumentEncoding(Workspace& workspace, std::string_view document);
 // Acts on the "?xml" declaration tag only: sets the encoding state, the box and status panel 1.
 // A declaration without an encoding attribute changes nothing.
 void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag);
+// A declaration of UTF-16 or UTF-32 counts as UTF-8's: such books are converted when loaded.
 // A declaration naming a single-byte encoding whose charset has no entry of its own or would be
 // declared under another name (KOI8-R, ISO-8859-5, CP866, windows-1258) sets SourceConvertedFrom:
 // its texts are converted into the working code page like those of a UTF-8 book.

@@ -329,6 +329,22 @@ MissingCharacters FindMissingCharacters(std::string_view utf8) {
   return missing;
 }
 
+std::optional<std::string> UnicodeToUtf8(const std::string& encoding, std::string_view bytes) {
+  iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // Two bytes of UTF-16 give at most three of UTF-8, four of UTF-32 at most four.
+  std::string out(bytes.size() * 3 / 2 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* write = out.data();
+  std::size_t outLeft = out.size();
+  const bool ok = iconv(cd, &in, &inLeft, &write, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 bool IsSingleByteEncoding(const std::string& encoding) { return TablesForEncoding(encoding) != nullptr; }
 
 std::string SingleByteToUtf8(const std::string& encoding, std::string_view bytes) {

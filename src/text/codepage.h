@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ bool IsSingleByteEncoding(const std::string& encoding);
 // Bytes of such an encoding to UTF-8 (undefined bytes become U+FFFD). Throws
 // std::invalid_argument for an encoding that is unknown or not single-byte.
 std::string SingleByteToUtf8(const std::string& encoding, std::string_view bytes);
+
+// Text of a multi-byte Unicode encoding iconv knows ("UTF-16LE", "UTF-32BE") as UTF-8; nothing
+// when it is not well formed in that encoding.
+std::optional<std::string> UnicodeToUtf8(const std::string& encoding, std::string_view bytes);
 
 // Whether a text is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
 bool IsWellFormedUtf8(std::string_view text);

@@ -329,9 +329,11 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
       {"random bytes", "\x13\x88garbage\xFF<x>", true, "it holds no FictionBook document"},
       {"empty", "", true, "it holds no FictionBook document"},
       {"comment and doctype first", "<!-- c --><!DOCTYPE x [<!ENTITY a 'b'>]>\n<fb:FictionBook/>", true, ""},
-      {"UTF-16 with BOM", "\xFF\xFE<\0?\0", false, "UTF-16"},
-      {"UTF-16 big-endian without BOM", std::string("\0<\0?\0x\0m", 8), false, "UTF-16"},
-      {"UTF-32 little-endian", std::string("<\0\0\0?\0\0\0", 8), false, "UTF-32"},
+      // UTF-16 and UTF-32 are read as UTF-8; malformed ones are refused.
+      {"UTF-16 big-endian without BOM", std::string("\0<\0?\0x\0m", 8), true, "it holds no FictionBook"},
+      {"UTF-32 little-endian", std::string("<\0\0\0?\0\0\0", 8), true, "it holds no FictionBook"},
+      {"UTF-16 of odd length", "\xFF\xFE<\0?", false, "UTF-16 text that is not well formed"},
+      {"UTF-16 with a lone surrogate", std::string("\xFF\xFE<\0\x00\xD8?\0", 8), false, "UTF-16 text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -345,10 +347,37 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
       ASSERT_TRUE(fresh.source.stamp.has_value());
       EXPECT_EQ(fresh.source.stamp->size, static_cast<std::int64_t>(c.bytes.size()));
     } else {
-      EXPECT_THROW(LoadBookText(path, fresh), std::runtime_error);
+      try {
+        LoadBookText(path, fresh);
+        ADD_FAILURE() << "no exception";
+      } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+      }
       EXPECT_EQ(fresh.header.CurrentFileName, "");
-      EXPECT_NE(DocumentRefusal(c.bytes).find(c.reason), std::string::npos);
     }
+  }
+}
+
+TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
+  const std::u16string book16 =
+      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\n";
+  std::string le("\xFF\xFE");
+  std::string be;
+  for (char16_t c : book16) {
+    le += static_cast<char>(c & 0xFF);
+    le += static_cast<char>(c >> 8);
+    be += static_cast<char>(c >> 8);
+    be += static_cast<char>(c & 0xFF);
+  }
+  const std::string utf8 =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\r\n";
+  for (const std::string& bytes : {le, be}) {
+    Workspace fresh;
+    EXPECT_EQ(LoadBookText(folder.Write("wide.fb2", bytes), fresh), utf8);
+    EXPECT_EQ(fresh.source.notReadWhole, "");
+    HeaderRecord header;
+    header.CurrentFileName = folder.File("wide.fb2");
+    EXPECT_EQ(ReloadCurrentBookText(header), utf8);
   }
 }
 

@@ -161,7 +161,7 @@ class SaveTest : public QObject {
     const QString utf16 = QDir(m_folder->path()).filePath(QStringLiteral("wide.fb2"));
     QFile file(utf16);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\xFF\xFE<\0?\0x\0", 8));
+    file.write(QByteArray("\xFF\xFE<\0?\0x", 7));  // odd length: not well-formed UTF-16
     file.close();
     window->ChooseFolder(m_folder->path());
     auto* files = Find<QListWidget>(*window, "FileListBox1");
