@@ -1,5 +1,6 @@
 #include "markup/html_parser.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -17,6 +18,7 @@ using html::SkipBlanksBack;
 
 constexpr std::int32_t kNotFound = -1;
 constexpr std::size_t kMaxDocumentSize = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kMaxReservedItems = std::size_t{1} << 22;
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -80,14 +82,11 @@ std::string Markup(std::string_view content) {
 
 class Tokenizer {
  public:
-  Tokenizer(std::string_view buffer, const HTMLErrorCallback& onError, std::vector<THTMLItem>& items)
-      : m_buffer(buffer),
-        m_length(static_cast<std::int32_t>(buffer.size())),
-        m_onError(onError),
-        m_items(items) {}
+  Tokenizer(std::string_view buffer, const HTMLErrorCallback& onError, const HTMLItemVisitor& visit)
+      : m_buffer(buffer), m_length(static_cast<std::int32_t>(buffer.size())), m_onError(onError), m_visit(visit) {}
 
   void Run() {
-    while (m_buffer[static_cast<std::size_t>(m_start)] == '<' ? TakeMarkup() : TakeText()) {
+    while (!m_stopped && (m_buffer[static_cast<std::size_t>(m_start)] == '<' ? TakeMarkup() : TakeText())) {
     }
   }
 
@@ -153,43 +152,50 @@ class Tokenizer {
   void AddTextRun() {
     const std::int32_t length = m_start - m_lastEnd - 1;
     if (length <= 0) return;
-    AddItem([&] {
-      return THTMLItem{HTMLItemKind::Text, Bytes(m_buffer, m_lastEnd + 1, m_start - 1), {}, {}};
-    });
+    AddItem([&] { SetItem(HTMLItemKind::Text, Bytes(m_buffer, m_lastEnd + 1, m_start - 1)); });
   }
 
   void AddMarkup(std::string_view content) {
     if (content.empty()) return;
     const std::int32_t length = static_cast<std::int32_t>(content.size());
     if (content[0] == '%') {
-      AddItem([&] { return THTMLItem{HTMLItemKind::ServerScript, Bytes(content, 1, length - 2), {}, {}}; });
+      AddItem([&] { SetItem(HTMLItemKind::ServerScript, Bytes(content, 1, length - 2)); });
     } else if (content.size() >= 3 && content.substr(0, 3) == "!--") {
       // Between "<!--" and "-->"; "<!-->" and "<!--->" are empty comments.
       const std::int32_t commentLength = length - 5;
-      AddItem([&] {
-        return THTMLItem{
-            HTMLItemKind::Comment, content.substr(3, commentLength > 0 ? At(commentLength) : 0), {}, {}};
-      });
+      AddItem([&] { SetItem(HTMLItemKind::Comment, content.substr(3, commentLength > 0 ? At(commentLength) : 0)); });
     } else {
-      AddItem([&] { return ParseTag(content); });
+      AddItem([&] { ParseTag(content); });
     }
   }
 
-  // Builds one item; an item that cannot be built is dropped and tokenizing goes on.
+  void SetItem(HTMLItemKind kind, std::string_view view) {
+    m_item.Kind = kind;
+    m_item.View = view;
+    m_item.Name = {};
+    m_item.Params.clear();
+  }
+
+  // Builds one item in m_item and hands it on; an item that cannot be built is dropped and
+  // tokenizing goes on.
   template <typename Build>
   void AddItem(Build build) {
     try {
-      m_items.push_back(build());
-      if (m_items.back().IsTag()) m_lastTagName = m_items.back().Name;
+      build();
     } catch (const std::exception&) {
+      return;
     }
+    if (m_item.IsTag()) m_lastTagName = m_item.Name;
+    if (!m_visit(m_item)) m_stopped = true;
   }
 
-  THTMLItem ParseTag(std::string_view content) const {
-    THTMLItem tag{HTMLItemKind::Tag, content, content, {}};
+  void ParseTag(std::string_view content) {
+    SetItem(HTMLItemKind::Tag, content);
+    THTMLItem& tag = m_item;
+    tag.Name = content;
     const std::int32_t length = static_cast<std::int32_t>(content.size());
     std::int32_t cursor = FindBlankOutsideQuotes(content, 0);
-    if (cursor == kNotFound) return tag;
+    if (cursor == kNotFound) return;
     tag.Name = content.substr(0, At(cursor));
     for (;;) {
       const std::int32_t pos = SkipBlanks(content, cursor + 1);
@@ -211,13 +217,14 @@ class Tokenizer {
       }
       cursor = valueEnd;
     }
-    return tag;
   }
 
   std::string_view m_buffer;
   std::int32_t m_length;
   const HTMLErrorCallback& m_onError;
-  std::vector<THTMLItem>& m_items;
+  const HTMLItemVisitor& m_visit;
+  THTMLItem m_item;
+  bool m_stopped = false;
   std::string_view m_lastTagName;
   std::int32_t m_start = 0;
   std::int32_t m_end = 0;
@@ -228,15 +235,26 @@ class Tokenizer {
 
 void THTMLParser::Parse() {
   m_items.clear();
+  // Books hold about one item per fifty bytes; the guess is generous so that the list rarely
+  // grows, and the pages it leaves unused are never touched.
+  m_items.reserve(std::min<std::size_t>(m_content.size() / 32, kMaxReservedItems) + 16);
+  Walk([this](const THTMLItem& item) {
+    try {
+      m_items.push_back(item);
+    } catch (const std::exception&) {
+    }
+    return true;
+  });
+}
+
+void THTMLParser::Walk(const HTMLItemVisitor& visit) {
   if (m_content.empty()) return;
   const std::string_view buffer(m_content);
   if (buffer.size() > kMaxDocumentSize || !HasMarkupMarker(buffer)) {
-    m_items.push_back({HTMLItemKind::Text, buffer, {}, {}});
+    visit(THTMLItem{HTMLItemKind::Text, buffer, {}, {}});
     return;
   }
-  // A rough guess of one item per hundred bytes saves most regrowing of the list.
-  m_items.reserve(buffer.size() / 100 + 16);
-  Tokenizer(buffer, m_onError, m_items).Run();
+  Tokenizer(buffer, m_onError, visit).Run();
 }
 
 }  // namespace pellimore

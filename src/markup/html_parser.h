@@ -37,6 +37,8 @@ struct THTMLItem {
 
 // message, text
 using HTMLErrorCallback = std::function<void(std::string_view, std::string_view)>;
+// Receives one item, valid during the call only; false stops tokenizing after it.
+using HTMLItemVisitor = std::function<bool(const THTMLItem&)>;
 
 class THTMLParser {
  public:
@@ -52,6 +54,10 @@ class THTMLParser {
   // ends tokenizing with a report, and an item that cannot be built is dropped. A buffer of 2 GiB
   // or more is beyond the tokenizer's positions and becomes one text item.
   void Parse();
+  // Tokenizes as Parse does, handing each item to visit instead of keeping it. Tokenizing ends
+  // where visit says so: the rest of the buffer is not looked at and gives no reports. Errors
+  // thrown by visit reach the caller.
+  void Walk(const HTMLItemVisitor& visit);
 
   std::size_t Count() const { return m_items.size(); }
   const THTMLItem& Item(std::size_t index) const { return m_items[index]; }

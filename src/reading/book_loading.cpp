@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "text/byte_scan.h"
 #include "text/codepage.h"
 #include "text/platform.h"
 
@@ -69,16 +70,18 @@ std::string ReadWholeFile(const std::string& path) {
   if (!S_ISREG(info.st_mode)) ThrowFileError("Cannot read file", path, EISDIR);
   if (static_cast<std::uint64_t>(info.st_size) > kMaxBookSize) ThrowTooLarge(path);
 
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
+  // Read straight into the text; the one byte beyond the size shows the end without regrowing.
+  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);  // the file grew meanwhile
+    const ssize_t got = read(file.Get(), bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowFileError("Cannot read file", path, errno);
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
+  bytes.resize(size);
   return bytes;
 }
 
@@ -327,12 +330,10 @@ ZipBookEntry ReadFirstBookEntry(const std::string& archivePath) {
 
 bool IsCrLfText(std::string_view text) {
   if (text.empty()) return true;
-  if (!text.ends_with("\r\n") || text.find('\0') != std::string_view::npos) return false;
-  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
-    if (cr + 1 >= text.size() || text[cr + 1] != '\n') return false;
-  }
-  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1)) {
-    if (lf == 0 || text[lf - 1] != '\r') return false;
+  if (!text.ends_with("\r\n")) return false;
+  // Every break is a CR directly followed by an LF, and no NUL byte stands anywhere.
+  for (std::size_t i = FirstLineBreakOrNul(text); i < text.size(); i = FirstLineBreakOrNul(text, i + 2)) {
+    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') return false;
   }
   return true;
 }
@@ -345,15 +346,13 @@ std::string CrLfText(std::string_view text) {
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   std::string out;
   out.reserve(text.size() + text.size() / 32 + 2);
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const char* lineEnd = p;
-    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
-    out.append(p, lineEnd).append("\r\n");
-    if (lineEnd == end) break;
-    p = lineEnd + 1;
-    if (*lineEnd == '\r' && p < end && *p == '\n') ++p;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lineEnd = FirstLineBreakOrNul(text, start);
+    out.append(text.substr(start, lineEnd - start)).append("\r\n");
+    if (lineEnd == text.size()) break;
+    start = lineEnd + 1;
+    if (text[lineEnd] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return out;
 }

@@ -303,7 +303,8 @@ class DescriptionWalk {
 constexpr std::string_view kMarkupMarker = "<body";
 
 bool HasMarkupMarker(std::string_view content) {
-  for (std::string_view marker : {"<html", "<script", "<body"}) {
+  // A book shows its body marker early; the other two are looked for in the rest.
+  for (std::string_view marker : {"<body", "<html", "<script"}) {
     if (html::FindTextNoCase(content, marker, 0) >= 0) return true;
   }
   return false;
@@ -330,13 +331,15 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   const std::size_t documentSize = content.size();
   markerAdded = !content.empty() && !HasMarkupMarker(content);
   if (markerAdded) content += kMarkupMarker;
-  parser.Parse();
-  if (parser.Count() == 0) return;
+  // Tokenizing ends with the walk at the first body tag: the body is not looked at here.
   DescriptionWalk walk(workspace);
-  for (const THTMLItem& item : parser.Items()) {
-    if (item.View.data() >= content.data() + documentSize) break;  // nothing of the marker
-    if (!walk.Step(item)) break;
-  }
+  bool anyItem = false;
+  parser.Walk([&](const THTMLItem& item) {
+    if (item.View.data() >= content.data() + documentSize) return false;  // nothing of the marker
+    anyItem = true;
+    return walk.Step(item);
+  });
+  if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
   CountLostCharacters(workspace, std::string_view(content).substr(0, documentSize));
 }

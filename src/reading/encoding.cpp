@@ -1,5 +1,6 @@
 #include "reading/encoding.h"
 
+#include "text/byte_scan.h"
 #include "text/charset.h"
 #include "text/codepage.h"
 
@@ -82,17 +83,10 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
   ShowDocumentEncoding(workspace);
 }
 
-bool HasNonAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void StartDocumentEncoding(Workspace& workspace, std::string_view document) {
-  workspace.header.SourceIsUtf8 = HasNonAscii(document) && IsWellFormedUtf8(document);
+  workspace.header.SourceIsUtf8 = FirstNonAscii(document) < document.size() && IsWellFormedUtf8(document);
   workspace.header.SourceConvertedFrom.clear();
   ShowDocumentEncoding(workspace);
 }

@@ -248,5 +248,36 @@ TEST(HTMLParserTest, ACallbackThatThrowsDropsOnlyThatTag) {
   EXPECT_EQ(parser.Item(1).Name, "p");
 }
 
+TEST(HTMLParserTest, WalkHandsOnTheItemsOfParseAndStopsWhereTold) {
+  const std::string document = "<a x='1'>t<!--c--><body><p>b</p><a =1><q";
+  THTMLParser parser;
+  std::vector<std::string> reports;
+  parser.SetOnError([&](std::string_view message, std::string_view) { reports.emplace_back(message); });
+  parser.Content() = document;
+  parser.Parse();
+  std::vector<std::string> parsed;
+  for (const THTMLItem& item : parser.Items()) parsed.push_back(markup_testing::DescribeItem(item));
+  EXPECT_EQ(reports, (std::vector<std::string>{"key not defined in tag", "> not found"}));
+
+  std::vector<std::string> walked;
+  reports.clear();
+  parser.Walk([&](const THTMLItem& item) {
+    walked.push_back(markup_testing::DescribeItem(item));
+    return true;
+  });
+  EXPECT_EQ(walked, parsed);
+  EXPECT_EQ(reports.size(), 2u);
+
+  // Stopped at the body tag, the tokenizer reads no further: the body's problems go unreported.
+  walked.clear();
+  reports.clear();
+  parser.Walk([&](const THTMLItem& item) {
+    walked.push_back(markup_testing::DescribeItem(item));
+    return item.Name != "body";
+  });
+  EXPECT_EQ(walked, (std::vector<std::string>{"tag a {x=1}", "text \"t\"", "comment \"c\"", "tag body"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace pellimore

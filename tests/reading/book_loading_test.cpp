@@ -162,6 +162,19 @@ TEST(SplitLinesTest, CrLfTextIsSplitAndJoinInOnePass) {
   }
 }
 
+// Line breaks and NUL bytes at every position of a text longer than one eight-byte step.
+TEST(SplitLinesTest, CrLfTextFindsBreaksWhereverTheyStand) {
+  for (const std::string& breakText : {"\r\n"s, "\n"s, "\r"s, "\n\r"s, "\0"s}) {
+    for (std::size_t offset = 0; offset <= 20; ++offset) {
+      const std::string text = std::string(offset, 'a') + breakText + std::string(20 - offset, 'b') + "\r\n";
+      SCOPED_TRACE(::testing::Message() << "offset " << offset << " break " << breakText.size());
+      const std::string expected = JoinLines(SplitLines(text));
+      EXPECT_EQ(CrLfText(text), expected);
+      EXPECT_EQ(IsCrLfText(text), text == expected);
+    }
+  }
+}
+
 TEST_F(BookLoadingTest, PlainBookFile) {
   const struct {
     const char* name;

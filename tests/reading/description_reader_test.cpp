@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "reader_fixtures.h"
+#include "reading/body.h"
 #include "reading/encoding.h"
 
 namespace pellimore {
@@ -281,6 +282,15 @@ TEST(GetDescription, StopsAtTheFirstBodyTagOnly) {
       "<FictionBook><description/><title-info><lang>en</lang></title-info><p>html</p>"
       "<!-- <body -->\n</FictionBook>");
   EXPECT_EQ(walkedToEnd.header().E_TI_Language, "en");
+
+  // Markup problems inside the body are not looked for when opening; reading the body reports them.
+  SmallBook badBody("<FictionBook><title-info><lang>ru</lang></title-info><body><p a =\"1\" = \"2\">x</p><q");
+  EXPECT_EQ(badBody.header().E_TI_Language, "ru");
+  EXPECT_TRUE(badBody.f.prompt.reports.empty());
+  GetBody(badBody.f.workspace);
+  ASSERT_EQ(badBody.f.prompt.reports.size(), 2u);
+  EXPECT_EQ(badBody.f.prompt.reports[0].first, "key not defined in tag");
+  EXPECT_EQ(badBody.f.prompt.reports[1].first, "> not found");
 }
 
 TEST(GetDescription, SectionsKeepCommentsAndLowerTheirTagNames) {

@@ -136,5 +136,30 @@ TEST_F(CodePageTest, LargeTextsConvertInOneCall) {
   EXPECT_EQ(Utf8ToWorking(utf8), bytes);
 }
 
+// Each sequence is placed at every offset of an ASCII run, so that it meets the eight-byte steps
+// of the scan at every position, also at the very end of the text.
+TEST(WellFormedUtf8Test, JudgesEverySequenceWhereverItStands) {
+  const struct {
+    std::string sequence;
+    bool wellFormed;
+  } cases[] = {
+      {"\xD0\x9F", true},          {"\xE2\x82\xAC", true},     {"\xF0\x9F\x98\x80", true},
+      {"\xC2\x80", true},          {"\xDF\xBF", true},          {"\xD0", false},
+      {"\x80", false},              {"\xC0\x80", false},         {"\xC1\xBF", false},
+      {"\xE0\x80\x80", false},    {"\xED\xA0\x80", false},    {"\xF4\x90\x80\x80", false},
+      {"\xD0\x41", false},         {"\xE2\x82", false},         {"\xFF", false},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t offset = 0; offset <= 17; ++offset) {
+      for (const char* tail : {"", "abc", "\xD0\x9F"}) {
+        const std::string text = std::string(offset, 'a') + c.sequence + tail;
+        EXPECT_EQ(IsWellFormedUtf8(text), c.wellFormed) << "offset " << offset << " tail " << tail;
+      }
+    }
+  }
+  EXPECT_TRUE(IsWellFormedUtf8(""));
+  EXPECT_TRUE(IsWellFormedUtf8(std::string(100, 'x')));
+}
+
 }  // namespace
 }  // namespace pellimore
