@@ -1,18 +1,48 @@
 #include "text/byte_scan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pellimore {
 
 namespace {
 
+bool IsBreakOrNul(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+unsigned char Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+
+bool IsTwoByteLead(unsigned char b) { return b >= 0xC2 && b <= 0xDF; }
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+#if defined(__SSE2__)
+
+__m128i Load(std::string_view text, std::size_t i) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+}
+
+unsigned Mask(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
+
+// Bytes compared as signed: 0x80..0xBF are -128..-65, 0xC2..0xDF are -62..-33.
+unsigned ContinuationMask(__m128i v) { return Mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))); }
+
+unsigned TwoByteLeadMask(__m128i v) {
+  return Mask(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
+}
+
+#else
+
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-std::uint64_t Word(const char* p) {
+std::uint64_t Word(std::string_view text, std::size_t i) {
   std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
+  std::memcpy(&word, text.data() + i, sizeof word);
   return word;
 }
 
@@ -21,27 +51,80 @@ std::uint64_t HasZeroByte(std::uint64_t word) { return (word - kOnes) & ~word & 
 
 std::uint64_t HasByte(std::uint64_t word, unsigned char byte) { return HasZeroByte(word ^ (kOnes * byte)); }
 
-bool IsBreakOrNul(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+#endif
 
 }  // namespace
 
 std::size_t FirstNonAscii(std::string_view text, std::size_t from) {
-  const char* const data = text.data();
   std::size_t i = from;
-  while (i + 8 <= text.size() && (Word(data + i) & kHighBits) == 0) i += 8;
-  while (i < text.size() && static_cast<unsigned char>(data[i]) < 0x80) ++i;
-  return i < text.size() ? i : text.size();
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    if (const unsigned mask = Mask(Load(text, i)); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#else
+  while (i + 8 <= text.size() && (Word(text, i) & kHighBits) == 0) i += 8;
+#endif
+  while (i < text.size() && Byte(text, i) < 0x80) ++i;
+  return std::min(i, text.size());
 }
 
 std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from) {
-  const char* const data = text.data();
   std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = Load(text, i);
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+    if (const unsigned mask = Mask(found); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#else
   for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t word = Word(data + i);
+    const std::uint64_t word = Word(text, i);
     if (HasByte(word, '\r') | HasByte(word, '\n') | HasZeroByte(word)) break;
   }
-  while (i < text.size() && !IsBreakOrNul(data[i])) ++i;
-  return i < text.size() ? i : text.size();
+#endif
+  while (i < text.size() && !IsBreakOrNul(text[i])) ++i;
+  return std::min(i, text.size());
+}
+
+std::size_t SkipAsciiAndTwoByteUtf8(std::string_view text, std::size_t from) {
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  while (i < size) {
+#if defined(__SSE2__)
+    // A block starting at a sequence boundary is plain when each continuation byte follows a
+    // two-byte lead and each lead but the last byte's is followed by one; a lead in the last byte
+    // starts the next block.
+    while (i + 16 <= size) {
+      const __m128i v = Load(text, i);
+      const unsigned high = Mask(v);
+      if (high == 0) {
+        i += 16;
+        continue;
+      }
+      const unsigned continuations = ContinuationMask(v);
+      const unsigned leads = TwoByteLeadMask(v);
+      const unsigned innerLeads = leads & 0x7FFF;
+      if ((continuations | leads) != high || ((innerLeads << 1) & 0xFFFF) != continuations) break;
+      i += leads & 0x8000 ? 15 : 16;
+    }
+#endif
+    // One block byte by byte, up to what needs the full decoder.
+    const std::size_t stop = std::min(size, i + 16);
+    while (i < stop) {
+      const unsigned char b = Byte(text, i);
+      if (b < 0x80) {
+        ++i;
+      } else if (IsTwoByteLead(b) && i + 1 < size && IsContinuation(Byte(text, i + 1))) {
+        i += 2;
+      } else {
+        return i;
+      }
+    }
+  }
+  return std::min(i, size);
 }
 
 }  // namespace pellimore

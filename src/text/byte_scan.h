@@ -5,11 +5,15 @@
 
 namespace pellimore {
 
-// Scans over whole texts that pass over plain stretches eight bytes at a time.
+// Scans over whole texts that pass over plain stretches sixteen (or eight) bytes at a time.
 
 // The position of the first byte of 0x80 or above, or the text's size.
 std::size_t FirstNonAscii(std::string_view text, std::size_t from = 0);
 // The position of the first CR, LF or NUL byte, or the text's size.
 std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from = 0);
+// From a position where a UTF-8 sequence starts: the end of the stretch made of ASCII bytes and
+// well-formed two-byte sequences only (the text's size when it runs to the end). What stands
+// there is a longer sequence or a malformed one.
+std::size_t SkipAsciiAndTwoByteUtf8(std::string_view text, std::size_t from = 0);
 
 }  // namespace pellimore

@@ -359,19 +359,11 @@ std::string SingleByteToUtf8(const std::string& encoding, std::string_view bytes
 }
 
 bool IsWellFormedUtf8(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  std::size_t pos = FirstNonAscii(text);
-  while (pos < text.size()) {
-    // Two-byte sequences (Cyrillic, Greek, Latin-1) are checked here; the rest by DecodeUtf8.
-    const unsigned char lead = byte(pos);
-    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() && (byte(pos + 1) & 0xC0) == 0x80) {
-      pos += 2;
-    } else {
-      const Utf8Sequence sequence = DecodeUtf8(text, pos);
-      if (sequence.codePoint == kUndefined) return false;
-      pos += sequence.length;
-    }
-    if (pos < text.size() && byte(pos) < 0x80) pos = FirstNonAscii(text, pos);
+  for (std::size_t pos = SkipAsciiAndTwoByteUtf8(text); pos < text.size();
+       pos = SkipAsciiAndTwoByteUtf8(text, pos)) {
+    const Utf8Sequence sequence = DecodeUtf8(text, pos);
+    if (sequence.codePoint == kUndefined) return false;
+    pos += sequence.length;
   }
   return true;
 }

@@ -149,11 +149,15 @@ TEST(WellFormedUtf8Test, JudgesEverySequenceWhereverItStands) {
       {"\xE0\x80\x80", false},    {"\xED\xA0\x80", false},    {"\xF4\x90\x80\x80", false},
       {"\xD0\x41", false},         {"\xE2\x82", false},         {"\xFF", false},
   };
+  std::string cyrillic;
+  for (int i = 0; i < 20; ++i) cyrillic += "\xD0\x9F";
   for (const auto& c : cases) {
     for (std::size_t offset = 0; offset <= 17; ++offset) {
-      for (const char* tail : {"", "abc", "\xD0\x9F"}) {
-        const std::string text = std::string(offset, 'a') + c.sequence + tail;
-        EXPECT_EQ(IsWellFormedUtf8(text), c.wellFormed) << "offset " << offset << " tail " << tail;
+      for (const std::string& lead : {std::string(offset, 'a'), std::string(offset, 'a') + cyrillic}) {
+        for (const char* tail : {"", "abc", "\xD0\x9F"}) {
+          const std::string text = lead + c.sequence + tail;
+          EXPECT_EQ(IsWellFormedUtf8(text), c.wellFormed) << "offset " << offset << " lead " << lead.size();
+        }
       }
     }
   }
