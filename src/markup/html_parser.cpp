@@ -1,6 +1,8 @@
 #include "markup/html_parser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -49,7 +51,7 @@ bool HasMarkupMarker(std::string_view buffer) {
   return false;
 }
 
-std::string_view Bytes(std::string_view buffer, std::int32_t first, std::int32_t last) {
+inline std::string_view Bytes(std::string_view buffer, std::int32_t first, std::int32_t last) {
   if (last < first) return buffer.substr(static_cast<std::size_t>(first), 0);
   return buffer.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
 }
@@ -68,6 +70,48 @@ std::string_view AttributeValue(std::string_view content, std::int32_t eq, std::
   const std::int32_t last = IsQuote(content[static_cast<std::size_t>(ve - 1)]) ? ve - 2 : ve - 1;
   if (last < first) return content.substr(static_cast<std::size_t>(vs < length ? vs : length), 0);
   return Bytes(content, first, last);
+}
+
+enum class ByteClass : std::uint8_t { Plain, TagEnd, Quote, Blank };
+
+constexpr std::array<ByteClass, 256> kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  classes['>'] = ByteClass::TagEnd;
+  classes['"'] = ByteClass::Quote;
+  classes['\''] = ByteClass::Quote;
+  for (unsigned char blank : {' ', '\t', '\r', '\n'}) classes[blank] = ByteClass::Blank;
+  return classes;
+}();
+
+struct TagEnd {
+  std::int32_t end = kNotFound;         // the ">" outside quoted sections
+  std::int32_t firstBlank = kNotFound;  // the first blank outside quoted sections before it
+};
+
+// One pass over a tag from the byte after its "<": where it ends and where its name ends.
+TagEnd FindTagEnd(std::string_view buffer, std::int32_t from) {
+  const char* const data = buffer.data();
+  const std::int32_t length = static_cast<std::int32_t>(buffer.size());
+  TagEnd found;
+  for (std::int32_t i = from; i < length; ++i) {
+    switch (kByteClasses[static_cast<unsigned char>(data[i])]) {
+      case ByteClass::Plain:
+        break;
+      case ByteClass::TagEnd:
+        found.end = i;
+        return found;
+      case ByteClass::Quote: {
+        const void* close = std::memchr(data + i + 1, data[i], static_cast<std::size_t>(length - i - 1));
+        if (close == nullptr) return {};
+        i = static_cast<std::int32_t>(static_cast<const char*>(close) - data);
+        break;
+      }
+      case ByteClass::Blank:
+        if (found.firstBlank == kNotFound) found.firstBlank = i;
+        break;
+    }
+  }
+  return {};
 }
 
 // "<", the content and ">".
@@ -104,6 +148,7 @@ class Tokenizer {
 
   // The markup starting with the "<" at m_start; false when tokenizing stops.
   bool TakeMarkup() {
+    m_nameEnd = kNameEndUnknown;
     if (ByteAfterStart(1) == '%') {
       m_end = FindTextNoCase(m_buffer, "%>", m_start + 2);
       if (m_end != kNotFound) m_end += 1;
@@ -112,7 +157,9 @@ class Tokenizer {
       m_end = FindTextNoCase(m_buffer, "-->", m_start + 2);
       if (m_end != kNotFound) m_end += 2;
     } else {
-      m_end = FindOutsideQuotes(m_buffer, '>', m_start + 1);
+      const TagEnd tagEnd = FindTagEnd(m_buffer, m_start + 1);
+      m_end = tagEnd.end;
+      m_nameEnd = tagEnd.firstBlank == kNotFound ? kNotFound : tagEnd.firstBlank - (m_start + 1);
     }
     if (m_end == kNotFound) {
       Report("> not found", m_buffer.substr(At(m_start)));
@@ -165,7 +212,7 @@ class Tokenizer {
       const std::int32_t commentLength = length - 5;
       AddItem([&] { SetItem(HTMLItemKind::Comment, content.substr(3, commentLength > 0 ? At(commentLength) : 0)); });
     } else {
-      AddItem([&] { ParseTag(content); });
+      AddItem([&] { ParseTag(content, m_nameEnd); });
     }
   }
 
@@ -189,12 +236,13 @@ class Tokenizer {
     if (!m_visit(m_item)) m_stopped = true;
   }
 
-  void ParseTag(std::string_view content) {
+  // nameEnd: the first blank outside quotes in content, found with the tag's end.
+  void ParseTag(std::string_view content, std::int32_t nameEnd) {
     SetItem(HTMLItemKind::Tag, content);
     THTMLItem& tag = m_item;
     tag.Name = content;
     const std::int32_t length = static_cast<std::int32_t>(content.size());
-    std::int32_t cursor = FindBlankOutsideQuotes(content, 0);
+    std::int32_t cursor = nameEnd == kNameEndUnknown ? FindBlankOutsideQuotes(content, 0) : nameEnd;
     if (cursor == kNotFound) return;
     tag.Name = content.substr(0, At(cursor));
     for (;;) {
@@ -225,6 +273,8 @@ class Tokenizer {
   const HTMLItemVisitor& m_visit;
   THTMLItem m_item;
   bool m_stopped = false;
+  static constexpr std::int32_t kNameEndUnknown = -2;
+  std::int32_t m_nameEnd = kNameEndUnknown;  // of the tag being added, when its end was found with it
   std::string_view m_lastTagName;
   std::int32_t m_start = 0;
   std::int32_t m_end = 0;
