@@ -1,77 +1,183 @@
 #include "reading/body.h"
 
+#include <cstring>
 #include <exception>
 
 #include "markup/html_parser.h"
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
+#include "text/byte_scan.h"
 #include "text/codepage.h"
 
 namespace pellimore {
 
 namespace {
 
-void AppendText(std::string& out, const Workspace& workspace, std::string_view bytes, bool decode) {
-  if (decode) {
-    out += DecodeDocumentText(workspace, bytes);
-  } else {
-    out.append(bytes);
-  }
-}
-
 bool IsBodyTag(const THTMLItem& tag) {
   return tag.Name.size() == 4 && AsciiLower(tag.Name) == "body";
 }
 
-// Everything from the first body start tag to the end of the items.
-std::string CollectBody(const Workspace& workspace, const THTMLParser& parser, bool decode) {
-  std::string out;
-  bool collecting = false;
-  for (const THTMLItem& item : parser.Items()) {
-    if (item.Kind == HTMLItemKind::Tag) {
-      if (!collecting && IsBodyTag(item)) {
-        collecting = true;
-        out.reserve(parser.Content().size());
-      }
-      if (collecting) AppendTagText(out, workspace, item, decode);
-    } else if (collecting && item.Kind == HTMLItemKind::Text) {
-      AppendText(out, workspace, item.View, decode);
-    } else if (collecting && item.Kind == HTMLItemKind::Comment) {
-      out += "<!--";
-      AppendText(out, workspace, item.View, decode);
-      out += "-->";
+// Walks the items from the first body tag on and hands on the rebuilt body. Pieces that come out
+// of the rebuild exactly as they stand in the source are gathered into runs of the source's
+// bytes, so an unchanged body goes out in a few large views.
+class BodyStreamer {
+ public:
+  BodyStreamer(const Workspace& workspace, std::string_view source, bool decode, const BodyOutput& out)
+      : m_workspace(workspace),
+        m_source(source),
+        m_decode(decode),
+        m_out(out) {}
+
+  bool Take(const THTMLItem& item) {
+    if (!m_found) {
+      if (!item.IsTag() || !IsBodyTag(item)) return true;
+      m_found = true;
+    }
+    switch (item.Kind) {
+      case HTMLItemKind::Tag:
+        TakeTag(item);
+        break;
+      case HTMLItemKind::Text:
+        TakeText(item.View);
+        break;
+      case HTMLItemKind::Comment:
+        TakeComment(item.View);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  bool Found() const { return m_found; }
+
+  void Finish() { FlushRun(); }
+
+ private:
+  void TakeTag(const THTMLItem& tag) {
+    // Every tag stands in the source as "<", its content and ">".
+    const std::string_view written(tag.View.data() - 1, tag.View.size() + 2);
+    if (tag.Params.empty() && tag.Name.size() == tag.View.size()) {
+      Keep(written);
+      return;
+    }
+    m_rebuilt.clear();
+    AppendTagText(m_rebuilt, m_workspace, tag, m_decode);
+    if (m_rebuilt == written) {
+      Keep(written);
+    } else {
+      Emit(m_rebuilt);
     }
   }
-  return out;
+
+  bool ChangedByDecoding(std::string_view text) const {
+    if (!m_decode) return false;
+    const HeaderRecord& header = m_workspace.header;
+    // UTF-8 leaves ASCII as it is; a book read from another single-byte encoding is converted whole.
+    if (header.SourceIsUtf8) return FirstNonAscii(text) < text.size();
+    return !header.SourceConvertedFrom.empty();
+  }
+
+  void TakeText(std::string_view text) {
+    if (ChangedByDecoding(text)) {
+      Emit(DecodeDocumentText(m_workspace, text));
+    } else {
+      Keep(text);
+    }
+  }
+
+  void TakeComment(std::string_view text) {
+    const char* const begin = m_source.data();
+    const char* const end = begin + m_source.size();
+    // An empty comment written "<!-->" or "<!--->" comes back as "<!---->".
+    const bool standsWhole = text.data() - begin >= 4 && end - (text.data() + text.size()) >= 3 &&
+                             std::memcmp(text.data() - 4, "<!--", 4) == 0 &&
+                             std::memcmp(text.data() + text.size(), "-->", 3) == 0;
+    if (standsWhole && !ChangedByDecoding(text)) {
+      Keep(std::string_view(text.data() - 4, text.size() + 7));
+      return;
+    }
+    Emit("<!--");
+    Emit(ChangedByDecoding(text) ? DecodeDocumentText(m_workspace, text) : std::string(text));
+    Emit("-->");
+  }
+
+  // Source bytes that go out as they stand.
+  void Keep(std::string_view bytes) {
+    if (m_runEnd != nullptr && bytes.data() == m_runEnd) {
+      m_runEnd += bytes.size();
+      return;
+    }
+    FlushRun();
+    m_runBegin = bytes.data();
+    m_runEnd = bytes.data() + bytes.size();
+  }
+
+  void Emit(std::string_view piece) {
+    FlushRun();
+    if (!piece.empty()) m_out(piece);
+  }
+
+  void FlushRun() {
+    if (m_runEnd != nullptr && m_runEnd != m_runBegin) {
+      m_out(std::string_view(m_runBegin, static_cast<std::size_t>(m_runEnd - m_runBegin)));
+    }
+    m_runBegin = m_runEnd = nullptr;
+  }
+
+  const Workspace& m_workspace;
+  std::string_view m_source;
+  bool m_decode;
+  const BodyOutput& m_out;
+  bool m_found = false;
+  std::string m_rebuilt;
+  const char* m_runBegin = nullptr;
+  const char* m_runEnd = nullptr;
+};
+
+}  // namespace
+
+BookBytes ReadBodySource(Workspace& workspace) {
+  BookBytes source;
+  try {
+    source.bytes = ReloadCurrentBookBytes(workspace.header);
+    source.sourceRead = !source.bytes.empty();
+  } catch (const std::exception& error) {
+    source.error = error.what();
+    workspace.AddToLog("GetBody : " + source.error);
+  }
+  return source;
 }
 
-BodyText ReadBody(Workspace& workspace, bool decode) {
-  BodyText body;
-  std::string text = ReloadCurrentBookText(workspace.header);
-  if (text.empty()) return body;
-  body.sourceRead = true;
+bool StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out) {
   THTMLParser parser;
   parser.SetOnError([&workspace](std::string_view message, std::string_view text) {
     workspace.Prompt().ReportParserProblem(message, text);
   });
-  parser.Content() = std::move(text);
-  parser.Parse();
-  body.text = CollectBody(workspace, parser, decode);
-  return body;
+  parser.Content() = std::move(bytes);
+  BodyStreamer streamer(workspace, parser.Content(), decode, out);
+  parser.Walk([&streamer](const THTMLItem& item) { return streamer.Take(item); });
+  streamer.Finish();
+  return streamer.Found();
 }
 
-}  // namespace
-
 BodyText ExtractBody(Workspace& workspace, bool decode) {
+  BookBytes source = ReadBodySource(workspace);
+  BodyText body;
+  body.error = source.error;
+  if (!source.sourceRead) return body;
   try {
-    return ReadBody(workspace, decode);
+    std::string text;
+    StreamBody(workspace, std::move(source.bytes), decode, [&text](std::string_view piece) { text += piece; });
+    MakeCrLfText(text);
+    body.text = std::move(text);
+    body.sourceRead = true;
   } catch (const std::exception& error) {
-    BodyText failed;
-    failed.error = error.what();
-    workspace.AddToLog("GetBody : " + failed.error);
-    return failed;
+    body.error = error.what();
+    workspace.AddToLog("GetBody : " + body.error);
   }
+  return body;
 }
 
 std::string GetBody(Workspace& workspace) { return ExtractBody(workspace, true).text; }

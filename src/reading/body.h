@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "reading/workspace.h"
 
@@ -19,6 +21,23 @@ struct BodyText {
 // otherwise the source's own bytes are kept, so a UTF-8 save can carry them over unchanged.
 // Read errors are logged as "GetBody : " lines. Tokenizer reports go to the workspace's prompt.
 BodyText ExtractBody(Workspace& workspace, bool decode);
+
+// The open book's bytes read again for its body, as ReloadCurrentBookBytes gives them; sourceRead
+// and error as in BodyText, read errors logged as "GetBody : " lines.
+struct BookBytes {
+  bool sourceRead = false;
+  std::string bytes;
+  std::string error;
+};
+BookBytes ReadBodySource(Workspace& workspace);
+
+// Receives the body piece by piece; a piece is valid during the call only.
+using BodyOutput = std::function<void(std::string_view)>;
+// Hands the body of the book's bytes to out in order, as ExtractBody rebuilds it but with the
+// source's own line ends: the runs that the rebuild leaves as they are go out as views into the
+// bytes, and only tags and texts that change are rebuilt. Returns whether a body tag was found.
+// Tokenizer reports go to the workspace's prompt; other failures reach the caller.
+bool StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out);
 
 // The body in the working code page; empty without a book or a body. Read errors become a
 // "GetBody : " log line and an empty result.

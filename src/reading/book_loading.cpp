@@ -416,13 +416,12 @@ void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace) 
   lines = SplitLines(LoadBookText(path, workspace));
 }
 
-std::string ReloadCurrentBookText(const HeaderRecord& header) {
+std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   struct stat info {};
-  const auto checked = [](const std::string& path, std::string& text) {
-    ReadUnicodeAsUtf8(path, text);
-    const std::string cut = TextCutReason(text);
+  const auto checked = [](const std::string& path, std::string& bytes) {
+    ReadUnicodeAsUtf8(path, bytes);
+    const std::string cut = TextCutReason(bytes);
     if (!cut.empty()) throw std::runtime_error("Cannot read \"" + path + "\" whole: " + cut);
-    MakeCrLfText(text);
   };
   if (!header.CurrentZipName.empty()) {
     if (stat(header.CurrentZipName.c_str(), &info) != 0) return {};
@@ -434,11 +433,17 @@ std::string ReloadCurrentBookText(const HeaderRecord& header) {
   }
   if (!header.CurrentFileName.empty()) {
     if (stat(header.CurrentFileName.c_str(), &info) != 0) return {};
-    std::string text = ReadWholeFile(header.CurrentFileName);
-    checked(header.CurrentFileName, text);
-    return text;
+    std::string bytes = ReadWholeFile(header.CurrentFileName);
+    checked(header.CurrentFileName, bytes);
+    return bytes;
   }
   return {};
+}
+
+std::string ReloadCurrentBookText(const HeaderRecord& header) {
+  std::string text = ReloadCurrentBookBytes(header);
+  MakeCrLfText(text);
+  return text;
 }
 
 void ReloadCurrentBook(Lines& lines, const HeaderRecord& header) {

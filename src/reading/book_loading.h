@@ -61,6 +61,8 @@ std::string FileDateText(const std::string& path);
 // UTF-16 or UTF-32, or a TextCutReason) throw std::runtime_error.
 void ReloadCurrentBook(Lines& lines, const HeaderRecord& header);
 std::string ReloadCurrentBookText(const HeaderRecord& header);
+// The same bytes as stored, with their own line ends.
+std::string ReloadCurrentBookBytes(const HeaderRecord& header);
 
 // The bytes of the first .fb2 entry of an archive, its file name and its date "dd.mm.yyyy";
 // found is false when the archive has no such entry. Throws std::runtime_error for a damaged archive

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -279,16 +280,28 @@ void SetWorkingCodePage(int codePage) {
 int WorkingCodePage() { return Working().CodePage(); }
 
 std::string WorkingToUtf8(std::string_view bytes) {
-  const CodePageTables& tables = Working();
-  std::size_t size = 0;
-  for (char c : bytes) size += tables.Utf8Of(static_cast<unsigned char>(c)).size();
-  std::string out(size, '\0');
-  char* write = out.data();
-  for (char c : bytes) {
-    const std::string_view utf8 = tables.Utf8Of(static_cast<unsigned char>(c));
-    for (char u : utf8) *write++ = u;
-  }
+  std::string out;
+  AppendWorkingAsUtf8(out, bytes);
   return out;
+}
+
+void AppendWorkingAsUtf8(std::string& out, std::string_view bytes) {
+  const CodePageTables& tables = Working();
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 3);  // no byte takes more than three
+  char* write = out.data() + start;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t ascii = FirstNonAscii(bytes, pos);
+    std::memcpy(write, bytes.data() + pos, ascii - pos);
+    write += ascii - pos;
+    for (pos = ascii; pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) >= 0x80; ++pos) {
+      const std::string_view utf8 = tables.Utf8Of(static_cast<unsigned char>(bytes[pos]));
+      std::memcpy(write, utf8.data(), utf8.size());
+      write += utf8.size();
+    }
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 std::string Utf8ToWorking(std::string_view utf8) {

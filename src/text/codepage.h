@@ -17,6 +17,8 @@ int WorkingCodePage();  // 1252 until set
 
 // Bytes of the working code page to UTF-8. Bytes the page leaves undefined become U+FFFD.
 std::string WorkingToUtf8(std::string_view bytes);
+// The same, appended to out.
+void AppendWorkingAsUtf8(std::string& out, std::string_view bytes);
 // UTF-8 to the working code page, character by character: each malformed sequence and each
 // character the page lacks (every character beyond U+FFFF among them) becomes one "?"; the rest
 // of the text stays. A malformed sequence is its longest valid beginning, or one byte.

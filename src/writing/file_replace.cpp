@@ -131,9 +131,9 @@ void KeepPermissions(int fd, const std::string& path) {
 }
 
 // Closes fd (and sets it to -1) before renaming.
-void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& path, std::string_view bytes) {
+void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& path, const FileWriter& write) {
   FileSink sink(fd, g_failAfter);
-  sink.Write(bytes);
+  write(sink);
   KeepPermissions(fd, path);
   FailIfInjected(WriteStep::Fsync);
   if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
@@ -145,9 +145,18 @@ void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& pa
   if (::rename(tempPath.c_str(), path.c_str()) != 0) throw std::runtime_error(SystemReason(errno));
 }
 
+void RemoveTemp(int fd, const std::string& tempPath) {
+  if (fd >= 0) ::close(fd);
+  ::unlink(tempPath.c_str());
+}
+
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
+  ReplaceFileWith(path, [bytes](ByteSink& sink) { sink.Write(bytes); });
+}
+
+void ReplaceFileWith(const std::string& path, const FileWriter& write) {
   const std::string failurePrefix = "Cannot create file \"" + path + "\". ";
   try {
     RefuseReadOnly(path);
@@ -159,11 +168,13 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   int fd = CreateTempBeside(path, tempPath);
   if (fd < 0) throw std::runtime_error(failurePrefix + SystemReason(errno));
   try {
-    WriteAndReplace(fd, tempPath, path, bytes);
+    WriteAndReplace(fd, tempPath, path, write);
   } catch (const std::runtime_error& e) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tempPath.c_str());
+    RemoveTemp(fd, tempPath);
     throw std::runtime_error(failurePrefix + e.what());
+  } catch (...) {
+    RemoveTemp(fd, tempPath);
+    throw;
   }
   try {
     SyncFolder(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ class ByteSink {
 // permission is not replaced. Throws std::runtime_error("Cannot create file \"<path>\". <reason>");
 // a failed folder sync after the rename throws "Cannot sync the folder of \"<path>\". <reason>".
 void ReplaceFile(const std::string& path, std::string_view bytes);
+// The same for a file written piece by piece: write hands the bytes to the sink it is given.
+// Failures of write other than std::runtime_error reach the caller as they are.
+using FileWriter = std::function<void(ByteSink&)>;
+void ReplaceFileWith(const std::string& path, const FileWriter& write);
 
 // Whether a file name is one of ReplaceFile's temporary files.
 bool IsTemporaryFileName(std::string_view name);

@@ -5,6 +5,7 @@
 #include "reading/encoding.h"
 #include "text/codepage.h"
 #include "writing/description_writer.h"
+#include "writing/document_sinks.h"
 #include "writing/file_replace.h"
 #include "writing/output_naming.h"
 #include "writing/zip_archive_writer.h"
@@ -61,18 +62,37 @@ SaveResult NotSaved(Workspace& workspace, const std::string& why) {
   return result;
 }
 
-// The new header and the source's body in the output encoding. Only the header passes through
-// the working code page when a UTF-8 book is saved as UTF-8.
-std::string ComposeDocument(Workspace& workspace) {
-  const std::string header = BuildDescription(workspace);
+// The new header and the source's body in the output encoding, streamed into file: the body's
+// unchanged runs go out straight from the source's bytes. Only the header passes through the
+// working code page when a UTF-8 book is saved as UTF-8.
+void WriteComposedDocument(Workspace& workspace, const std::string& header, BookBytes& source, ByteSink& file) {
   const HeaderRecord& h = workspace.header;
   const bool keepUtf8Body = h.SourceIsUtf8 && h.SaveAsUtf8;
-  BodyText body = ExtractBody(workspace, /*decode=*/!keepUtf8Body);
-  if (!body.sourceRead) AbandonSave(workspace, body.error);
+  BufferedSink buffered(file);
+  CrLfSink crlf(buffered);
+  Utf8Sink utf8(crlf);
+  ByteSink& headerOut = h.SaveAsUtf8 ? static_cast<ByteSink&>(utf8) : crlf;
+  ByteSink& bodyOut = h.SaveAsUtf8 && !keepUtf8Body ? static_cast<ByteSink&>(utf8) : crlf;
+  headerOut.Write(header);
+  const bool bodyFound = StreamBody(workspace, std::move(source.bytes), /*decode=*/!keepUtf8Body,
+                                    [&bodyOut](std::string_view piece) { bodyOut.Write(piece); });
   // A source without a body tag gives the header only; the root element still needs its end tag.
-  if (body.text.empty()) body.text = "</FictionBook>\r\n";
-  if (!h.SaveAsUtf8) return header + body.text;
-  return WorkingToUtf8(header) + (keepUtf8Body ? body.text : WorkingToUtf8(body.text));
+  if (!bodyFound) crlf.Write("</FictionBook>\r\n");
+  crlf.Finish();
+  buffered.Flush();
+}
+
+// The document written plain through a temporary file, or zipped; returns the path written.
+std::string WriteSavedDocument(Workspace& workspace, const SaveSettings& settings, const std::string& header,
+                               BookBytes& source, const std::string& target) {
+  if (settings.ChBZip) {
+    std::string document;
+    StringSink sink(document);
+    WriteComposedDocument(workspace, header, source, sink);
+    return WriteZippedDocument(workspace.header, settings, document, target);
+  }
+  ReplaceFileWith(target, [&](ByteSink& file) { WriteComposedDocument(workspace, header, source, file); });
+  return target;
 }
 
 }  // namespace
@@ -101,24 +121,6 @@ std::string WriteZippedDocument(const HeaderRecord& header, const SaveSettings& 
   }
   ReplaceFile(archivePath, archive);
   return archivePath;
-}
-
-std::string WriteEncodedDocument(const HeaderRecord& header, const SaveSettings& settings,
-                                 std::string_view bytes, const std::string& target) {
-  if (target.empty()) return {};
-  std::string normalised;
-  if (!IsCrLfText(bytes)) normalised = CrLfText(bytes);
-  const std::string_view text = normalised.empty() ? bytes : std::string_view(normalised);
-  if (settings.ChBZip) return WriteZippedDocument(header, settings, text, target);
-  ReplaceFile(target, text);
-  return target;
-}
-
-std::string WriteDocument(const Workspace& workspace, const SaveSettings& settings, std::string_view text,
-                          const std::string& target) {
-  const HeaderRecord& header = workspace.header;
-  if (!header.SaveAsUtf8) return WriteEncodedDocument(header, settings, text, target);
-  return WriteEncodedDocument(header, settings, WorkingToUtf8(text), target);
 }
 
 SaveConcerns FindSaveConcerns(const Workspace& workspace) {
@@ -161,9 +163,11 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
   if (result.targetPath.empty()) return NotSaved(workspace, "no target");
-  const std::string document = ComposeDocument(workspace);
+  const std::string header = BuildDescription(workspace);
+  BookBytes source = ReadBodySource(workspace);
+  if (!source.sourceRead) AbandonSave(workspace, source.error);
   try {
-    result.writtenPath = WriteEncodedDocument(workspace.header, settings, document, result.targetPath);
+    result.writtenPath = WriteSavedDocument(workspace, settings, header, source, result.targetPath);
   } catch (const std::runtime_error& failure) {
     workspace.statusPanels[2] = failure.what();
     throw;

@@ -61,13 +61,6 @@ class SaveAbandoned : public std::runtime_error {
 SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target,
                         const ConcernAnswers& answers = {});
 
-// Writes a document text of the working code page to target (converted to UTF-8 when SaveAsUtf8):
-// plain, or zipped when ChBZip. Returns the path written; nothing for an empty target.
-std::string WriteDocument(const Workspace& workspace, const SaveSettings& settings, std::string_view text,
-                          const std::string& target);
-// The same for bytes already in the output encoding.
-std::string WriteEncodedDocument(const HeaderRecord& header, const SaveSettings& settings,
-                                 std::string_view bytes, const std::string& target);
 // The zip branch: one entry named after target, in the archive named by the "Zip name" choice.
 // crlfText is the document with its CR LF line ends. Returns the archive's path.
 std::string WriteZippedDocument(const HeaderRecord& header, const SaveSettings& settings,

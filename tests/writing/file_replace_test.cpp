@@ -48,6 +48,26 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
   EXPECT_EQ(ReadFileBytes(path), "written once the failure is gone");
 }
 
+TEST(ReplaceFile, AWriterThatFailsLeavesNoTemporaryFile) {
+  testing::TempFolder temp;
+  const std::string path = temp / "book.fb2";
+  testing::WriteFileBytes(path, "old book");
+  // A failure that is no write error reaches the caller as it is.
+  EXPECT_THROW(ReplaceFileWith(path,
+                               [](ByteSink& sink) {
+                                 sink.Write("half a book");
+                                 throw std::logic_error("rebuild failed");
+                               }),
+               std::logic_error);
+  EXPECT_EQ(ReadFileBytes(path), "old book");
+  EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
+  ReplaceFileWith(path, [](ByteSink& sink) {
+    sink.Write("new ");
+    sink.Write("book");
+  });
+  EXPECT_EQ(ReadFileBytes(path), "new book");
+}
+
 TEST(ReplaceFile, UnwritableTargets) {
   testing::TempFolder temp;
   std::filesystem::create_directories(temp.Path() / "folder");
