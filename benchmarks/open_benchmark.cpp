@@ -35,16 +35,15 @@ void BM_OpenVersusReadAndScan(benchmark::State& state) {
   workspace.prompt = &prompt;
 
   ResetPeakMemory();
-  const std::size_t before = CurrentMemory();
   pellimore::GetDescription(workspace, path);
-  const double peak = static_cast<double>(PeakMemory() - before);
+  const double peak = static_cast<double>(PeakMemory());
   const double fileSize = static_cast<double>(std::filesystem::file_size(path));
 
   SideBySide(
       state, [&] { pellimore::GetDescription(workspace, path); },
       [&] { benchmark::DoNotOptimize(ReadAndScan(path)); });
   state.SetLabel(BookLabel(options));
-  state.counters["peak_memory_per_file_byte"] = peak / fileSize;
+  state.counters["peak_heap_per_file_byte"] = peak / fileSize;
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenVersusReadAndScan)

@@ -36,28 +36,28 @@ struct OpenBook {
 // Peak memory of one save beyond what the process held before it, per byte of the source.
 double PeakMemoryOfSave(OpenBook& book, const std::string& target, const std::string& source) {
   ResetPeakMemory();
-  const std::size_t before = CurrentMemory();
   book.SaveAs(target);
-  return static_cast<double>(PeakMemory() - before) / static_cast<double>(std::filesystem::file_size(source));
+  return static_cast<double>(PeakMemory()) / static_cast<double>(std::filesystem::file_size(source));
 }
 
-// "Save" over the source itself, against header_save: a new description and the source's bytes
-// from "<body" on, written through a temporary file, fsync and rename.
+// "Save" over the source itself, against header_save over a copy of the same book: a new
+// description and the source's bytes from "<body" on, written through a temporary file, fsync
+// and rename.
 void BM_SaveOverItselfVersusHeaderSave(benchmark::State& state) {
-  const std::string source = Scratch().WriteBook(
-      "save-" + std::to_string(state.range(0)) + std::to_string(state.range(1)) + ".fb2", Book(state));
-  const std::string yardstickTarget = Scratch().Path("header-save.fb2");
+  const std::string kind = std::to_string(state.range(0)) + std::to_string(state.range(1));
+  const std::string source = Scratch().WriteBook("save-" + kind + ".fb2", Book(state));
+  const std::string yardstickSource = Scratch().WriteBook("header-save-" + kind + ".fb2", Book(state));
   OpenBook book(source);
   const double peak = PeakMemoryOfSave(book, source, source);
-  SideBySide(state, [&] { book.SaveAs(source); }, [&] { HeaderSave(source, yardstickTarget, false); });
+  SideBySide(
+      state, [&] { book.SaveAs(source); }, [&] { HeaderSave(yardstickSource, yardstickSource, false); });
   state.SetLabel(BookLabel(Book(state)));
-  state.counters["peak_memory_per_file_byte"] = peak;
+  state.counters["peak_heap_per_file_byte"] = peak;
   std::filesystem::remove(source);
-  std::filesystem::remove(yardstickTarget);
+  std::filesystem::remove(yardstickSource);
 }
 BENCHMARK(BM_SaveOverItselfVersusHeaderSave)
     ->Args({0, 0})
-    ->Args({0, 1})
     ->Args({1, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -73,11 +73,11 @@ void BM_SaveAsUtf8VersusIconv(benchmark::State& state) {
   const double peak = PeakMemoryOfSave(book, target, source);
   SideBySide(state, [&] { book.SaveAs(target); }, [&] { HeaderSave(source, yardstickTarget, true); });
   state.SetLabel(BookLabel(Book(state)) + " to utf-8");
-  state.counters["peak_memory_per_file_byte"] = peak;
+  state.counters["peak_heap_per_file_byte"] = peak;
   std::filesystem::remove(source);
   std::filesystem::remove(target);
   std::filesystem::remove(yardstickTarget);
 }
-BENCHMARK(BM_SaveAsUtf8VersusIconv)->Args({0, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAsUtf8VersusIconv)->Args({0, 0})->Args({0, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <new>
 #include <stdexcept>
 
 namespace pellimore::bench {
@@ -48,14 +50,26 @@ std::string ToUtf8(iconv_t cd, std::string_view in) {
   return out;
 }
 
-long StatusField(const char* name) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t length = std::strlen(name);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, name) == 0) return std::atol(line.c_str() + length);
+// Heap bytes held by the process and their peak since the last reset, counted by the
+// replacements of operator new and delete below.
+std::atomic<std::size_t> g_heapBytes{0};
+std::atomic<std::size_t> g_heapPeak{0};
+std::atomic<std::size_t> g_heapAtReset{0};
+
+void* CountedAllocate(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) return nullptr;
+  const std::size_t now = g_heapBytes += malloc_usable_size(p);
+  std::size_t peak = g_heapPeak.load();
+  while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
   }
-  return 0;
+  return p;
+}
+
+void CountedFree(void* p) {
+  if (p == nullptr) return;
+  g_heapBytes -= malloc_usable_size(p);
+  std::free(p);
 }
 
 }  // namespace
@@ -118,12 +132,27 @@ void HeaderSave(const std::string& source, const std::string& target, bool utf8)
 }
 
 void ResetPeakMemory() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
+  g_heapAtReset = g_heapBytes.load();
+  g_heapPeak = g_heapBytes.load();
 }
 
-std::size_t PeakMemory() { return static_cast<std::size_t>(StatusField("VmHWM:")) * 1024; }
-
-std::size_t CurrentMemory() { return static_cast<std::size_t>(StatusField("VmRSS:")) * 1024; }
+std::size_t PeakMemory() { return g_heapPeak - g_heapAtReset; }
 
 }  // namespace pellimore::bench
+
+void* operator new(std::size_t size) {
+  void* p = pellimore::bench::CountedAllocate(size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return pellimore::bench::CountedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return pellimore::bench::CountedAllocate(size);
+}
+void operator delete(void* p) noexcept { pellimore::bench::CountedFree(p); }
+void operator delete[](void* p) noexcept { pellimore::bench::CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { pellimore::bench::CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { pellimore::bench::CountedFree(p); }

@@ -34,10 +34,9 @@ std::size_t ReadAndScan(const std::string& path);
 // header and body converted from windows-1251 to UTF-8 with iconv (header_save --utf8).
 void HeaderSave(const std::string& source, const std::string& target, bool utf8);
 
-// The peak resident memory of the process since the last ResetPeakMemory, in bytes; 0 where the
-// system does not tell.
+// The peak of heap memory taken through operator new since the last ResetPeakMemory, beyond what
+// was held then, in bytes.
 void ResetPeakMemory();
 std::size_t PeakMemory();
-std::size_t CurrentMemory();
 
 }  // namespace pellimore::bench
