@@ -378,7 +378,7 @@ void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::s
   workspace.statusPanels[2] = reason;
 }
 
-std::string LoadBookText(const std::string& path, Workspace& workspace) {
+std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
   HeaderRecord& header = workspace.header;
   header.CurrentFileName.clear();
   header.CurrentZipName.clear();
@@ -386,17 +386,15 @@ std::string LoadBookText(const std::string& path, Workspace& workspace) {
   workspace.source = {};
 
   const std::string extension = LowerExtension(path);
+  std::string bytes;
   if (extension == ".fb2") {
-    std::string text = ReadWholeFile(path);
-    ReadUnicodeAsUtf8(path, text);
-    NoteSource(workspace, path, text);
-    MakeCrLfText(text);
+    bytes = ReadWholeFile(path);
+    ReadUnicodeAsUtf8(path, bytes);
+    NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
     workspace.statusPanels[0] = path;
     header.CurrentFileDate = FileDateText(path);
-    return text;
-  }
-  if (extension == ".zip") {
+  } else if (extension == ".zip") {
     ZipBookEntry entry = ReadFirstBookEntry(path);
     if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + path + "\"");
     ReadUnicodeAsUtf8(path, entry.bytes);
@@ -405,10 +403,16 @@ std::string LoadBookText(const std::string& path, Workspace& workspace) {
     header.CurrentFileName = FolderOf(path) + entry.name;
     header.CurrentZipName = path;
     workspace.statusPanels[0] = path;
-    MakeCrLfText(entry.bytes);
-    return std::move(entry.bytes);
+    bytes = std::move(entry.bytes);
   }
-  return {};
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  return bytes;
+}
+
+std::string LoadBookText(const std::string& path, Workspace& workspace) {
+  std::string text = LoadBookBytes(path, workspace);
+  MakeCrLfText(text);
+  return text;
 }
 
 void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace) {

@@ -54,6 +54,8 @@ void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::s
 void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace);
 // The same as one text, the lines joined with CR LF (what the reader tokenizes).
 std::string LoadBookText(const std::string& path, Workspace& workspace);
+// The same bytes as stored, cut at the first NUL byte, with their own line ends.
+std::string LoadBookBytes(const std::string& path, Workspace& workspace);
 // The file's modification date (local time) in the short date format.
 std::string FileDateText(const std::string& path);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without

@@ -315,6 +315,23 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+// The end of the first tag named body (any case) in the document, or its size when it has none:
+// what the reader walks. Line ends do not change where tags begin and end, so the bytes as
+// stored tell the same as their CR LF form.
+std::size_t EndOfFirstBodyTag(std::string& document) {
+  THTMLParser finder;
+  finder.Content() = std::move(document);
+  const std::string& content = finder.Content();
+  std::size_t end = content.size();
+  finder.Walk([&](const THTMLItem& item) {
+    if (!item.IsTag() || item.Name.size() != 4 || AsciiLower(item.Name) != "body") return true;
+    end = static_cast<std::size_t>(item.View.data() - content.data()) + item.View.size() + 1;
+    return false;
+  });
+  document = std::move(finder.Content());
+  return end;
+}
+
 void ReadDescription(Workspace& workspace, const std::string& path) {
   THTMLParser parser;
   bool markerAdded = false;
@@ -325,11 +342,15 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
     }
     workspace.Prompt().ReportParserProblem(message, text);
   });
+  // The checks of the whole document give the same answers for its bytes as stored (line ends
+  // are ASCII); only the part that is walked is put into CR LF form.
+  std::string document = LoadBookBytes(path, workspace);
+  StartDocumentEncoding(workspace, document);
+  markerAdded = !document.empty() && !HasMarkupMarker(document);
   std::string& content = parser.Content();
-  content = LoadBookText(path, workspace);
-  StartDocumentEncoding(workspace, content);
+  const std::size_t walked = markerAdded ? document.size() : EndOfFirstBodyTag(document);
+  content = CrLfText(std::string_view(document).substr(0, walked));
   const std::size_t documentSize = content.size();
-  markerAdded = !content.empty() && !HasMarkupMarker(content);
   if (markerAdded) content += kMarkupMarker;
   // Tokenizing ends with the walk at the first body tag: the body is not looked at here.
   DescriptionWalk walk(workspace);
@@ -341,7 +362,7 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   });
   if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
-  CountLostCharacters(workspace, std::string_view(content).substr(0, documentSize));
+  CountLostCharacters(workspace, document);
 }
 
 // Day, month and year of a date value "yyyy-mm-dd", each part at most 4 characters.
