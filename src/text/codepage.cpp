@@ -330,15 +330,13 @@ std::string Utf8ToWorking(std::string_view utf8) {
 MissingCharacters FindMissingCharacters(std::string_view utf8) {
   const CodePageTables& tables = Working();
   MissingCharacters missing;
-  for (std::size_t pos = 0; pos < utf8.size();) {
+  // ASCII is in every page: only the other sequences are looked at.
+  for (std::size_t pos = FirstNonAscii(utf8); pos < utf8.size(); pos = FirstNonAscii(utf8, pos)) {
     const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
     const char32_t c = sequence.codePoint;
-    if (c >= 0x80) {
-      const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 &&
-                                            tables.Composed(c, utf8.substr(pos, sequence.length)) == "?");
-      if (lost && missing.count++ == 0)
-        missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
-    }
+    const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 &&
+                                          tables.Composed(c, utf8.substr(pos, sequence.length)) == "?");
+    if (lost && missing.count++ == 0) missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
     pos += sequence.length;
   }
   return missing;
