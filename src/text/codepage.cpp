@@ -330,14 +330,26 @@ std::string Utf8ToWorking(std::string_view utf8) {
 MissingCharacters FindMissingCharacters(std::string_view utf8) {
   const CodePageTables& tables = Working();
   MissingCharacters missing;
-  // ASCII is in every page: only the other sequences are looked at.
-  for (std::size_t pos = FirstNonAscii(utf8); pos < utf8.size(); pos = FirstNonAscii(utf8, pos)) {
-    const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
-    const char32_t c = sequence.codePoint;
-    const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 &&
-                                          tables.Composed(c, utf8.substr(pos, sequence.length)) == "?");
+  const auto note = [&](char32_t c, std::size_t pos, std::size_t length) {
+    const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 && tables.Composed(c, utf8.substr(pos, length)) == "?");
     if (lost && missing.count++ == 0) missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
-    pos += sequence.length;
+  };
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+      // ASCII is in every page; a single blank between words is stepped over here, runs in blocks.
+      ++pos;
+      if (pos < utf8.size() && byte(pos) < 0x80) pos = FirstNonAscii(utf8, pos);
+    } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < utf8.size() && (byte(pos + 1) & 0xC0) == 0x80) {
+      const char32_t c = (static_cast<char32_t>(lead & 0x1F) << 6) | (byte(pos + 1) & 0x3F);
+      if (tables.ByteOf(c) < 0) note(c, pos, 2);
+      pos += 2;
+    } else {
+      const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
+      note(sequence.codePoint, pos, sequence.length);
+      pos += sequence.length;
+    }
   }
   return missing;
 }

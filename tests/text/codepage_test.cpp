@@ -165,5 +165,29 @@ TEST(WellFormedUtf8Test, JudgesEverySequenceWhereverItStands) {
   EXPECT_TRUE(IsWellFormedUtf8(std::string(100, 'x')));
 }
 
+TEST(FindMissingCharactersTest, CountsWhatTheCodePageLacksWhereverItStands) {
+  SetWorkingCodePage(1251);
+  const struct {
+    std::string text;
+    std::size_t count;
+    std::string first;
+  } cases[] = {
+      {"plain ascii", 0, ""},
+      {"Привет, мир €", 0, ""},
+      {"Ωmega", 1, "U+03A9"},
+      {"a Ω b ω", 2, "U+03A9"},
+      {"\xD0", 1, "a malformed sequence"},
+      {"x\xFFy Ω", 2, "a malformed sequence"},
+      {"смайл 😀 и ещё Ω", 2, "U+1F600"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& lead : {std::string(), std::string(17, ' '), std::string("дом ")}) {
+      const MissingCharacters missing = FindMissingCharacters(lead + c.text);
+      EXPECT_EQ(missing.count, c.count) << c.text << " after " << lead.size();
+      EXPECT_EQ(missing.first, c.first) << c.text << " after " << lead.size();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pellimore
