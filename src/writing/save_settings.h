@@ -20,6 +20,7 @@ struct SaveSettings {
   NameTemplate nameTemplate = NameTemplate::Cyrillic;
   bool ChBZip = false;
   ZipNameFrom zipName = ZipNameFrom::Fb2FileName;
+  bool operator==(const SaveSettings&) const = default;
 };
 
 // Which of the save-folder controls are enabled: all of them exactly in "Save to dir:" mode.

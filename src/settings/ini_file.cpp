@@ -1,0 +1,228 @@
+#include "settings/ini_file.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "writing/file_replace.h"
+
+namespace pellimore {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// The name of a section line ("[main]" gives "main"), or false for any other line.
+bool SectionName(std::string_view line, std::string_view& name) {
+  line = TrimBlanks(line);
+  if (line.empty() || line.front() != '[') return false;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  name = TrimBlanks(line.substr(1, close - 1));
+  return true;
+}
+
+// The name and raw value of an entry line, or false for any other line.
+bool EntryParts(std::string_view line, std::string_view& name, std::string_view& value) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  name = TrimBlanks(line.substr(0, equals));
+  if (name.empty() || name.front() == ';' || name.front() == '[') return false;
+  value = line.substr(equals + 1);
+  return true;
+}
+
+std::string_view Unquoted(std::string_view value) {
+  value = TrimBlanks(value);
+  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::string WrittenValue(std::string_view value) {
+  std::string text(value);
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  if (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) || IsQuote(text.front()) ||
+                        IsQuote(text.back()))) {
+    text = '"' + text + '"';
+  }
+  return text;
+}
+
+bool ParseInteger(std::string_view text, int base, int& value) {
+  if (text.empty()) return false;
+  if (base == 16) {
+    // Hexadecimal is read as 32 bits, so "$FFFFFFFF" is -1 as the profile functions give it.
+    unsigned long long bits = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bits, 16);
+    if (error != std::errc() || end != text.data() + text.size() || bits > 0xFFFFFFFFULL) return false;
+    value = static_cast<int>(static_cast<unsigned int>(bits));
+    return true;
+  }
+  if (text.front() == '+') text.remove_prefix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string_view text) {
+  bool newLineKnown = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t stop = text.find_first_of("\r\n", pos);
+    Line line;
+    if (stop == std::string_view::npos) {
+      line.text = std::string(text.substr(pos));
+      pos = text.size();
+    } else {
+      line.text = std::string(text.substr(pos, stop - pos));
+      const bool crlf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
+      line.end = crlf ? "\r\n" : std::string(1, text[stop]);
+      pos = stop + line.end.size();
+      if (!newLineKnown) m_newLine = line.end;
+      newLineKnown = true;
+    }
+    m_lines.push_back(std::move(line));
+  }
+}
+
+bool IniFile::FindSection(std::string_view section, Span& span) const {
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    std::string_view name;
+    if (!SectionName(m_lines[i].text, name) || !SameName(name, section)) continue;
+    span.header = i;
+    span.end = i + 1;
+    while (span.end < m_lines.size() && !SectionName(m_lines[span.end].text, name)) ++span.end;
+    return true;
+  }
+  return false;
+}
+
+std::size_t IniFile::FindEntry(std::string_view section, std::string_view name) const {
+  Span span{};
+  if (!FindSection(section, span)) return kNone;
+  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    std::string_view entry, value;
+    if (EntryParts(m_lines[i].text, entry, value) && SameName(entry, name)) return i;
+  }
+  return kNone;
+}
+
+bool IniFile::HasEntry(std::string_view section, std::string_view name) const {
+  return FindEntry(section, name) != kNone;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view name,
+                                std::string_view fallback) const {
+  const std::size_t at = FindEntry(section, name);
+  if (at == kNone) return std::string(fallback);
+  std::string_view entry, value;
+  EntryParts(m_lines[at].text, entry, value);
+  return std::string(Unquoted(value));
+}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view name, int fallback) const {
+  const std::string text = ReadString(section, name, "");
+  const std::string_view view = text;
+  int value = 0;
+  bool read = false;
+  if (view.size() > 2 && view[0] == '0' && (view[1] == 'x' || view[1] == 'X')) {
+    read = ParseInteger(view.substr(2), 16, value);
+  } else if (view.size() > 1 && view[0] == '$') {
+    read = ParseInteger(view.substr(1), 16, value);
+  } else {
+    read = ParseInteger(view, 10, value);
+  }
+  return read ? value : fallback;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view name, bool fallback) const {
+  return ReadInteger(section, name, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::Insert(std::size_t at, std::string text) {
+  // The line before a new one must end, whatever the file's last line did.
+  if (at > 0 && m_lines[at - 1].end.empty()) m_lines[at - 1].end = m_newLine;
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), m_newLine});
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view name, std::string_view value) {
+  std::string line = std::string(name) + '=' + WrittenValue(value);
+  const std::size_t at = FindEntry(section, name);
+  if (at != kNone) {
+    m_lines[at].text = std::move(line);
+    return;
+  }
+  Span span{};
+  if (!FindSection(section, span)) {
+    Insert(m_lines.size(), '[' + std::string(section) + ']');
+    Insert(m_lines.size(), std::move(line));
+    return;
+  }
+  // After the section's last line that is not blank, so blank lines keep separating sections.
+  std::size_t after = span.end;
+  while (after > span.header + 1 && TrimBlanks(m_lines[after - 1].text).empty()) --after;
+  Insert(after, std::move(line));
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view name, int value) {
+  WriteString(section, name, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view name, bool value) {
+  WriteString(section, name, value ? "1" : "0");
+}
+
+void IniFile::DeleteEntry(std::string_view section, std::string_view name) {
+  const std::size_t at = FindEntry(section, name);
+  if (at != kNone) m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::string IniFile::Text() const {
+  std::string text;
+  for (const Line& line : m_lines) text += line.text + line.end;
+  return text;
+}
+
+IniFile ReadIniFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return IniFile();
+  return IniFile(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+void WriteIniFile(const std::string& path, const IniFile& file) {
+  try {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    ReplaceFile(path, file.Text());
+  } catch (const std::exception&) {
+    throw std::runtime_error("Unable to write to " + path);
+  }
+}
+
+}  // namespace pellimore

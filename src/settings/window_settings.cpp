@@ -1,0 +1,107 @@
+#include "settings/window_settings.h"
+
+#include "text/codepage.h"
+
+namespace pellimore {
+
+namespace {
+
+constexpr const char* kMain = "main";
+constexpr const char* kDocAuth = "docAuth";
+
+// Texts are stored in UTF-8, so the file reads the same whatever the working code page.
+std::string ReadText(const IniFile& file, const char* section, const char* name) {
+  return Utf8ToWorking(file.ReadString(section, name, ""));
+}
+
+void WriteText(IniFile& file, const char* section, const char* name, const std::string& text) {
+  file.WriteString(section, name, WorkingToUtf8(text));
+}
+
+}  // namespace
+
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder) {
+  WindowSettings settings;
+  settings.LibPath = file.ReadString(kMain, "LibPath", "");
+  const int tab = file.ReadInteger(kMain, "tabIndex", 0);
+  if (tab >= 0 && tab <= 2) settings.tabIndex = tab;
+  settings.fname = ReadText(file, kDocAuth, "fname");
+  settings.lname = ReadText(file, kDocAuth, "lname");
+  settings.mname = ReadText(file, kDocAuth, "mname");
+  settings.nick = ReadText(file, kDocAuth, "nick");
+  settings.email = ReadText(file, kDocAuth, "email");
+  settings.hpage = ReadText(file, kDocAuth, "hpage");
+  settings.lang = file.ReadBool(kMain, "lang", true);
+
+  SaveSettings& save = settings.save;
+  save.mode = file.ReadBool(kMain, "fileAct", false) ? SaveMode::ReplaceSource : SaveMode::SaveToDir;
+  save.E_Dir_To_Save = file.ReadString(kMain, "SavePath", workingFolder + "/");
+  switch (file.ReadInteger(kMain, "fileName", 0)) {
+    case 0:
+      save.nameTemplate = NameTemplate::Cyrillic;
+      break;
+    case 1:
+      save.nameTemplate = NameTemplate::Transliterated;
+      break;
+    case 2:
+      save.nameTemplate = NameTemplate::NoRename;
+      break;
+    default:  // the design choice stays
+      break;
+  }
+  save.ChBSubfolders = file.ReadBool(kMain, "DoSubfolders", true);
+  settings.RBCode = file.ReadBool(kMain, "RBCode", true);
+  settings.FixCodePage = file.ReadBool(kMain, "FixCodePage", false);
+  save.ChBZip = file.ReadBool(kMain, "Zip", false);
+  settings.CommZip = file.ReadBool(kMain, "CommZip", false);
+  const int zipName = file.ReadInteger(kMain, "ZipName", 0);
+  if (zipName == 0) save.zipName = ZipNameFrom::Fb2FileName;
+  if (zipName == 1) save.zipName = ZipNameFrom::ZipFileName;
+  settings.CodePage = ReadCodePageSetting(file);
+  return settings;
+}
+
+std::optional<int> ReadCodePageSetting(const IniFile& file) {
+  const int page = file.ReadInteger(kMain, "CodePage", 0);
+  if (page <= 0) return std::nullopt;
+  return page;
+}
+
+void WriteSettings(IniFile& file, const WindowSettings& settings) {
+  const SaveSettings& save = settings.save;
+  file.WriteString(kMain, "LibPath", settings.LibPath);
+  file.WriteInteger(kMain, "tabIndex", settings.tabIndex);
+  WriteText(file, kDocAuth, "fname", settings.fname);
+  WriteText(file, kDocAuth, "lname", settings.lname);
+  WriteText(file, kDocAuth, "mname", settings.mname);
+  WriteText(file, kDocAuth, "nick", settings.nick);
+  WriteText(file, kDocAuth, "email", settings.email);
+  WriteText(file, kDocAuth, "hpage", settings.hpage);
+  file.WriteBool(kMain, "lang", settings.lang);
+  file.WriteBool(kMain, "fileAct", save.mode == SaveMode::ReplaceSource);
+  file.WriteString(kMain, "SavePath", save.E_Dir_To_Save);
+  file.WriteInteger(kMain, "fileName", static_cast<int>(save.nameTemplate));
+  file.WriteBool(kMain, "DoSubfolders", save.ChBSubfolders);
+  file.WriteBool(kMain, "FixCodePage", settings.FixCodePage);
+  file.WriteBool(kMain, "RBCode", settings.RBCode);
+  file.WriteBool(kMain, "Zip", save.ChBZip);
+  file.WriteBool(kMain, "CommZip", settings.CommZip);
+  file.WriteInteger(kMain, "ZipName", save.zipName == ZipNameFrom::ZipFileName ? 1 : 0);
+  if (settings.CodePage) {
+    file.WriteInteger(kMain, "CodePage", *settings.CodePage);
+  } else {
+    file.DeleteEntry(kMain, "CodePage");
+  }
+}
+
+WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder) {
+  return ReadSettings(ReadIniFile(path), workingFolder);
+}
+
+void SaveSettingsFile(const std::string& path, const WindowSettings& settings) {
+  IniFile file = ReadIniFile(path);
+  WriteSettings(file, settings);
+  WriteIniFile(path, file);
+}
+
+}  // namespace pellimore

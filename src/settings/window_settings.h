@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "settings/ini_file.h"
+#include "writing/save_settings.h"
+
+namespace pellimore {
+
+// The controls that start-up loads from the settings file and shut-down stores in it, with the
+// state a first start without a settings file gets. Texts are working code-page bytes, paths the
+// file system's bytes.
+struct WindowSettings {
+  std::string LibPath;  // E_Path
+  int tabIndex = 0;     // PageControl2: 0 "Files", 1 "Common list", 2 "Batch list"
+  std::string fname, lname, mname, nick, email, hpage;  // the "New author" fields
+  bool lang = true;                                     // Act_SelLangEn on; false: Act_SelLangRu
+  // RadioButton3 / RadioButton4, E_Dir_To_Save, the name template, ChBSubfolders, ChBZip and
+  // the zip name. Without a settings file "Save to dir:" is chosen (the window's design state is
+  // "Replace source").
+  SaveSettings save{SaveMode::SaveToDir, {}, true, NameTemplate::Cyrillic, false, ZipNameFrom::Fb2FileName};
+  bool RBCode = true;  // RadioButton1 "ANSI"; false: RadioButton2 "utf-8"
+  bool FixCodePage = false;
+  bool CommZip = false;              // CHZip
+  std::optional<int> CodePage;       // the working code page; none: the locale's
+  bool operator==(const WindowSettings&) const = default;
+};
+
+// The settings file's entries in the order start-up reads them (the window's LoadSettings). workingFolder is the save
+// folder when the file has none; a "/" is appended to it. The file's texts are UTF-8 and are
+// converted into the working code page, so main/CodePage (ReadCodePageSetting) must be in force
+// before this runs.
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder);
+// main/CodePage: a page number, or none when absent or unreadable.
+std::optional<int> ReadCodePageSetting(const IniFile& file);
+// Writes every entry in the order shut-down writes them (the window's SaveSettings); other lines of the file stay.
+void WriteSettings(IniFile& file, const WindowSettings& settings);
+
+// Reads the file at path (a missing file reads as empty) and loads it.
+WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder);
+// Stores the settings into the file at path, keeping its other lines. Throws
+// std::runtime_error("Unable to write to <path>") when it cannot be written.
+void SaveSettingsFile(const std::string& path, const WindowSettings& settings);
+
+}  // namespace pellimore

@@ -1,0 +1,146 @@
+#include "settings/window_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "settings/app_files.h"
+#include "support/test_support.h"
+#include "text/codepage.h"
+
+namespace pellimore {
+namespace {
+
+using testing::TempFolder;
+
+class WindowSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWorkingCodePage(1251); }
+};
+
+TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
+  const WindowSettings settings = ReadSettings(IniFile(), "/home/ann");
+  EXPECT_EQ(settings.LibPath, "");
+  EXPECT_EQ(settings.tabIndex, 0);
+  EXPECT_EQ(settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
+  EXPECT_TRUE(settings.lang);
+  EXPECT_EQ(settings.save.mode, SaveMode::SaveToDir);
+  EXPECT_EQ(settings.save.E_Dir_To_Save, "/home/ann/");
+  EXPECT_EQ(settings.save.nameTemplate, NameTemplate::Cyrillic);
+  EXPECT_TRUE(settings.save.ChBSubfolders);
+  EXPECT_TRUE(settings.RBCode);
+  EXPECT_FALSE(settings.FixCodePage);
+  EXPECT_FALSE(settings.save.ChBZip);
+  EXPECT_FALSE(settings.CommZip);
+  EXPECT_EQ(settings.save.zipName, ZipNameFrom::Fb2FileName);
+  EXPECT_FALSE(settings.CodePage.has_value());
+  // The working folder "/" gets a second separator, as a drive root gets a second backslash.
+  EXPECT_EQ(ReadSettings(IniFile(), "/").save.E_Dir_To_Save, "//");
+}
+
+TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
+  struct Case {
+    const char* entries;
+    void (*check)(const WindowSettings&);
+  };
+  const Case cases[] = {
+      {"fileName=7", [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::Cyrillic); }},
+      {"fileName=0x2", [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::NoRename); }},
+      {"fileName=$1",
+       [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::Transliterated); }},
+      {"ZipName=5", [](const WindowSettings& s) { EXPECT_EQ(s.save.zipName, ZipNameFrom::Fb2FileName); }},
+      {"ZipName=1", [](const WindowSettings& s) { EXPECT_EQ(s.save.zipName, ZipNameFrom::ZipFileName); }},
+      {"lang=yes", [](const WindowSettings& s) { EXPECT_TRUE(s.lang); }},
+      {"lang=2", [](const WindowSettings& s) { EXPECT_TRUE(s.lang); }},
+      {"lang=0", [](const WindowSettings& s) { EXPECT_FALSE(s.lang); }},
+      {"tabIndex=9", [](const WindowSettings& s) { EXPECT_EQ(s.tabIndex, 0); }},
+      {"tabIndex=-1", [](const WindowSettings& s) { EXPECT_EQ(s.tabIndex, 0); }},
+      {"tabIndex=2", [](const WindowSettings& s) { EXPECT_EQ(s.tabIndex, 2); }},
+      {"fileAct=1", [](const WindowSettings& s) { EXPECT_EQ(s.save.mode, SaveMode::ReplaceSource); }},
+      {"SavePath=", [](const WindowSettings& s) { EXPECT_EQ(s.save.E_Dir_To_Save, ""); }},
+      {"CodePage=1253", [](const WindowSettings& s) { EXPECT_EQ(s.CodePage, 1253); }},
+      {"CodePage=cyrillic", [](const WindowSettings& s) { EXPECT_FALSE(s.CodePage.has_value()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    c.check(ReadSettings(IniFile(std::string("[main]\n") + c.entries + "\n"), "/w"));
+  }
+}
+
+TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
+  const IniFile odd(
+      "[main]\r\nfileName=7\r\nZipName=5\r\nlang=yes\r\ntabIndex=9\r\nfileAct=0x1\r\nExtra=kept\r\n"
+      "[mine]\r\nx=1\r\n");
+  IniFile file = odd;
+  WriteSettings(file, ReadSettings(odd, "/w"));
+  EXPECT_EQ(file.Text(),
+            "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
+            "LibPath=\r\nSavePath=/w/\r\nDoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\n"
+            "[mine]\r\nx=1\r\n"
+            "[docAuth]\r\nfname=\r\nlname=\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
+}
+
+TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrder) {
+  WindowSettings settings;
+  settings.LibPath = "/книги";  // a path: the file system's UTF-8 bytes
+  settings.lname = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";  // "Толстой" in windows-1251
+  settings.save.E_Dir_To_Save = "/out/";
+  settings.CodePage = 1251;
+  IniFile file;
+  WriteSettings(file, settings);
+  EXPECT_EQ(file.Text(),
+            "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
+            "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
+            "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
+  EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w"), settings);
+
+  // Back to the locale's page: the entry goes.
+  settings.CodePage.reset();
+  WriteSettings(file, settings);
+  EXPECT_FALSE(file.HasEntry("main", "CodePage"));
+}
+
+TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
+  TempFolder temp;
+  const std::string path = (temp.Path() / "Pellimore.ini").string();
+  EXPECT_EQ(LoadSettingsFile(path, "/w"), ReadSettings(IniFile(), "/w"));
+
+  WindowSettings settings;
+  settings.nick = "maker";
+  settings.tabIndex = 1;
+  settings.save.nameTemplate = NameTemplate::NoRename;
+  settings.CommZip = true;
+  SaveSettingsFile(path, settings);
+  EXPECT_EQ(LoadSettingsFile(path, "/w"), settings);
+
+  // The configuration folder of an installed program may not exist yet.
+  const std::string nested = (temp.Path() / "config" / "Pellimore" / "Pellimore.ini").string();
+  SaveSettingsFile(nested, settings);
+  EXPECT_EQ(LoadSettingsFile(nested, "/w"), settings);
+
+  // A folder standing where the file should be cannot be written over, not even by root.
+  const std::filesystem::path blocked = temp.Path() / "blocked.ini";
+  std::filesystem::create_directories(blocked / "inside");
+  try {
+    SaveSettingsFile(blocked.string(), settings);
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_EQ(std::string(failure.what()), "Unable to write to " + blocked.string());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+}
+
+TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) {
+  TempFolder temp;
+  const AppFolders folders{temp.Path() / "missing-bin", temp.Path() / "share", temp.Path() / "config"};
+  const std::string path = SettingsFilePath(folders).string();
+  EXPECT_EQ(path, (temp.Path() / "config" / "Pellimore.ini").string());
+  WindowSettings settings;
+  settings.email = "a@b";
+  SaveSettingsFile(path, settings);
+  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), "/w").email, "a@b");
+}
+
+}  // namespace
+}  // namespace pellimore
