@@ -210,9 +210,11 @@ std::string IniFile::Text() const {
 }
 
 IniFile ReadIniFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return IniFile();
   std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile();
-  return IniFile(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  return in.bad() ? IniFile() : IniFile(text);
 }
 
 void WriteIniFile(const std::string& path, const IniFile& file) {
