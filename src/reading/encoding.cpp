@@ -2,6 +2,7 @@
 
 #include "text/byte_scan.h"
 #include "text/charset.h"
+#include "text/code_page_names.h"
 #include "text/codepage.h"
 
 namespace pellimore {
@@ -79,6 +80,11 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     SelectCharsetEntry(workspace, id);
     header.SourceCharset = id;
     header.SaveCharset = id;
+    // A book kept in another single-byte page shows right only with that page as the working one.
+    const std::optional<int> page = SingleBytePageOfEncoding(name);
+    if (page && *page != WorkingCodePage() && header.SourceConvertedFrom.empty()) {
+      workspace.statusPanels[2] = "CP" + std::to_string(*page);
+    }
   }
   ShowDocumentEncoding(workspace);
 }

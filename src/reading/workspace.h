@@ -63,7 +63,8 @@ struct Workspace {
   HeaderRecord header;
   CodePageBox codePage;
   // 0: the book's path (file-system bytes); 1: its encoding; 2: what the last command did or why
-  // it failed (file-system bytes, as paths and the system's reasons arrive: UTF-8).
+  // it failed (file-system bytes, as paths and the system's reasons arrive: UTF-8), or the code
+  // page that would show a book declared in another single-byte page ("CP1253").
   std::array<std::string, 3> statusPanels;
   SourceCheck source;
   std::vector<std::string> LogList;

@@ -137,6 +137,26 @@ bool IniFile::HasEntry(std::string_view section, std::string_view name) const {
   return FindEntry(section, name) != kNone;
 }
 
+std::vector<std::string> IniFile::Sections() const {
+  std::vector<std::string> names;
+  for (const Line& line : m_lines) {
+    std::string_view name;
+    if (SectionName(line.text, name)) names.emplace_back(name);
+  }
+  return names;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::Entries(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  Span span{};
+  if (!FindSection(section, span)) return entries;
+  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    std::string_view name, value;
+    if (EntryParts(m_lines[i].text, name, value)) entries.emplace_back(name, Unquoted(value));
+  }
+  return entries;
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view name,
                                 std::string_view fallback) const {
   const std::size_t at = FindEntry(section, name);

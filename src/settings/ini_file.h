@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pellimore {
@@ -23,6 +24,9 @@ class IniFile {
   // An integer where any value other than 0 is true.
   bool ReadBool(std::string_view section, std::string_view name, bool fallback) const;
   bool HasEntry(std::string_view section, std::string_view name) const;
+  // The sections' names, and a section's entries as name and value, in file order.
+  std::vector<std::string> Sections() const;
+  std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
   // Replaces the entry where it stands, or appends it after the last entry of its section, or
   // appends the section with the entry at the end. A value that starts or ends with a blank or

@@ -18,6 +18,7 @@
 
 #include "reading/encoding.h"
 #include "reading/header_record.h"
+#include "text/codepage.h"
 #include "text/platform.h"
 #include "ui_batch_list_page.h"
 #include "ui_body_page.h"
@@ -50,7 +51,7 @@ QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()
 
 }  // namespace
 
-TForm1::TForm1(const WindowSettings& settings, const AppFolders& folders, QWidget* parent)
+TForm1::TForm1(const AppFolders& folders, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TForm1>()),
       filesPage(std::make_unique<Ui::FilesPage>()),
@@ -61,7 +62,8 @@ TForm1::TForm1(const WindowSettings& settings, const AppFolders& folders, QWidge
       settingsPage(std::make_unique<Ui::SettingsPage>()),
       m_folders(folders),
       m_dialogs(this),
-      m_prompt(m_dialogs) {
+      m_prompt(m_dialogs),
+      m_localeCodePage(WorkingCodePage()) {
   m_workspace.prompt = &m_prompt;
   ui->setupUi(this);
   SetUpPages();
@@ -75,12 +77,12 @@ TForm1::TForm1(const WindowSettings& settings, const AppFolders& folders, QWidge
   const int menuHeight = menuBar()->sizeHint().height();
   setMinimumSize(840, 672 + menuHeight);
   resize(840, 672 + menuHeight);
-  FormCreate(settings);
+  FormCreate();
 }
 
 TForm1::~TForm1() {
-  // FormDestroy: the settings are stored here once the settings file exists; the log goes
-  // with the workspace.
+  // FormDestroy: the settings are stored; the log goes with the workspace.
+  SaveSettings();
   m_workspace.prompt = nullptr;
 }
 
@@ -114,6 +116,7 @@ void TForm1::SetUpPages() {
 
   for (const std::string& entry : CharsetEntries()) ui->ComboBox2->addItem(WorkingToQString(entry));
   for (const FileFilter& filter : FileFilters()) filesPage->FilterComboBox1->addItem(filter.caption);
+  FillCodePageList();
   for (QComboBox* box : {filesPage->FilterComboBox1, filesPage->DriveComboBox1}) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
@@ -190,10 +193,13 @@ void TForm1::SetUpMenus() {
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
+  // Separators are named entries too: language files hold them as "-".
+  const char* const separators[] = {"N4", "N6", "N5", "N3"};
+  int separator = 0;
   for (const char* name : {"Act_GetFile", "Act_Save", "Act_SaveAs", "", "Act_Prev", "Act_next", "",
                            "Act_AddToBatch", "Act_AddAllToBatch", "", "Act_View", ""}) {
     if (*name == '\0') {
-      file->addSeparator();
+      file->addSeparator()->setObjectName(QLatin1String(separators[separator++]));
     } else {
       file->addAction(action(QLatin1String(name)));
     }
@@ -250,9 +256,17 @@ void TForm1::SetUpStatusBar() {
     panel->setFixedWidth(kStatusPanelWidths[i]);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
+    panel->setProperty("notLocalised", true);
     ui->StatusBar1->addWidget(panel);
     m_statusPanels[i] = panel;
   }
+  m_statusPanels[2]->setToolTip(QStringLiteral(
+      "The code page of a book that the working code page cannot show (Settings page, \"Working code page\")"));
+  m_codePagePanel = new QLabel(ui->StatusBar1);
+  m_codePagePanel->setObjectName(QStringLiteral("StatusCodePage"));
+  m_codePagePanel->setProperty("notLocalised", true);
+  m_codePagePanel->setToolTip(QStringLiteral("Working code page"));
+  ui->StatusBar1->addPermanentWidget(m_codePagePanel);
 }
 
 void TForm1::ConnectControls() {
@@ -267,6 +281,10 @@ void TForm1::ConnectControls() {
   onTriggered("Act_Save", &TForm1::Act_SaveExecute);
   onTriggered("Act_SaveAs", &TForm1::Act_SaveAsExecute);
   onTriggered("Act_Unvisible", &TForm1::Act_UnvisibleExecute);
+  onTriggered("Act_SelLangEn", &TForm1::Act_SelLangEnExecute);
+  onTriggered("Act_SelLangRu", &TForm1::Act_SelLangRuExecute);
+  onTriggered("CreatePellimoreenlng1", &TForm1::CreatePellimoreenlng1Click);
+  connect(settingsPage->ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
 
   connect(ui->ButSave, &QPushButton::clicked, this, &TForm1::ButSaveClick);
   connect(ui->ButNext, &QPushButton::clicked, action(QStringLiteral("Act_next")), &QAction::trigger);
@@ -288,7 +306,7 @@ void TForm1::ConnectControls() {
   qApp->installEventFilter(this);
 }
 
-void TForm1::FormCreate(const WindowSettings& settings) {
+void TForm1::FormCreate() {
   ModernLook = IsModernWindows();
   if (ModernLook) {
     TintApplication();
@@ -300,82 +318,12 @@ void TForm1::FormCreate(const WindowSettings& settings) {
     pages->tintedTabBar()->setOwnerDrawn(ModernLook);
   }
   m_workspace.codePage.CharsetApplying = false;
-  LoadSettings(settings);
+  LoadSettings();
   setWindowTitle(QStringLiteral("Pellimore"));
   ClearHeader(m_workspace.header);
   m_workspace.LogList.clear();
   ShowModel();
   move(0, 0);
-}
-
-void TForm1::LoadSettings(const WindowSettings& settings) {
-  commonPage->E_Path->setText(PathToQString(settings.LibPath));
-  if (settings.tabIndex >= 0 && settings.tabIndex <= 2) ui->PageControl2->setCurrentIndex(settings.tabIndex);
-
-  HeaderRecord& header = m_workspace.header;
-  header.E_DI_FName = settings.fname;
-  header.E_DI_LName = settings.lname;
-  header.E_DI_MName = settings.mname;
-  header.E_DI_NickName = settings.nick;
-  header.E_DI_EMail = settings.email;
-  header.E_DI_HomePage = settings.hpage;
-
-  action(QLatin1String(settings.lang ? "Act_SelLangEn" : "Act_SelLangRu"))->setChecked(true);
-
-  m_saveSettings.mode = settings.fileAct ? SaveMode::ReplaceSource : SaveMode::SaveToDir;
-  m_saveSettings.E_Dir_To_Save =
-      settings.SavePath ? *settings.SavePath : QStringToPath(QDir::currentPath()) + "/";
-  switch (settings.fileName) {
-    case 0:
-      m_saveSettings.nameTemplate = NameTemplate::Cyrillic;
-      break;
-    case 1:
-      m_saveSettings.nameTemplate = NameTemplate::Transliterated;
-      break;
-    case 2:
-      m_saveSettings.nameTemplate = NameTemplate::NoRename;
-      break;
-    default:
-      break;
-  }
-  m_saveSettings.ChBSubfolders = settings.DoSubfolders;
-
-  CodePageBox& box = m_workspace.codePage;
-  box.RadioButton1 = settings.RBCode;
-  box.RadioButton2 = !settings.RBCode;
-  box.RadioButton1TabStop = box.RadioButton1;
-  box.RadioButton2TabStop = box.RadioButton2;
-  box.ChBFix = settings.FixCodePage;
-  m_saveSettings.ChBZip = settings.Zip;
-  commonPage->CHZip->setChecked(settings.CommZip);
-  if (settings.ZipName == 0) m_saveSettings.zipName = ZipNameFrom::Fb2FileName;
-  if (settings.ZipName == 1) m_saveSettings.zipName = ZipNameFrom::ZipFileName;
-  UpdateFixState(m_workspace);
-}
-
-WindowSettings TForm1::SettingsFromControls() {
-  ReadModel();
-  WindowSettings settings;
-  const HeaderRecord& header = m_workspace.header;
-  settings.LibPath = QStringToPath(commonPage->E_Path->text());
-  settings.tabIndex = ui->PageControl2->currentIndex();
-  settings.fname = header.E_DI_FName;
-  settings.lname = header.E_DI_LName;
-  settings.mname = header.E_DI_MName;
-  settings.nick = header.E_DI_NickName;
-  settings.email = header.E_DI_EMail;
-  settings.hpage = header.E_DI_HomePage;
-  settings.lang = action(QStringLiteral("Act_SelLangEn"))->isChecked();
-  settings.fileAct = m_saveSettings.mode == SaveMode::ReplaceSource;
-  settings.SavePath = m_saveSettings.E_Dir_To_Save;
-  settings.fileName = static_cast<int>(m_saveSettings.nameTemplate);
-  settings.DoSubfolders = m_saveSettings.ChBSubfolders;
-  settings.RBCode = m_workspace.codePage.RadioButton1;
-  settings.FixCodePage = m_workspace.codePage.ChBFix;
-  settings.Zip = m_saveSettings.ChBZip;
-  settings.CommZip = commonPage->CHZip->isChecked();
-  settings.ZipName = m_saveSettings.zipName == ZipNameFrom::ZipFileName ? 1 : 0;
-  return settings;
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,9 +10,9 @@
 
 #include "reading/workspace.h"
 #include "settings/app_files.h"
+#include "settings/window_settings.h"
 #include "windows/modal_dialogs.h"
 #include "windows/qt_user_prompt.h"
-#include "windows/window_settings.h"
 #include "writing/save_settings.h"
 
 class QAction;
@@ -41,9 +42,9 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // folders: where the program reads its data files and keeps its settings file.
-  explicit TForm1(const WindowSettings& settings = {}, const AppFolders& folders = DefaultAppFolders(),
-                  QWidget* parent = nullptr);
+  // folders: where the program reads its data files and keeps its settings file. Start-up loads
+  // the settings file; destruction stores it.
+  explicit TForm1(const AppFolders& folders = DefaultAppFolders(), QWidget* parent = nullptr);
   ~TForm1() override;
 
   Workspace& workspace() { return m_workspace; }
@@ -61,6 +62,15 @@ class TForm1 : public QMainWindow {
   QListWidget* SourceList() const;
   // What shut-down stores: the controls' state, the user's latest edits included.
   WindowSettings SettingsFromControls();
+  // Stores the controls in the settings file (done at destruction); a failure is shown.
+  void SaveSettings();
+
+  // Language files: the file of the language that is on (empty when neither is), and its texts
+  // applied to every open window. A missing file only empties Label1.
+  std::filesystem::path LanguageFilePath() const;
+  void ApplyLanguage(const std::filesystem::path& path);
+  // The working code page chosen on the Settings page; the open book is read again in it.
+  void UseWorkingCodePage(int codePage);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -75,8 +85,11 @@ class TForm1 : public QMainWindow {
   void SetUpStatusBar();
   void SetUpFileBrowser();
   void ConnectControls();
-  void FormCreate(const WindowSettings& settings);
-  void LoadSettings(const WindowSettings& settings);
+  void FormCreate();
+  void LoadSettings();
+  void ApplySettings(const WindowSettings& settings);
+  void FillCodePageList();
+  void ShowWorkingCodePage();
 
   // The model and the widgets.
   void HeaderToWidgets();
@@ -120,6 +133,10 @@ class TForm1 : public QMainWindow {
   void ComboBox2Change(int index);
   void RadioButton1Click();
   void ChBFixClick();
+  void Act_SelLangEnExecute();
+  void Act_SelLangRuExecute();
+  void CreatePellimoreenlng1Click();
+  void ComboBox3Change(int index);
 
   bool IsWindowShortcut(const QKeySequence& key) const;
 
@@ -147,6 +164,8 @@ class TForm1 : public QMainWindow {
   QToolBar* ToolBar4 = nullptr;
   QMenu* Unvisible1 = nullptr;
   QLabel* m_statusPanels[3] = {};
+  QLabel* m_codePagePanel = nullptr;
+  int m_localeCodePage = 0;  // the working code page when the window was made: the locale's
 
   QString m_currentFolder;
   QString m_fileMask;

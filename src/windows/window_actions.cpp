@@ -12,7 +12,7 @@ QKeySequence Key(QKeyCombination key) { return QKeySequence(key); }
 
 const std::vector<ActionEntry>& ActionList1Entries() {
   static const std::vector<ActionEntry> entries = {
-      {"Act_GoEdit", "", Key(Qt::Key_F2)},
+      {"Act_GoEdit", "Act_GoEdit", Key(Qt::Key_F2)},
   };
   return entries;
 }

@@ -107,7 +107,7 @@ class StartupTest : public QObject {
   void replaceSourceDisablesTheFolderControls() {
     WorkingFolderGuard guard;
     WindowSettings settings;
-    settings.fileAct = true;
+    settings.save.mode = SaveMode::ReplaceSource;
     auto window = MakeWindow(settings);
     QVERIFY(Find<QRadioButton>(*window, "RadioButton3")->isChecked());
     for (const char* name : {"E_Dir_To_Save", "SpeedButton5", "ChBSubfolders", "GroupBox7", "RadioButton6"}) {
@@ -128,7 +128,7 @@ class StartupTest : public QObject {
       const char* shortcut;
     };
     const Case cases[] = {
-        {"Act_GoEdit", "", "F2"},
+        {"Act_GoEdit", "Act_GoEdit", "F2"},
         {"Act_Save", "Save", ""},
         {"Act_next", "Next", "Ctrl+Left"},
         {"Act_Prev", "Previous", "Ctrl+Right"},
@@ -263,7 +263,7 @@ class StartupTest : public QObject {
     QCOMPARE(stored.fname, std::string("Anna"));
     QCOMPARE(stored.lname, std::string("Smirnova"));
     QCOMPARE(stored.tabIndex, 2);
-    QVERIFY(!stored.fileAct);
+    QVERIFY(stored.save.mode == SaveMode::SaveToDir);
   }
 
   void quitClosesTheWindow() {

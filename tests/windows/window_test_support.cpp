@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+
+#include "windows/text_bridge.h"
 
 namespace pellimore::test {
 
@@ -58,8 +62,24 @@ QByteArray ReadFile(const QString& path) {
   return file.readAll();
 }
 
+AppFolders TestFolders() {
+  static QTemporaryDir temp;
+  const std::filesystem::path root = QStringToPath(temp.path());
+  return AppFolders{root / "bin", PELLIMORE_DATA_DIR, root / "config"};
+}
+
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings) {
-  auto window = std::make_unique<TForm1>(settings);
+  const AppFolders folders = TestFolders();
+  const std::filesystem::path file = SettingsFilePath(folders);
+  std::filesystem::create_directories(folders.executableFolder);
+  std::filesystem::remove(file);
+  // The state of a first start comes from no file at all, so the save folder is the working one.
+  if (!(settings == WindowSettings{})) SaveSettingsFile(file.string(), settings);
+  return MakeWindow(folders);
+}
+
+std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders) {
+  auto window = std::make_unique<TForm1>(folders);
   window->dialogs().setScripted(true);
   window->show();
   QApplication::setActiveWindow(window.get());

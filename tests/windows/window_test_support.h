@@ -32,9 +32,15 @@ QString WriteBook(const QString& folder, const QString& name, const QByteArray& 
                   const QByteArray& encoding = QByteArrayLiteral("windows-1251"));
 QByteArray ReadFile(const QString& path);
 
+// The program's folders in tests: a temporary folder for the executable and the configuration,
+// the project's data folder as the installed data. The real home folder is never touched.
+AppFolders TestFolders();
+
 // A shown, active main window whose dialogs are answered from a script (nothing is asked
-// unless a test queues answers; an unanswered question is cancelled).
+// unless a test queues answers; an unanswered question is cancelled). It starts from a settings
+// file holding settings (none for the default state) in TestFolders(), or from the given folders.
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings = {});
+std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders);
 
 // Restores the process's working folder when a test ends.
 class WorkingFolderGuard {

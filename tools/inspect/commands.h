@@ -12,6 +12,7 @@ int RunTokenize(const std::vector<std::string>& args);
 int RunRead(const std::vector<std::string>& args);
 int RunHeader(const std::vector<std::string>& args);
 int RunSave(const std::vector<std::string>& args);
+int RunSettings(const std::vector<std::string>& args);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
 nlohmann::json Text(const std::string& bytes);

@@ -18,6 +18,8 @@ constexpr const char* kUsage =
     "  header STATE.json [--utf8-view]\n"
     "                             the exact bytes of the new description\n"
     "  save PATH STATE.json       opens PATH, applies STATE and runs \"Save\"\n"
+    "  settings FILE [STATE.json] the controls after loading the settings FILE; with STATE,\n"
+    "                             applies it and writes FILE as shut-down would\n"
     "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n";
 
 int Usage() {
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     if (command == "read") return inspect::RunRead(rest);
     if (command == "header") return inspect::RunHeader(rest);
     if (command == "save") return inspect::RunSave(rest);
+    if (command == "settings") return inspect::RunSettings(rest);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
     return 1;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/app_files.h"
+#include "settings/ini_file.h"
+
+namespace pellimore {
+
+// Language files: INI text in the working code page, one section per window named after the
+// window, holding the window's title under the window's own name and one text per element under
+// the element's name.
+
+constexpr std::string_view kEnglishLanguageFile = "Pellimore_eng.lng";
+constexpr std::string_view kRussianLanguageFile = "Pellimore_ru.lng";
+
+// The file of the language that is on: English when englishOn, else Russian when russianOn,
+// else the empty path. Found as a data file (beside the executable, then the installed data).
+std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn, bool russianOn);
+
+// The kinds of element whose texts a language file holds; other kinds take no part.
+enum class ElementKind { CheckBox, ColorButton, Action, TabSheet, MenuItem, GroupBox, RadioButton, Label, SpeedButton };
+
+// What a language entry means for an element of a kind.
+struct LanguageRule {
+  bool holdsHint;          // the entry is the element's hint (flat buttons), else its caption
+  bool hintFollowsCaption;  // after the caption changes, the hint becomes the caption
+};
+LanguageRule RuleFor(ElementKind kind);
+
+// The text the file holds for an element of a window, or none when the file does not name it.
+std::optional<std::string> LanguageText(const IniFile& file, std::string_view window, std::string_view element);
+
+}  // namespace pellimore

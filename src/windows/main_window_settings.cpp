@@ -1,0 +1,335 @@
+// The settings file, the language files and the working code page of the main window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <optional>
+#include <stdexcept>
+
+#include "reading/description_reader.h"
+#include "reading/encoding.h"
+#include "settings/language_file.h"
+#include "text/code_page_names.h"
+#include "text/codepage.h"
+#include "ui_common_list_page.h"
+#include "ui_description_page.h"
+#include "ui_main_window.h"
+#include "ui_settings_page.h"
+#include "windows/main_window.h"
+#include "windows/text_bridge.h"
+
+namespace pellimore {
+
+namespace {
+
+QTabWidget* TabsHolding(QObject* object) {
+  auto* page = qobject_cast<QWidget*>(object);
+  if (!page || !qobject_cast<QStackedWidget*>(page->parentWidget())) return nullptr;
+  auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+  return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
+}
+
+// The kind of an element that takes part in language files; only these exact classes do.
+std::optional<ElementKind> KindOf(QObject* object) {
+  const QString name = object->objectName();
+  if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || object->property("notLocalised").toBool()) {
+    return std::nullopt;
+  }
+  const QLatin1String type(object->metaObject()->className());
+  if (type == QLatin1String("QCheckBox")) return ElementKind::CheckBox;
+  if (type == QLatin1String("QPushButton")) return ElementKind::ColorButton;
+  if (type == QLatin1String("QRadioButton")) return ElementKind::RadioButton;
+  if (type == QLatin1String("QGroupBox")) return ElementKind::GroupBox;
+  if (type == QLatin1String("QLabel")) return ElementKind::Label;
+  if (type == QLatin1String("QMenu")) return ElementKind::MenuItem;
+  if (type == QLatin1String("QToolButton")) {
+    // A tool button that shows an action takes its texts from the action; a tab bar's scroll
+    // buttons belong to the toolkit.
+    if (static_cast<QToolButton*>(object)->defaultAction() || qobject_cast<QTabBar*>(object->parent())) {
+      return std::nullopt;
+    }
+    return ElementKind::SpeedButton;
+  }
+  if (type == QLatin1String("QAction")) {
+    const QString list = object->parent() ? object->parent()->objectName() : QString();
+    if (list == QLatin1String("ActionList1") || list == QLatin1String("ActionList2")) return ElementKind::Action;
+    if (qobject_cast<QMenu*>(object->parent())) return ElementKind::MenuItem;
+    return std::nullopt;
+  }
+  if (TabsHolding(object)) return ElementKind::TabSheet;
+  return std::nullopt;
+}
+
+QString CaptionOf(QObject* object) {
+  if (auto* tabs = TabsHolding(object)) return tabs->tabText(tabs->indexOf(static_cast<QWidget*>(object)));
+  if (auto* button = qobject_cast<QAbstractButton*>(object)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(object)) return group->title();
+  if (auto* label = qobject_cast<QLabel*>(object)) return label->text();
+  if (auto* menu = qobject_cast<QMenu*>(object)) return menu->title();
+  if (auto* action = qobject_cast<QAction*>(object)) return action->isSeparator() ? QStringLiteral("-") : action->text();
+  return {};
+}
+
+void SetCaption(QObject* object, const QString& caption) {
+  if (auto* tabs = TabsHolding(object)) {
+    tabs->setTabText(tabs->indexOf(static_cast<QWidget*>(object)), caption);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+    button->setText(caption);
+  } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+    group->setTitle(caption);
+  } else if (auto* label = qobject_cast<QLabel*>(object)) {
+    label->setText(caption);
+  } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+    menu->setTitle(caption);
+  } else if (auto* action = qobject_cast<QAction*>(object); action && !action->isSeparator()) {
+    action->setText(caption);
+  }
+}
+
+QString HintOf(QObject* object) {
+  if (auto* tabs = TabsHolding(object)) return tabs->tabToolTip(tabs->indexOf(static_cast<QWidget*>(object)));
+  if (auto* widget = qobject_cast<QWidget*>(object)) return widget->toolTip();
+  if (auto* action = qobject_cast<QAction*>(object)) return action->toolTip();
+  return {};
+}
+
+void SetHint(QObject* object, const QString& hint) {
+  if (auto* tabs = TabsHolding(object)) {
+    tabs->setTabToolTip(tabs->indexOf(static_cast<QWidget*>(object)), hint);
+  } else if (auto* widget = qobject_cast<QWidget*>(object)) {
+    widget->setToolTip(hint);
+  } else if (auto* action = qobject_cast<QAction*>(object)) {
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+  }
+}
+
+// The text a language file holds for an element: its hint or its caption.
+QString LanguageTextOf(QObject* object, ElementKind kind) {
+  return RuleFor(kind).holdsHint ? HintOf(object) : CaptionOf(object);
+}
+
+void ApplyLanguageText(QObject* object, ElementKind kind, const QString& text) {
+  const LanguageRule rule = RuleFor(kind);
+  if (rule.holdsHint) {
+    SetHint(object, text);
+    return;
+  }
+  const QString oldCaption = CaptionOf(object);
+  const QString oldHint = HintOf(object);
+  SetCaption(object, text);
+  // A hint of its own (the scan page's "Zip" box: "Show *.zip") is kept; a hint that only
+  // repeated the caption follows it.
+  QString plainCaption = oldCaption;
+  plainCaption.remove(QLatin1Char('&'));
+  if (rule.hintFollowsCaption && (oldHint.isEmpty() || oldHint == oldCaption || oldHint == plainCaption)) {
+    SetHint(object, text);
+  }
+}
+
+// The windows a language file reaches: every window open now, the hidden ones included.
+QList<QWidget*> OpenWindows() {
+  QList<QWidget*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = widget->windowType();
+    if ((type == Qt::Window || type == Qt::Dialog) && !widget->objectName().isEmpty()) windows << widget;
+  }
+  return windows;
+}
+
+std::string Ascii(const QString& name) { return name.toLatin1().toStdString(); }
+
+}  // namespace
+
+// --- the settings file ---------------------------------------------------------------------------
+
+void TForm1::LoadSettings() {
+  const IniFile file = ReadIniFile(SettingsFilePath(m_folders).string());
+  // The texts of the file are read into the code page chosen in it.
+  const int page = ReadCodePageSetting(file).value_or(m_localeCodePage);
+  try {
+    SetWorkingCodePage(page);
+  } catch (const std::invalid_argument&) {
+    SetWorkingCodePage(m_localeCodePage);
+  }
+  ShowWorkingCodePage();
+  ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath())));
+}
+
+void TForm1::ApplySettings(const WindowSettings& settings) {
+  commonPage->E_Path->setText(PathToQString(settings.LibPath));
+  ui->PageControl2->setCurrentIndex(settings.tabIndex);
+
+  HeaderRecord& header = m_workspace.header;
+  header.E_DI_FName = settings.fname;
+  header.E_DI_LName = settings.lname;
+  header.E_DI_MName = settings.mname;
+  header.E_DI_NickName = settings.nick;
+  header.E_DI_EMail = settings.email;
+  header.E_DI_HomePage = settings.hpage;
+
+  action(QLatin1String(settings.lang ? "Act_SelLangEn" : "Act_SelLangRu"))->setChecked(true);
+  ApplyLanguage(LanguageFilePath());
+
+  m_saveSettings = settings.save;
+  CodePageBox& box = m_workspace.codePage;
+  box.RadioButton1 = settings.RBCode;
+  box.RadioButton2 = !settings.RBCode;
+  box.RadioButton1TabStop = box.RadioButton1;
+  box.RadioButton2TabStop = box.RadioButton2;
+  box.ChBFix = settings.FixCodePage;
+  commonPage->CHZip->setChecked(settings.CommZip);
+  UpdateFixState(m_workspace);
+}
+
+WindowSettings TForm1::SettingsFromControls() {
+  ReadModel();
+  WindowSettings settings;
+  const HeaderRecord& header = m_workspace.header;
+  settings.LibPath = QStringToPath(commonPage->E_Path->text());
+  settings.tabIndex = ui->PageControl2->currentIndex();
+  settings.fname = header.E_DI_FName;
+  settings.lname = header.E_DI_LName;
+  settings.mname = header.E_DI_MName;
+  settings.nick = header.E_DI_NickName;
+  settings.email = header.E_DI_EMail;
+  settings.hpage = header.E_DI_HomePage;
+  settings.lang = action(QStringLiteral("Act_SelLangEn"))->isChecked();
+  settings.save = m_saveSettings;
+  settings.RBCode = m_workspace.codePage.RadioButton1;
+  settings.FixCodePage = m_workspace.codePage.ChBFix;
+  settings.CommZip = commonPage->CHZip->isChecked();
+  if (WorkingCodePage() != m_localeCodePage) settings.CodePage = WorkingCodePage();
+  return settings;
+}
+
+void TForm1::SaveSettings() {
+  const std::string path = SettingsFilePath(m_folders).string();
+  try {
+    SaveSettingsFile(path, SettingsFromControls());
+  } catch (const std::exception& failure) {
+    ShowFailure(failure.what());
+  }
+}
+
+// --- language files ------------------------------------------------------------------------------
+
+std::filesystem::path TForm1::LanguageFilePath() const {
+  return pellimore::LanguageFilePath(m_folders, action(QStringLiteral("Act_SelLangEn"))->isChecked(),
+                                     action(QStringLiteral("Act_SelLangRu"))->isChecked());
+}
+
+void TForm1::ApplyLanguage(const std::filesystem::path& path) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    descriptionPage->Label1->setText(QString());
+    return;
+  }
+  const IniFile file = ReadIniFile(path.string());
+  for (QWidget* window : OpenWindows()) {
+    const std::string section = Ascii(window->objectName());
+    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(*title));
+    for (QObject* element : window->findChildren<QObject*>()) {
+      const std::optional<ElementKind> kind = KindOf(element);
+      if (!kind) continue;
+      if (const auto text = LanguageText(file, section, Ascii(element->objectName()))) {
+        ApplyLanguageText(element, *kind, WorkingToQString(*text));
+      }
+    }
+  }
+}
+
+void TForm1::Act_SelLangEnExecute() {
+  action(QStringLiteral("Act_SelLangEn"))->setChecked(true);
+  ApplyLanguage(LanguageFilePath());
+}
+
+void TForm1::Act_SelLangRuExecute() {
+  action(QStringLiteral("Act_SelLangRu"))->setChecked(true);
+  ApplyLanguage(LanguageFilePath());
+}
+
+void TForm1::CreatePellimoreenlng1Click() {
+  // Always the English file beside the executable, whichever language is on.
+  const std::string path = (m_folders.executableFolder / kEnglishLanguageFile).string();
+  IniFile file = ReadIniFile(path);
+  for (QWidget* window : OpenWindows()) {
+    const std::string section = Ascii(window->objectName());
+    file.WriteString(section, section, QStringToWorking(window->windowTitle()));
+    for (QObject* element : window->findChildren<QObject*>()) {
+      const std::optional<ElementKind> kind = KindOf(element);
+      if (kind) {
+        file.WriteString(section, Ascii(element->objectName()), QStringToWorking(LanguageTextOf(element, *kind)));
+      }
+    }
+  }
+  try {
+    WriteIniFile(path, file);
+  } catch (const std::exception& failure) {
+    ShowFailure(failure.what());
+  }
+}
+
+// --- the working code page -----------------------------------------------------------------------
+
+void TForm1::FillCodePageList() {
+  for (const CodePageName& page : WindowsSingleBytePages()) {
+    settingsPage->ComboBox3->addItem(QStringLiteral("%1 %2").arg(page.number).arg(QLatin1String(page.name)),
+                                     page.number);
+  }
+}
+
+void TForm1::ShowWorkingCodePage() {
+  const int page = WorkingCodePage();
+  m_codePagePanel->setText(QStringLiteral("CP%1").arg(page));
+  settingsPage->ComboBox3->setCurrentIndex(settingsPage->ComboBox3->findData(page));
+}
+
+void TForm1::ComboBox3Change(int index) { UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt()); }
+
+void TForm1::UseWorkingCodePage(int codePage) {
+  if (codePage == WorkingCodePage()) return;
+  ReadModel();
+  // The texts held in the old page cross into the new one (characters it lacks become "?").
+  HeaderRecord& header = m_workspace.header;
+  std::vector<std::pair<std::string HeaderRecord::*, std::string>> texts;
+  for (const auto& [name, member] : HeaderTextFields()) {
+    const std::string_view field(name);
+    if (field != "CurrentFileName" && field != "CurrentZipName") texts.emplace_back(member, WorkingToUtf8(header.*member));
+  }
+  try {
+    SetWorkingCodePage(codePage);
+  } catch (const std::invalid_argument& failure) {
+    ShowWorkingCodePage();
+    ShowFailure(failure.what());
+    return;
+  }
+  for (const auto& [member, utf8] : texts) header.*member = Utf8ToWorking(utf8);
+  ShowWorkingCodePage();
+  const std::string source = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
+  if (source.empty()) {
+    ShowModel();
+    return;
+  }
+  try {
+    GetDescription(m_workspace, source);
+  } catch (const std::exception& failure) {
+    ShowModel();
+    ShowFailure(failure.what());
+    return;
+  }
+  ShowModel();
+}
+
+}  // namespace pellimore

@@ -1,0 +1,283 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+
+#include "settings/ini_file.h"
+#include "settings/language_file.h"
+#include "text/codepage.h"
+#include "window_test_support.h"
+#include "windows/text_bridge.h"
+
+namespace pellimore::test {
+
+namespace {
+
+template <class T>
+T* Find(const TForm1& window, const char* name) {
+  T* widget = window.findChild<T*>(QLatin1String(name));
+  if (!widget) qWarning("missing %s", name);
+  return widget;
+}
+
+// A program folder of its own: settings and language files beside the executable only.
+struct OwnFolders {
+  QTemporaryDir temp;
+  AppFolders folders{QStringToPath(temp.path()) + "/bin", {}, QStringToPath(temp.path()) + "/config"};
+  OwnFolders() { std::filesystem::create_directories(folders.executableFolder); }
+  QString Bin() const { return PathToQString(folders.executableFolder.string()); }
+};
+
+QString TabText(const TForm1& window, const char* pages, int index) {
+  return Find<QTabWidget>(window, pages)->tabText(index);
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theSettingsLiveFromOneRunToTheNext() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    {
+      auto window = MakeWindow(own.folders);
+      // As typed: the field is marked as edited.
+      auto* lastName = Find<QLineEdit>(*window, "E_DI_LName");
+      lastName->setText(QStringLiteral("Толстая"));
+      lastName->setModified(true);
+      Find<QTabWidget>(*window, "PageControl2")->setCurrentIndex(2);
+      QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton7"), Qt::LeftButton);
+      QTest::mouseClick(Find<QCheckBox>(*window, "ChBZip"), Qt::LeftButton);
+      Find<QLineEdit>(*window, "E_Dir_To_Save")->setText(QStringLiteral("/книги/"));
+      window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    }
+    const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
+    QVERIFY(file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
+    QVERIFY(file.contains("[docAuth]\r\nfname=\r\nlname=Толстая\r\n"));
+    QVERIFY(!file.contains("\nCodePage="));
+
+    auto again = MakeWindow(own.folders);
+    QCOMPARE(Find<QLineEdit>(*again, "E_DI_LName")->text(), QStringLiteral("Толстая"));
+    QCOMPARE(Find<QTabWidget>(*again, "PageControl2")->currentIndex(), 2);
+    QVERIFY(Find<QRadioButton>(*again, "RadioButton7")->isChecked());
+    QVERIFY(Find<QCheckBox>(*again, "ChBZip")->isChecked());
+    QCOMPARE(Find<QLineEdit>(*again, "E_Dir_To_Save")->text(), QStringLiteral("/книги/"));
+    QVERIFY(again->action(QStringLiteral("Act_SelLangRu"))->isChecked());
+  }
+
+  void oddValuesComeBackInTheirWrittenForm() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    WriteFile(own.Bin(), QStringLiteral("Pellimore.ini"),
+              "; mine\r\n[main]\r\nfileName=7\r\nZipName=5\r\nlang=yes\r\ntabIndex=9\r\n[other]\r\nx=1\r\n");
+    {
+      auto window = MakeWindow(own.folders);
+      QVERIFY(Find<QRadioButton>(*window, "RadioButton5")->isChecked());
+      QVERIFY(Find<QRadioButton>(*window, "RadioButton8")->isChecked());
+      QVERIFY(window->action(QStringLiteral("Act_SelLangEn"))->isChecked());
+      QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 0);
+    }
+    const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
+    QVERIFY(file.startsWith("; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
+    QVERIFY(file.contains("[other]\r\nx=1\r\n[docAuth]\r\n"));
+  }
+
+  void aSettingsFileThatCannotBeWrittenIsReported() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    // A folder in the file's place cannot be written over, not even by root.
+    std::filesystem::create_directories(own.folders.executableFolder / "Pellimore.ini" / "x");
+    auto window = MakeWindow(own.folders);
+    window->SaveSettings();
+    const auto& asked = window->dialogs().asked();
+    QCOMPARE(asked.size(), std::size_t{1});
+    QCOMPARE(asked.front().text,
+             QStringLiteral("Unable to write to ") + own.Bin() + QStringLiteral("/Pellimore.ini"));
+  }
+
+  void anInstalledProgramKeepsItsSettingsInTheConfigFolder() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    AppFolders installed = own.folders;
+    installed.executableFolder = own.folders.executableFolder / "not-there";
+    {
+      auto window = MakeWindow(installed);
+      QTest::keyClicks(Find<QLineEdit>(*window, "E_DI_NickName"), QStringLiteral("maker"));
+    }
+    const std::filesystem::path file = own.folders.configFolder / "Pellimore.ini";
+    QVERIFY(std::filesystem::exists(file));
+    QVERIFY(!std::filesystem::exists(installed.executableFolder));
+    auto again = MakeWindow(installed);
+    QCOMPARE(Find<QLineEdit>(*again, "E_DI_NickName")->text(), QStringLiteral("maker"));
+  }
+
+  void theDesignTextsComeFromTheEnglishFile() {
+    WorkingFolderGuard guard;
+    auto window = MakeWindow();
+    QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
+    QCOMPARE(Find<QCheckBox>(*window, "ChBFix")->toolTip(), QStringLiteral("Fix"));
+  }
+
+  void aMissingLanguageFileOnlyEmptiesTheAuthorsLabel() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_eng.lng"), "[Form1]\r\nLabel1=Authors:\r\n");
+    auto window = MakeWindow(own.folders);
+    QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    QVERIFY(window->action(QStringLiteral("Act_SelLangRu"))->isChecked());
+    QVERIFY(!window->action(QStringLiteral("Act_SelLangEn"))->isChecked());
+    QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QString());
+    QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QStringLiteral("Last Name"));
+    QCOMPARE(Find<QGroupBox>(*window, "GroupBox1")->title(), QStringLiteral("Title-info"));
+  }
+
+  void aLanguageFileChangesOnlyWhatItNames() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    auto window = MakeWindow(own.folders);
+    // One entry.
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"), "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QStringLiteral("Фамилия"));
+    QCOMPARE(Find<QLabel>(*window, "Label4")->text(), QStringLiteral("First Name"));
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
+
+    // An empty value empties; a menu entry bound to an action has no entry of its own; the
+    // action's entry reaches its menu entry and its tool button; a box's own hint stays.
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
+              "[form1]\r\nlabel3=\r\nGetFile2=Nothing\r\nAct_GetFile=\xCE\xF2\xEA\xF0\xFB\xF2\xFC...\r\n"
+              "CHZip=Zip!\r\nChBFix=Fixed\r\nSpeedButton2=\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC\r\n");
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QString());
+    QAction* open = window->action(QStringLiteral("Act_GetFile"));
+    QCOMPARE(open->text(), QStringLiteral("Открыть..."));
+    QCOMPARE(window->findChild<QMenu*>(QStringLiteral("File1"))->actions().first()->text(),
+             QStringLiteral("Открыть..."));
+    auto* toolButton = qobject_cast<QToolButton*>(
+        window->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(open));
+    QVERIFY(toolButton);
+    QCOMPARE(toolButton->toolTip(), QStringLiteral("Открыть..."));
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->text(), QStringLiteral("Zip!"));
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
+    QCOMPARE(Find<QCheckBox>(*window, "ChBFix")->toolTip(), QStringLiteral("Fixed"));
+    QCOMPARE(Find<QToolButton>(*window, "SpeedButton2")->toolTip(), QStringLiteral("Обновить"));
+    QCOMPARE(Find<QToolButton>(*window, "SpeedButton2")->text(), QString());
+  }
+
+  void theTitleIsPellimoreAtStartUpAndTheFilesAfterwards() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_eng.lng"), "[Form1]\r\nForm1=Header editor\r\n");
+    auto window = MakeWindow(own.folders);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Pellimore"));
+    window->action(QStringLiteral("Act_SelLangEn"))->trigger();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Header editor"));
+  }
+
+  void theGeneratorWritesTheDesignTexts() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    auto window = MakeWindow(own.folders);
+    window->action(QStringLiteral("CreatePellimoreenlng1"))->trigger();
+    const IniFile written(ReadFile(own.Bin() + QStringLiteral("/Pellimore_eng.lng")).toStdString());
+    const IniFile shipped(ReadFile(QStringLiteral(PELLIMORE_DATA_DIR "/Pellimore_eng.lng")).toStdString());
+
+    // Every entry of the shipped file, with the design texts; the "Authors:" label is empty
+    // because start-up found no language file, and the Cyrillic template example, which the
+    // English file leaves out so that it reads alike in every code page, is written too.
+    auto expected = shipped.Entries("Form1");
+    for (auto& [name, text] : expected) {
+      if (name == "Label1") text.clear();
+    }
+    expected.emplace_back("RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
+    auto actual = written.Entries("Form1");
+    std::sort(expected.begin(), expected.end());
+    std::sort(actual.begin(), actual.end());
+    for (const auto& entry : actual) {
+      if (std::find(expected.begin(), expected.end(), entry) == expected.end())
+        qWarning("unexpected %s=%s", entry.first.c_str(), entry.second.c_str());
+    }
+    for (const auto& entry : expected) {
+      if (std::find(actual.begin(), actual.end(), entry) == actual.end())
+        qWarning("missing %s=%s", entry.first.c_str(), entry.second.c_str());
+    }
+    QCOMPARE(actual, expected);
+  }
+
+  void russianShowsTheWholeWindowInRussian() {
+    WorkingFolderGuard guard;
+    auto window = MakeWindow();
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    const IniFile russian(ReadFile(QStringLiteral(PELLIMORE_DATA_DIR "/Pellimore_ru.lng")).toStdString());
+    QCOMPARE(TabText(*window, "PageControl1", 2), QStringLiteral("Настройки"));
+    QCOMPARE(TabText(*window, "PageControl2", 1), QStringLiteral("Общий список"));
+    QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Авторы:"));
+    QCOMPARE(Find<QPushButton>(*window, "ButSave")->text(), QStringLiteral("Сохранить"));
+    QCOMPARE(window->findChild<QMenu*>(QStringLiteral("File1"))->title(), QStringLiteral("&Файл"));
+    QCOMPARE(window->action(QStringLiteral("Act_SaveAs"))->text(), QStringLiteral("Сохранить как..."));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Pellimore"));
+    // No text that the English file sets stays English.
+    for (const auto& [name, text] : russian.Entries("Form1")) {
+      QObject* element = window->findChild<QObject*>(QString::fromStdString(name));
+      QVERIFY2(element || name == "Form1", name.c_str());
+    }
+    window->action(QStringLiteral("Act_SelLangEn"))->trigger();
+    QCOMPARE(TabText(*window, "PageControl1", 2), QStringLiteral("Settings"));
+    QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
+  }
+
+  void theWorkingCodePageRereadsTheOpenBook() {
+    WorkingFolderGuard guard;
+    struct CodePageGuard {
+      ~CodePageGuard() { SetWorkingCodePage(1251); }
+    } codePageGuard;
+    QTemporaryDir books;
+    WriteBook(books.path(), QStringLiteral("anna.fb2"), "\xC0\xED\xED\xE0 \xCA\xE0\xF0\xE5\xED\xE8\xED\xE0");
+    WindowSettings western;
+    western.CodePage = 1252;
+    auto window = MakeWindow(western);
+    QCOMPARE(WorkingCodePage(), 1252);
+    QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1252"));
+    window->ChooseFolder(books.path());
+    auto* files = Find<QListWidget>(*window, "FileListBox1");
+    files->setCurrentItem(files->findItems(QStringLiteral("anna.fb2"), Qt::MatchExactly).value(0));
+    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("Àííà Êàðåíèíà"));
+    QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QStringLiteral("CP1251"));
+
+    auto* pages = Find<QComboBox>(*window, "ComboBox3");
+    QCOMPARE(pages->currentText(), QStringLiteral("1252 Western European"));
+    const int cyrillic = pages->findData(1251);
+    pages->setCurrentIndex(cyrillic);
+    emit pages->activated(cyrillic);
+    QCOMPARE(WorkingCodePage(), 1251);
+    QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("Анна Каренина"));
+    QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QString());
+    QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1251"));
+    // 1251 is the tests' locale page: the file keeps no entry.
+    QVERIFY(!window->SettingsFromControls().CodePage.has_value());
+  }
+};
+
+static RegisterTest<SettingsTest> registration;
+
+}  // namespace pellimore::test
+
+#include "settings_test.moc"

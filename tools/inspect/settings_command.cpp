@@ -1,0 +1,126 @@
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "commands.h"
+#include "settings/window_settings.h"
+#include "state_json.h"
+#include "text/codepage.h"
+
+namespace pellimore::inspect {
+
+namespace {
+
+nlohmann::json ControlsJson(const WindowSettings& s) {
+  const SaveSettings& save = s.save;
+  return {
+      {"E_Path", PathText(s.LibPath)},
+      {"PageControl2", s.tabIndex},
+      {"E_DI_FName", Text(s.fname)},
+      {"E_DI_LName", Text(s.lname)},
+      {"E_DI_MName", Text(s.mname)},
+      {"E_DI_NickName", Text(s.nick)},
+      {"E_DI_EMail", Text(s.email)},
+      {"E_DI_HomePage", Text(s.hpage)},
+      {"Act_SelLangEn", s.lang},
+      {"Act_SelLangRu", !s.lang},
+      {"RadioButton3", save.mode == SaveMode::ReplaceSource},
+      {"RadioButton4", save.mode == SaveMode::SaveToDir},
+      {"E_Dir_To_Save", PathText(save.E_Dir_To_Save)},
+      {"RadioButton5", save.nameTemplate == NameTemplate::Cyrillic},
+      {"RadioButton6", save.nameTemplate == NameTemplate::Transliterated},
+      {"RadioButton7", save.nameTemplate == NameTemplate::NoRename},
+      {"ChBSubfolders", save.ChBSubfolders},
+      {"RadioButton1", s.RBCode},
+      {"RadioButton2", !s.RBCode},
+      {"ChBFix", s.FixCodePage},
+      {"ChBZip", save.ChBZip},
+      {"CHZip", s.CommZip},
+      {"RadioButton8", save.zipName == ZipNameFrom::Fb2FileName},
+      {"RadioButton9", save.zipName == ZipNameFrom::ZipFileName},
+      {"ComboBox3", WorkingCodePage()},
+  };
+}
+
+bool Flag(const std::string& key, const nlohmann::json& value) {
+  if (!value.is_boolean()) throw std::runtime_error(key + ": expected true or false, got " + value.dump());
+  return value.get<bool>();
+}
+
+// The controls of the settings that the header state does not know; the rest goes to ApplyState.
+void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage) {
+  if (!state.is_object()) throw std::runtime_error("the state is not a JSON object");
+  Workspace workspace;
+  HeaderRecord& header = workspace.header;
+  header.E_DI_FName = settings.fname;
+  header.E_DI_LName = settings.lname;
+  header.E_DI_MName = settings.mname;
+  header.E_DI_NickName = settings.nick;
+  header.E_DI_EMail = settings.email;
+  header.E_DI_HomePage = settings.hpage;
+  workspace.codePage.RadioButton1 = settings.RBCode;
+  workspace.codePage.RadioButton2 = !settings.RBCode;
+  workspace.codePage.ChBFix = settings.FixCodePage;
+
+  nlohmann::json rest = nlohmann::json::object();
+  for (const auto& [key, value] : state.items()) {
+    if (key == "E_Path") {
+      if (!value.is_string()) throw std::runtime_error("E_Path: expected a string");
+      settings.LibPath = value.get<std::string>();
+    } else if (key == "PageControl2") {
+      if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 2)
+        throw std::runtime_error("PageControl2: expected 0, 1 or 2");
+      settings.tabIndex = value.get<int>();
+    } else if (key == "Act_SelLangEn") {
+      settings.lang = Flag(key, value);
+    } else if (key == "Act_SelLangRu") {
+      settings.lang = !Flag(key, value);
+    } else if (key == "CHZip") {
+      settings.CommZip = Flag(key, value);
+    } else if (key == "ComboBox3") {
+      if (!value.is_number_integer()) throw std::runtime_error("ComboBox3: expected a code page number");
+      SetWorkingCodePage(value.get<int>());
+    } else {
+      rest[key] = value;
+    }
+  }
+  ApplyState(rest, workspace, settings.save);
+  settings.fname = header.E_DI_FName;
+  settings.lname = header.E_DI_LName;
+  settings.mname = header.E_DI_MName;
+  settings.nick = header.E_DI_NickName;
+  settings.email = header.E_DI_EMail;
+  settings.hpage = header.E_DI_HomePage;
+  settings.RBCode = workspace.codePage.RadioButton1;
+  settings.FixCodePage = workspace.codePage.ChBFix;
+  settings.CodePage.reset();
+  if (WorkingCodePage() != localePage) settings.CodePage = WorkingCodePage();
+}
+
+}  // namespace
+
+// settings FILE [STATE.json]: the controls after loading FILE; with a state, the controls after
+// applying it, and FILE written as shut-down would write it.
+int RunSettings(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) {
+    std::cerr << "usage: pellimore-inspect settings FILE [STATE.json]\n";
+    return 2;
+  }
+  const std::string& path = args[0];
+  const int localePage = WorkingCodePage();  // --codepage stands for the locale's page
+  const IniFile file = ReadIniFile(path);
+  if (const auto page = ReadCodePageSetting(file)) SetWorkingCodePage(*page);
+  WindowSettings settings = ReadSettings(file, std::filesystem::current_path().string());
+  if (args.size() == 1) {
+    Print(ControlsJson(settings));
+    return 0;
+  }
+  ApplySettingsState(ReadStateFile(args[1]), settings, localePage);
+  SaveSettingsFile(path, settings);
+  nlohmann::json report = ControlsJson(settings);
+  report["written"] = PathText(path);
+  Print(report);
+  return 0;
+}
+
+}  // namespace pellimore::inspect
