@@ -14,8 +14,15 @@ std::string ReadText(const IniFile& file, const char* section, const char* name)
   return Utf8ToWorking(file.ReadString(section, name, ""));
 }
 
+// A text the working code page cannot hold whole (Cyrillic names under a Greek page) reads as
+// "?"s; when it is still what was read, the file keeps the characters it had.
 void WriteText(IniFile& file, const char* section, const char* name, const std::string& text) {
-  file.WriteString(section, name, WorkingToUtf8(text));
+  std::string utf8 = WorkingToUtf8(text);
+  if (file.HasEntry(section, name)) {
+    std::string stored = file.ReadString(section, name, "");
+    if (stored != utf8 && Utf8ToWorking(stored) == text) utf8 = std::move(stored);
+  }
+  file.WriteString(section, name, utf8);
 }
 
 }  // namespace

@@ -91,6 +91,22 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
   }
 }
 
+TEST(ReadDeclaredEncoding, StatusPanel2NamesTheCodePageThatWouldShowTheBook) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"windows-1253", "CP1253"}, {"WINDOWS-1258", "CP1258"}, {"cp1250", "CP1250"}, {"windows-1251", ""},
+      {"utf-8", ""},              {"koi8-r", ""},             {"windows-932", ""},  {"iso-8859-5", ""},
+  };
+  for (const auto& [encoding, panel] : cases) {
+    SCOPED_TRACE(encoding);
+    ReaderFixture f;  // working code page 1251
+    TempFolder folder;
+    f.workspace.statusPanels[2] = "CP1252";  // left by the previous book
+    GetDescription(f.workspace,
+                   folder.Write("book.fb2", BookWith("<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>")));
+    EXPECT_EQ(f.workspace.statusPanels[2], panel);
+  }
+}
+
 TEST(ReadDeclaredEncoding, UndeclaredSingleByteTextIsNotReadAsUtf8) {
   const std::string singleByteTitle = W("Ёж");
   const struct {

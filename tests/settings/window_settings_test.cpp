@@ -101,6 +101,18 @@ TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrd
   EXPECT_FALSE(file.HasEntry("main", "CodePage"));
 }
 
+TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
+  const IniFile cyrillic("[docAuth]\r\nlname=Толстой\r\nfname=Лев\r\n");
+  SetWorkingCodePage(1253);
+  WindowSettings settings = ReadSettings(cyrillic, "/w");
+  EXPECT_EQ(settings.lname, "???????");
+  settings.fname = "Leo";  // changed in the window: written as it is now
+  IniFile file = cyrillic;
+  WriteSettings(file, settings);
+  EXPECT_EQ(file.ReadString("docAuth", "lname", ""), "Толстой");
+  EXPECT_EQ(file.ReadString("docAuth", "fname", ""), "Leo");
+}
+
 TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   TempFolder temp;
   const std::string path = (temp.Path() / "Pellimore.ini").string();
