@@ -260,8 +260,6 @@ void TForm1::SetUpStatusBar() {
     ui->StatusBar1->addWidget(panel);
     m_statusPanels[i] = panel;
   }
-  m_statusPanels[2]->setToolTip(QStringLiteral(
-      "The code page of a book that the working code page cannot show (Settings page, \"Working code page\")"));
   m_codePagePanel = new QLabel(ui->StatusBar1);
   m_codePagePanel->setObjectName(QStringLiteral("StatusCodePage"));
   m_codePagePanel->setProperty("notLocalised", true);
