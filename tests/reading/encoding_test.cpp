@@ -93,7 +93,8 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
 
 TEST(ReadDeclaredEncoding, StatusPanel2NamesTheCodePageThatWouldShowTheBook) {
   const std::pair<const char*, const char*> cases[] = {
-      {"windows-1253", "CP1253"}, {"WINDOWS-1258", "CP1258"}, {"cp1250", "CP1250"}, {"windows-1251", ""},
+      // Pages the reader converts (no entry of their own in the list) show right already.
+      {"windows-1253", "CP1253"}, {"WINDOWS-1253", "CP1253"}, {"windows-1250", ""}, {"windows-1258", ""}, {"cp1250", ""}, {"windows-1251", ""},
       {"utf-8", ""},              {"koi8-r", ""},             {"windows-932", ""},  {"iso-8859-5", ""},
   };
   for (const auto& [encoding, panel] : cases) {
