@@ -11,6 +11,8 @@
 #include "reading/book_loading.h"
 #include "reading/encoding.h"
 #include "text/codepage.h"
+#include "text/document_version.h"
+#include "text/masked_date.h"
 #include "text/platform.h"
 #include "text/trim.h"
 
@@ -365,8 +367,10 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   CountLostCharacters(workspace, document);
 }
 
-// Day, month and year of a date value "yyyy-mm-dd", each part at most 4 characters.
+// Day, month and year of a date value "yyyy-mm-dd" with the field's date separator. A value that
+// is no real day is split at its hyphens all the same, each part at most 4 characters.
 std::string DateFromValue(std::string_view value) {
+  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value)) return date->Display(DateSeparator());
   const std::size_t first = value.find('-');
   if (first == std::string_view::npos) return {};
   const std::string_view year = value.substr(0, first);
@@ -378,7 +382,8 @@ std::string DateFromValue(std::string_view value) {
     day = value.substr(second + 1);
   }
   auto part = [](std::string_view text) { return std::string(text.substr(0, 4)); };
-  return part(day) + "." + part(month) + "." + part(year);
+  const std::string separator(1, DateSeparator());
+  return part(day) + separator + part(month) + separator + part(year);
 }
 
 std::string DateFromFileDate(Workspace& workspace) {
@@ -388,32 +393,7 @@ std::string DateFromFileDate(Workspace& workspace) {
     workspace.AddToLog("GetDateFromTag : '" + text + "' is not a valid date");
     return {};
   }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%d", date->day, date->month, date->year);
-  return buffer;
-}
-
-// A decimal number with optional sign and exponent, spaces allowed around it, mark as the
-// decimal mark.
-std::optional<double> ReadNumber(std::string_view text, char mark) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return std::nullopt;
-  std::size_t end = text.find_last_not_of(' ') + 1;
-  std::string number(text.substr(begin, end - begin));
-  if (!number.empty() && number[0] == '+') number.erase(0, 1);
-  if (mark != '.') {
-    if (number.find('.') != std::string::npos) return std::nullopt;
-    const std::size_t at = number.find(mark);
-    if (at != std::string::npos) number[at] = '.';
-  }
-  double value = 0;
-  const char* first = number.data();
-  const char* last = number.data() + number.size();
-  if (first == last || *first == '+') return std::nullopt;
-  const auto [ptr, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (error != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
-  // from_chars also reads "inf" and "nan"; those were refused above, hex is not accepted here.
-  return value;
+  return MaskedDate(*date).Display(DateSeparator());
 }
 
 }  // namespace
@@ -474,16 +454,7 @@ std::string GetDateFromTag(Workspace& workspace, const THTMLItem& tag) {
 }
 
 std::string NormaliseVersion(std::string_view text) {
-  std::optional<double> value = ReadNumber(text, DecimalMark());
-  if (!value) value = ReadNumber(text, '.');
-  if (!value) return "1.0";
-  double rounded = std::round(*value * 100.0) / 100.0;
-  if (!std::isfinite(rounded)) rounded = *value;
-  std::string out(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.2f", rounded)), '\0');
-  std::snprintf(out.data(), out.size() + 1, "%.2f", rounded);
-  if (out.ends_with('0')) out.pop_back();
-  if (out == "-0.0") out = "0.0";
-  return out;
+  return DocumentVersion::ParseOrDefault(text, DecimalMark()).Canonical();
 }
 
 std::string ListSeparator(std::string_view existing, std::string_view addition) {

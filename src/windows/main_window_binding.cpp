@@ -7,9 +7,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <cmath>
 
-#include "reading/description_reader.h"
+#include "text/document_version.h"
 #include "text/platform.h"
 #include "ui_body_page.h"
 #include "ui_description_page.h"
@@ -41,24 +40,16 @@ std::string MemoBytes(const QPlainTextEdit* memo) {
   return QStringToWorking(text);
 }
 
-QChar GroupSeparator() { return DecimalMark() == ',' ? QLatin1Char(' ') : QLatin1Char(','); }
+char GroupSeparator() { return DecimalMark() == ',' ? ' ' : ','; }
 
-// The version number with thousands grouped and two decimals.
 QString VersionText(const std::string& version) {
-  // The record's number has a point whatever the locale; QString's conversions ignore the locale.
-  const double value = QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())).toDouble();
-  const QString digits = QString::number(std::fabs(value), 'f', 2);
-  const qsizetype point = digits.indexOf(QLatin1Char('.'));
-  QString whole = digits.left(point);
-  for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, GroupSeparator());
-  QString text = whole + QLatin1Char(DecimalMark()) + digits.mid(point + 1);
-  return value < 0 ? QLatin1Char('-') + text : text;
+  return WorkingToQString(DocumentVersion::ParseOrDefault(version, '.').Display(DecimalMark(), GroupSeparator()));
 }
 
 std::string VersionBytes(const QString& text) {
   QString plain = text;
-  plain.remove(GroupSeparator());
-  return NormaliseVersion(QStringToWorking(plain));
+  plain.remove(QLatin1Char(GroupSeparator()));
+  return DocumentVersion::ParseOrDefault(QStringToWorking(plain), DecimalMark()).Canonical();
 }
 
 // The masked date: empty when no digit was typed, a missing digit as a blank.

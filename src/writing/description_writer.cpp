@@ -1,12 +1,12 @@
 #include "writing/description_writer.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "reading/encoding.h"
 #include "text/codepage.h"
+#include "text/document_version.h"
+#include "text/masked_date.h"
 #include "text/platform.h"
 #include "text/trim.h"
 #include "writing/field_text.h"
@@ -95,8 +95,15 @@ std::string ProgramText(const std::string& programUsed) {
   return TrimControls(programUsed + ", " + std::string(kProductName));
 }
 
+// The number the version edit holds; a text that is no number is 0, as the edit shows it.
+std::string VersionText(std::string_view version) {
+  const std::optional<DocumentVersion> number = DocumentVersion::Parse(version, DecimalMark());
+  return number ? number->Canonical() : "0.0";
+}
+
 std::string DateLine(const HeaderRecord& r) {
-  const std::string value = IsoDateFromMask(r.ME_Date).value_or(r.E_DI_Date);
+  const std::optional<MaskedDate> date = MaskedDate::Parse(r.ME_Date, DateSeparator());
+  const std::string value = date ? date->Iso() : r.E_DI_Date;
   std::string line = "   <date";
   if (!value.empty()) line.append(" value=\"").append(EscapeAttributeValue(value)).append("\"");
   line.append(">").append(EscapeFieldText(r.E_DI_Date)).append("</date>").append(kCrLf);
@@ -145,61 +152,7 @@ std::string DocumentInfo(const HeaderRecord& r) {
   return out;
 }
 
-// A date part: leading blanks allowed, then digits only.
-std::optional<int> DatePart(std::string_view text, std::size_t maxDigits) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (text.empty() || text.size() > maxDigits) return std::nullopt;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// The numeric value of the version edit; a text that holds no number counts as 0, as the
-// numeric edit shows it.
-double VersionValue(std::string_view text) {
-  std::string number;
-  for (char c : TrimControls(text)) {
-    if (c == DecimalMark()) c = '.';
-    number += c;
-  }
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size()) return 0;
-  return value;
-}
-
 }  // namespace
-
-std::optional<std::string> IsoDateFromMask(std::string_view maskedDate) {
-  const char separator = DateSeparator();
-  const std::size_t first = maskedDate.find(separator);
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t second = maskedDate.find(separator, first + 1);
-  if (second == std::string_view::npos) return std::nullopt;
-  const auto day = DatePart(maskedDate.substr(0, first), 2);
-  const auto month = DatePart(maskedDate.substr(first + 1, second - first - 1), 2);
-  const std::string_view yearText = maskedDate.substr(second + 1);
-  const auto year = yearText.size() == 4 ? DatePart(yearText, 4) : std::nullopt;
-  if (!day || !month || !year) return std::nullopt;
-  const CalendarDate date{*year, *month, *day};
-  if (date.year < 1 || !IsValidDate(date)) return std::nullopt;
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return std::string(text);
-}
-
-std::string VersionText(std::string_view version) {
-  const double rounded = std::round(VersionValue(version) * 100.0);
-  // Beyond this a version is no version; 0 as for any other text that is no number.
-  const long long hundredths = std::fabs(rounded) < 1e15 ? static_cast<long long>(rounded) : 0;
-  const long long whole = std::llabs(hundredths) / 100;
-  const long long cents = std::llabs(hundredths) % 100;
-  std::string text = hundredths < 0 ? "-" : "";
-  text += std::to_string(whole) + "." + std::to_string(cents / 10);
-  if (cents % 10 != 0) text += std::to_string(cents % 10);
-  return text;
-}
 
 std::string RootStartTag(const HeaderRecord& header) {
   if (header.RootNamespacesRaw.empty()) return kRootStartTag;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +16,5 @@ std::string BuildDescription(Workspace& workspace);
 extern const char* const kRootStartTag;
 // kRootStartTag with the source root's further namespace declarations before its ">".
 std::string RootStartTag(const HeaderRecord& header);
-
-// ME_Date read as day, month, four-digit year with the platform's date separator, written as
-// "yyyy-mm-dd"; nothing for an empty or impossible date.
-std::optional<std::string> IsoDateFromMask(std::string_view maskedDate);
-// The document version: the number held by E_DI_Version with one or two decimals, a point as mark.
-std::string VersionText(std::string_view version);
 
 }  // namespace pellimore

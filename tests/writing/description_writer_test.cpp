@@ -264,26 +264,6 @@ TEST_F(DescriptionWriterTest, DateLine) {
   }
 }
 
-TEST(IsoDateFromMask, FollowsThePlatformDateSeparator) {
-  SetShortDateFormat("dd/MM/yyyy");
-  EXPECT_EQ(IsoDateFromMask("31/12/1999"), "1999-12-31");
-  EXPECT_EQ(IsoDateFromMask("31.12.1999"), std::nullopt);
-  SetShortDateFormat("dd.MM.yyyy");
-  EXPECT_EQ(IsoDateFromMask("31.12.1999"), "1999-12-31");
-  EXPECT_EQ(IsoDateFromMask("31.11.1999"), std::nullopt);
-}
-
-TEST(VersionText, TwoDecimalsAtMost) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "1.0"},     {"2.25", "2.25"}, {"1.234", "1.23"}, {"1.5", "1.5"}, {"1.0", "1.0"},
-      {"0.996", "1.0"}, {"-2.5", "-2.5"}, {"10.10", "10.1"}, {"abc", "0.0"}, {"", "0.0"},
-  };
-  for (const auto& [value, expected] : cases) EXPECT_EQ(VersionText(value), expected) << value;
-  SetDecimalMark(',');
-  EXPECT_EQ(VersionText("3,75"), "3.75");
-  SetDecimalMark('.');
-}
-
 TEST_F(DescriptionWriterTest, TypedTextIsEscapedAndReferencesKept) {
   r.E_TI_BookTitle = "Tom & Jerry &amp; &#169; &#xA9; <3";
   r.E_TI_Genre = ";sf;; ";
