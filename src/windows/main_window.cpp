@@ -27,6 +27,7 @@
 #include "ui_files_page.h"
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
+#include "windows/field_rules.h"
 #include "windows/file_browser.h"
 #include "windows/modern_look.h"
 #include "windows/text_bridge.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(const AppFolders& folders, QWidget* parent)
   SetUpStatusBar();
   SetUpFileBrowser();
   ConnectControls();
+  m_fieldRules = new FieldRules(*this);
   // The client area below the menu is 840 x 672 at design size.
   const int menuHeight = menuBar()->sizeHint().height();
   setMinimumSize(840, 672 + menuHeight);
@@ -283,6 +285,11 @@ void TForm1::ConnectControls() {
   onTriggered("Act_SelLangRu", &TForm1::Act_SelLangRuExecute);
   onTriggered("CreatePellimoreenlng1", &TForm1::CreatePellimoreenlng1Click);
   connect(settingsPage->ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
+  onTriggered("Act_View", &TForm1::Act_ViewExecute);
+  onTriggered("mmiViewLog", &TForm1::mmiViewLogClick);
+  onTriggered("Help2", &TForm1::Help2Click);
+  onTriggered("About1", &TForm1::About1Click);
+  connect(ui->SBNewHead, &QToolButton::clicked, this, &TForm1::SBNewHeadClick);
 
   connect(ui->ButSave, &QPushButton::clicked, this, &TForm1::ButSaveClick);
   connect(ui->ButNext, &QPushButton::clicked, action(QStringLiteral("Act_next")), &QAction::trigger);

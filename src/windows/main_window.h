@@ -35,6 +35,8 @@ class SettingsPage;
 
 namespace pellimore {
 
+class FieldRules;
+
 // The main window: the file sources on the left, the header fields, body, settings and
 // code-page box on the right. The core's Workspace and SaveSettings are the model; the window
 // shows them and writes the user's edits back before every command.
@@ -127,6 +129,14 @@ class TForm1 : public QMainWindow {
   void ButSaveClick();
   void Act_SaveAsExecute();
   void Act_UnvisibleExecute();
+
+  // The viewers.
+  void SBNewHeadClick();
+  void Act_ViewExecute();
+  void mmiViewLogClick();
+  void Help2Click();
+  void About1Click();
+  bool RussianChosen() const;
   void SpeedButton3Click();
   void SpeedButton5Click();
   void RadioButton4Click();
@@ -166,6 +176,7 @@ class TForm1 : public QMainWindow {
   QLabel* m_statusPanels[3] = {};
   QLabel* m_codePagePanel = nullptr;
   int m_localeCodePage = 0;  // the working code page when the window was made: the locale's
+  FieldRules* m_fieldRules = nullptr;
 
   QString m_currentFolder;
   QString m_fileMask;

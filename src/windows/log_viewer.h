@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace pellimore {
+
+// "View Log": the lines of the in-memory log. The text can be edited; the log itself is not
+// changed.
+class TfViewLog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfViewLog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+
+  QPlainTextEdit* memo() const { return Memo1; }
+
+ private:
+  QPlainTextEdit* Memo1 = nullptr;
+};
+
+}  // namespace pellimore

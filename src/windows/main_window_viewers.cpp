@@ -1,0 +1,78 @@
+// The viewers of the main window: the new header, "View", the log, help and about.
+#include <QAction>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScreen>
+#include <QUrl>
+#include <exception>
+
+#include "windows/about_box.h"
+#include "windows/desktop_services.h"
+#include "windows/header_viewer.h"
+#include "windows/help_window.h"
+#include "windows/log_viewer.h"
+#include "windows/main_window.h"
+#include "windows/text_bridge.h"
+#include "writing/description_writer.h"
+
+namespace pellimore {
+
+namespace {
+
+void CentreOn(QWidget* window, const QRect& area) {
+  window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
+
+bool TForm1::RussianChosen() const { return action(QStringLiteral("Act_SelLangRu"))->isChecked(); }
+
+void TForm1::SBNewHeadClick() {
+  // Building the header trims the fields and decides the output encoding, as saving would.
+  ReadModel();
+  QString text;
+  try {
+    text = WorkingToQString(BuildDescription(m_workspace));
+  } catch (const std::exception& failure) {
+    ShowModel();
+    ShowFailure(failure.what());
+    return;
+  }
+  ShowModel();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  TfViewHeader viewer(this);
+  viewer.setHeaderText(text);
+  CentreOn(&viewer, geometry());
+  viewer.exec();
+}
+
+void TForm1::Act_ViewExecute() {
+  const QString path = CurrentEntry(SourceList());
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isFile()) {
+    m_dialogs.ShowMessage(QStringLiteral("Pellimore"), QStringLiteral("File ") + path + QStringLiteral(" not found."));
+    return;
+  }
+  // What the desktop answers is not examined: with no program for the file, nothing happens.
+  OpenWithDesktop(QUrl::fromLocalFile(path));
+}
+
+void TForm1::mmiViewLogClick() {
+  TfViewLog log(m_workspace.LogList, this);
+  log.move(0, 0);
+  log.exec();
+}
+
+void TForm1::Help2Click() {
+  TForm4 help(DataFilePath(m_folders, HelpFileName(RussianChosen())), this);
+  if (const QScreen* screen = this->screen()) CentreOn(&help, screen->availableGeometry());
+  help.exec();
+}
+
+void TForm1::About1Click() {
+  TAboutBox about(this);
+  CentreOn(&about, geometry());
+  about.exec();
+}
+
+}  // namespace pellimore
