@@ -108,7 +108,11 @@ void FieldRules::Watch(const char* name) {
 
 bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_date && event->type() == QEvent::FocusIn) {
-    if (IsMoveWithinWindow(static_cast<QFocusEvent*>(event)->reason())) m_dateOnEntry = m_date->text();
+    if (m_returningToDate) {
+      m_returningToDate = false;  // still the same visit: Esc restores the text of its start
+    } else if (IsMoveWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
+      m_dateOnEntry = m_date->text();
+    }
     return false;
   }
   if (watched == m_date && event->type() == QEvent::FocusOut) {
@@ -116,6 +120,7 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
       if (DateMaskAllowsLeaving()) {
         ME_DateExit();
       } else {
+        m_returningToDate = true;
         FocusLater(m_date);
       }
     }

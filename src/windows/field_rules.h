@@ -58,6 +58,7 @@ class FieldRules : public QObject {
   QLineEdit* m_date = nullptr;
   QString m_dateOnEntry;
   bool m_dateChecking = false;
+  bool m_returningToDate = false;
   QColor m_requiredColour{255, 213, 213};
 };
 

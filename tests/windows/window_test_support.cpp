@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "windows/text_bridge.h"
@@ -69,7 +70,10 @@ AppFolders TestFolders() {
 }
 
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings) {
-  const AppFolders folders = TestFolders();
+  return MakeWindow(settings, TestFolders());
+}
+
+std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFolders& folders) {
   const std::filesystem::path file = SettingsFilePath(folders);
   std::filesystem::create_directories(folders.executableFolder);
   std::filesystem::remove(file);
@@ -85,6 +89,14 @@ std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders) {
   QApplication::setActiveWindow(window.get());
   if (!QTest::qWaitForWindowActive(window.get())) qWarning("the main window did not become active");
   return window;
+}
+
+void WhenModalShown(std::function<void(QWidget*)> drive) {
+  QTimer::singleShot(0, [drive = std::move(drive)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) qFatal("no modal window opened");
+    drive(modal);
+  });
 }
 
 WorkingFolderGuard::WorkingFolderGuard() : m_folder(QDir::currentPath()) {}

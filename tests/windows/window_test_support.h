@@ -41,6 +41,11 @@ AppFolders TestFolders();
 // file holding settings (none for the default state) in TestFolders(), or from the given folders.
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings = {});
 std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders);
+// The same with the settings written into the given folders (its data files read from there).
+std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFolders& folders);
+
+// Runs drive with the modal window that opens next, once it is shown; drive must close it.
+void WhenModalShown(std::function<void(QWidget*)> drive);
 
 // Restores the process's working folder when a test ends.
 class WorkingFolderGuard {
