@@ -95,6 +95,9 @@ void WhenModalShown(std::function<void(QWidget*)> drive) {
   QTimer::singleShot(0, [drive = std::move(drive)] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) qFatal("no modal window opened");
+    // Shortcuts reach only the active window.
+    QApplication::setActiveWindow(modal);
+    if (!QTest::qWaitForWindowActive(modal)) qWarning("the modal window did not become active");
     drive(modal);
   });
 }
