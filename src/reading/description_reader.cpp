@@ -370,7 +370,8 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
 // Day, month and year of a date value "yyyy-mm-dd" with the field's date separator. A value that
 // is no real day is split at its hyphens all the same, each part at most 4 characters.
 std::string DateFromValue(std::string_view value) {
-  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value)) return date->Display(DateSeparator());
+  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value))
+    return date->Display(DateSeparator());
   const std::size_t first = value.find('-');
   if (first == std::string_view::npos) return {};
   const std::string_view year = value.substr(0, first);

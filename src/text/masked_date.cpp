@@ -25,7 +25,8 @@ bool SplitThree(std::string_view text, char separator, std::string_view (&parts)
   const std::size_t first = text.find(separator);
   if (first == std::string_view::npos) return false;
   const std::size_t second = text.find(separator, first + 1);
-  if (second == std::string_view::npos || text.find(separator, second + 1) != std::string_view::npos) return false;
+  if (second == std::string_view::npos || text.find(separator, second + 1) != std::string_view::npos)
+    return false;
   parts[0] = text.substr(0, first);
   parts[1] = text.substr(first + 1, second - first - 1);
   parts[2] = text.substr(second + 1);

@@ -27,10 +27,10 @@ namespace {
 
 // Enter moves on to the next tab stop.
 const char* const kPlainEnterFields[] = {
-    "E_TI_BookTitle", "E_TI_AMName4",  "E_TI_Language", "E_CoverPage",   "ME_Date",      "E_DI_Date",
-    "E_DI_Version",   "E_DI_Src_Url",  "RB3",           "RB4",           "RB5",          "E_DI_LName",
-    "E_DI_FName",     "E_DI_MName",    "E_DI_NickName", "E_DI_EMail",    "E_DI_HomePage", "RadioButton1",
-    "RadioButton2",   "ComboBox2",     "RadioButton3",  "RadioButton4",  "E_Dir_To_Save", "RadioButton5",
+    "E_TI_BookTitle", "E_TI_AMName4", "E_TI_Language", "E_CoverPage",  "ME_Date",       "E_DI_Date",
+    "E_DI_Version",   "E_DI_Src_Url", "RB3",           "RB4",          "RB5",           "E_DI_LName",
+    "E_DI_FName",     "E_DI_MName",   "E_DI_NickName", "E_DI_EMail",   "E_DI_HomePage", "RadioButton1",
+    "RadioButton2",   "ComboBox2",    "RadioButton3",  "RadioButton4", "E_Dir_To_Save", "RadioButton5",
     "RadioButton6",   "ChBZip",
 };
 // Enter follows the author grid.
@@ -81,7 +81,8 @@ FieldRules::FieldRules(TForm1& window) : QObject(&window), m_window(window) {
 
   // Speed buttons are clicked, never tabbed to.
   for (const char* name : {"SBSelectGenre", "SpeedButton1"}) Control(name)->setFocusPolicy(Qt::NoFocus);
-  connect(Control<QToolButton>("SBSelectGenre"), &QToolButton::clicked, this, &FieldRules::SBSelectGenreClick);
+  connect(Control<QToolButton>("SBSelectGenre"), &QToolButton::clicked, this,
+          &FieldRules::SBSelectGenreClick);
   connect(Control<QToolButton>("SpeedButton1"), &QToolButton::clicked, this, &FieldRules::SpeedButton1Click);
 
   for (const char* name : kRequiredFields) {
@@ -188,8 +189,8 @@ bool FieldRules::AuthorGridEnter(const QString& name) {
   const QString rowSuffix = match.captured(2);
   const int row = rowSuffix.isEmpty() ? 1 : rowSuffix.toInt();
   const auto field = [this](const char* kind, int n) {
-    const QString fieldName = QStringLiteral("E_TI_A%1Name%2")
-                                  .arg(QLatin1String(kind), n == 1 ? QString() : QString::number(n));
+    const QString fieldName =
+        QStringLiteral("E_TI_A%1Name%2").arg(QLatin1String(kind), n == 1 ? QString() : QString::number(n));
     return m_window.findChild<QLineEdit*>(fieldName);
   };
   auto* self = m_window.findChild<QLineEdit*>(name);
@@ -275,7 +276,8 @@ void FieldRules::E_TI_GenreChange(QLineEdit* edit) {
 
 void FieldRules::SpeedButton1Click() {
   auto* id = Control<QLineEdit>("E_DI_ID");
-  if (Filled(id) && !m_window.dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("Replace ID?"))) return;
+  if (Filled(id) && !m_window.dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("Replace ID?")))
+    return;
   SetFieldText(id, NewDocumentId());
 }
 
@@ -287,10 +289,12 @@ void FieldRules::SBSelectGenreClick() {
   if (list.exists()) {
     if (list.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = list.readAll();
-      for (const std::string& line : GenreListLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+      for (const std::string& line :
+           GenreListLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         lines << WorkingToQString(line);
     } else {
-      m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"), list.fileName() + QStringLiteral(": ") + list.errorString());
+      m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"),
+                                     list.fileName() + QStringLiteral(": ") + list.errorString());
     }
   }
   const GenreNames names = GenreNames::Load(DataFilePath(m_window.folders(), "FictionBookGenreNames.txt"));
@@ -298,7 +302,8 @@ void FieldRules::SBSelectGenreClick() {
 
   TFGenreList picker(lines, names, russian, &m_window);
   QStringList chosen;
-  for (const std::string& entry : SplitGenreField(QStringToWorking(genre->text()))) chosen << WorkingToQString(entry);
+  for (const std::string& entry : SplitGenreField(QStringToWorking(genre->text())))
+    chosen << WorkingToQString(entry);
   picker.setChosen(chosen);
   if (picker.exec() == QDialog::Accepted) {
     std::vector<std::string> entries;

@@ -21,7 +21,8 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 }  // namespace
 
-TFGenreList::TFGenreList(const QStringList& genreLines, const GenreNames& names, bool russian, QWidget* parent)
+TFGenreList::TFGenreList(const QStringList& genreLines, const GenreNames& names, bool russian,
+                         QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("FGenreList"));
   setWindowTitle(QStringLiteral("Genre"));
@@ -30,7 +31,8 @@ TFGenreList::TFGenreList(const QStringList& genreLines, const GenreNames& names,
   CreateActions();
   for (const QString& line : genreLines) {
     const QString name = names.Name(line, russian);
-    auto* item = new QListWidgetItem(name.isEmpty() ? line : line + QStringLiteral(" \u2014 ") + name, ListBox1);
+    auto* item =
+        new QListWidgetItem(name.isEmpty() ? line : line + QStringLiteral(" \u2014 ") + name, ListBox1);
     item->setData(Qt::UserRole, line);
   }
   if (IsModernWindows()) {

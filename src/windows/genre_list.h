@@ -20,7 +20,8 @@ class TFGenreList : public QDialog {
   Q_OBJECT
 
  public:
-  TFGenreList(const QStringList& genreLines, const GenreNames& names, bool russian, QWidget* parent = nullptr);
+  TFGenreList(const QStringList& genreLines, const GenreNames& names, bool russian,
+              QWidget* parent = nullptr);
 
   void setChosen(const QStringList& entries);
   QStringList chosen() const;

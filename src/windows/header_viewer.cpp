@@ -2,6 +2,7 @@
 
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
+
 #include <QFontDatabase>
 #include <QVBoxLayout>
 

@@ -11,7 +11,8 @@ namespace pellimore {
 
 const char* HelpFileName(bool russian) { return russian ? "Pellimore_help_ru.txt" : "Pellimore_help_en.txt"; }
 
-TForm4::TForm4(const std::filesystem::path& helpFile, QWidget* parent) : QDialog(parent), m_helpFile(helpFile) {
+TForm4::TForm4(const std::filesystem::path& helpFile, QWidget* parent)
+    : QDialog(parent), m_helpFile(helpFile) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QStringLiteral("Help"));
   auto* layout = new QVBoxLayout(this);
@@ -34,8 +35,8 @@ void TForm4::showEvent(QShowEvent* event) {
   if (file.open(QIODevice::ReadOnly)) {
     Memo1->setPlainText(QString::fromUtf8(file.readAll()));
   } else {
-    Memo1->setPlainText(QStringLiteral("The help file %1 cannot be read: %2")
-                            .arg(file.fileName(), file.errorString()));
+    Memo1->setPlainText(
+        QStringLiteral("The help file %1 cannot be read: %2").arg(file.fileName(), file.errorString()));
   }
 }
 

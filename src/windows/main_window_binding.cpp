@@ -43,7 +43,8 @@ std::string MemoBytes(const QPlainTextEdit* memo) {
 char GroupSeparator() { return DecimalMark() == ',' ? ' ' : ','; }
 
 QString VersionText(const std::string& version) {
-  return WorkingToQString(DocumentVersion::ParseOrDefault(version, '.').Display(DecimalMark(), GroupSeparator()));
+  return WorkingToQString(
+      DocumentVersion::ParseOrDefault(version, '.').Display(DecimalMark(), GroupSeparator()));
 }
 
 std::string VersionBytes(const QString& text) {

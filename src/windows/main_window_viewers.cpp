@@ -50,7 +50,8 @@ void TForm1::Act_ViewExecute() {
   const QString path = CurrentEntry(SourceList());
   if (path.isEmpty()) return;
   if (!QFileInfo(path).isFile()) {
-    m_dialogs.ShowMessage(QStringLiteral("Pellimore"), QStringLiteral("File ") + path + QStringLiteral(" not found."));
+    m_dialogs.ShowMessage(QStringLiteral("Pellimore"),
+                          QStringLiteral("File ") + path + QStringLiteral(" not found."));
     return;
   }
   // What the desktop answers is not examined: with no program for the file, nothing happens.

@@ -1,5 +1,6 @@
+#include "windows/field_rules.h"
+
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "window_test_support.h"
-#include "windows/field_rules.h"
 #include "windows/genre_list.h"
 
 namespace pellimore::test {

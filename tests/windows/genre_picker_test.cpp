@@ -46,10 +46,10 @@ class GenrePickerTest : public QObject {
     WhenModalShown([drive = std::move(drive)](QWidget* modal) {
       auto* picker = qobject_cast<TFGenreList*>(modal);
       if (!picker) {
-      qWarning("the genre picker did not open");
-      modal->close();
-      return;
-    }
+        qWarning("the genre picker did not open");
+        modal->close();
+        return;
+      }
       drive(picker);
       if (picker->isVisible()) picker->reject();
     });
@@ -73,10 +73,11 @@ class GenrePickerTest : public QObject {
   void splitsTheFieldAndRebuildsItOnOk() {
     auto window = Window();
     QStringList chosen;
-    const QString field = Pick(*window, QStringLiteral("sf_history;  det_classic ;"), [&](TFGenreList* picker) {
-      chosen = picker->chosen();
-      picker->accept();
-    });
+    const QString field =
+        Pick(*window, QStringLiteral("sf_history;  det_classic ;"), [&](TFGenreList* picker) {
+          chosen = picker->chosen();
+          picker->accept();
+        });
     QCOMPARE(chosen, QStringList({QStringLiteral("sf_history"), QStringLiteral("det_classic")}));
     QCOMPARE(field, QStringLiteral("sf_history; det_classic"));
 

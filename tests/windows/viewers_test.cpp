@@ -1,5 +1,6 @@
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -79,10 +80,10 @@ class ViewersTest : public QObject {
     WhenModalShown([&](QWidget* modal) {
       auto* viewer = qobject_cast<TfViewHeader*>(modal);
       if (!viewer) {
-      qWarning("the header viewer did not open");
-      modal->close();
-      return;
-    }
+        qWarning("the header viewer did not open");
+        modal->close();
+        return;
+      }
       shown = viewer->headerText();
       xmlLexer = qobject_cast<QsciLexerXML*>(viewer->editor()->lexer()) != nullptr;
       lineNumbers = viewer->editor()->marginType(0) == QsciScintilla::NumberMargin &&
@@ -164,14 +165,16 @@ class ViewersTest : public QObject {
     window->findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentIndex(1);
     view->trigger();
     QCOMPARE(window->dialogs().asked().size(), 1u);
-    QCOMPARE(window->dialogs().asked()[0].text, QStringLiteral("File ") + gone + QStringLiteral(" not found."));
+    QCOMPARE(window->dialogs().asked()[0].text,
+             QStringLiteral("File ") + gone + QStringLiteral(" not found."));
     QCOMPARE(desktop.opened.size(), 1);
   }
 
   void helpShowsTheChosenLanguagesText() {
     QTemporaryDir data;
     WriteFile(data.path(), QLatin1String(HelpFileName(false)), "Pellimore help");
-    WriteFile(data.path(), QLatin1String(HelpFileName(true)), "\xd0\xa1\xd0\xbf\xd1\x80\xd0\xb0\xd0\xb2\xd0\xba\xd0\xb0");
+    WriteFile(data.path(), QLatin1String(HelpFileName(true)),
+              "\xd0\xa1\xd0\xbf\xd1\x80\xd0\xb0\xd0\xb2\xd0\xba\xd0\xb0");
     AppFolders folders;
     folders.executableFolder = data.path().toStdString();
     auto window = MakeWindow({}, folders);
@@ -180,10 +183,10 @@ class ViewersTest : public QObject {
       WhenModalShown([&text](QWidget* modal) {
         auto* help = qobject_cast<TForm4*>(modal);
         if (!help) {
-      qWarning("the help window did not open");
-      modal->close();
-      return;
-    }
+          qWarning("the help window did not open");
+          modal->close();
+          return;
+        }
         text = help->memo()->toPlainText();
         help->reject();
       });
@@ -198,7 +201,8 @@ class ViewersTest : public QObject {
 
   void shippedHelpNamesEveryCommand() {
     for (bool russian : {false, true}) {
-      const QByteArray text = ReadFile(QStringLiteral(PELLIMORE_SOURCE_DATA_DIR "/") + QLatin1String(HelpFileName(russian)));
+      const QByteArray text =
+          ReadFile(QStringLiteral(PELLIMORE_SOURCE_DATA_DIR "/") + QLatin1String(HelpFileName(russian)));
       QVERIFY(!text.isEmpty());
       for (const char* words : {"Open...", "Save As...", "Ctrl+S", "F5", "F9", "F1", "F2", "Ctrl+U", "F3",
                                 "Shift+Down", "Pellimore.ini", ".lng", "Fill ID?", "date is wrong"})
@@ -230,10 +234,10 @@ class ViewersTest : public QObject {
     WhenModalShown([&](QWidget* modal) {
       auto* about = qobject_cast<TAboutBox*>(modal);
       if (!about) {
-      qWarning("the about box did not open");
-      modal->close();
-      return;
-    }
+        qWarning("the about box did not open");
+        modal->close();
+        return;
+      }
       linkText = about->link()->text();
       emit about->link()->linkActivated(TAboutBox::LinkAddress());
       QTest::keyClick(about, Qt::Key_Escape);

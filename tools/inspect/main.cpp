@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  save PATH STATE.json       opens PATH, applies STATE and runs \"Save\"\n"
     "  settings FILE [STATE.json] the controls after loading the settings FILE; with STATE,\n"
     "                             applies it and writes FILE as shut-down would\n"
+    "  fields FIELDS.json         version, masked date, date value and genre field as typed values\n"
     "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n";
 
 int Usage() {
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     if (command == "header") return inspect::RunHeader(rest);
     if (command == "save") return inspect::RunSave(rest);
     if (command == "settings") return inspect::RunSettings(rest);
+    if (command == "fields") return inspect::RunFields(rest);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
     return 1;
