@@ -394,7 +394,7 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
     header.CurrentFileName = path;
     workspace.statusPanels[0] = path;
     header.CurrentFileDate = FileDateText(path);
-  } else if (extension == ".zip") {
+  } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
     ZipBookEntry entry = ReadFirstBookEntry(path);
     if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + path + "\"");
     ReadUnicodeAsUtf8(path, entry.bytes);

@@ -46,7 +46,7 @@ const std::string& SourceFile(const HeaderRecord& header);
 // are emptied), status panel 0 shows the path and panel 2 the reason.
 void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason);
 
-// Loads a plain .fb2 file or the first .fb2 entry of a .zip into lines, and records
+// Loads a plain .fb2 file or the first .fb2 entry of a .zip (or .fbz) into lines, and records
 // CurrentFileName, CurrentZipName, CurrentFileDate and status panel 0. Other extensions and
 // archives without a .fb2 entry give no lines. Read and archive errors, a book larger than
 // kMaxBookSize and malformed UTF-16 or UTF-32 throw std::runtime_error before any field is set.

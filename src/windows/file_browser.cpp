@@ -7,9 +7,9 @@ namespace pellimore {
 
 const std::vector<FileFilter>& FileFilters() {
   static const std::vector<FileFilter> filters = {
-      {QStringLiteral("All supported files (*.fb2;*.zip)"), QStringLiteral("*.fb2;*.zip")},
+      {QStringLiteral("All supported files (*.fb2;*.zip;*.fbz)"), QStringLiteral("*.fb2;*.zip;*.fbz")},
       {QStringLiteral("Fiction Book files (*.fb2)"), QStringLiteral("*.fb2")},
-      {QStringLiteral("Zip files (*.zip)"), QStringLiteral("*.zip")},
+      {QStringLiteral("Zip files (*.zip;*.fbz)"), QStringLiteral("*.zip;*.fbz")},
       {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
   };
   return filters;

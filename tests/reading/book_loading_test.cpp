@@ -245,6 +245,18 @@ TEST_F(BookLoadingTest, ArchiveGivesItsFirstBookEntry) {
   EXPECT_EQ(workspace.statusPanels[0], path);
 }
 
+TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
+  for (const char* name : {"book.fbz", "BOOK.FBZ"}) {
+    SCOPED_TRACE(name);
+    const std::string path = WriteZip(folder.File(name), {{"inner.fb2", "<FictionBook/>\n", 0}});
+    Lines lines;
+    LoadBookLines(lines, path, workspace);
+    EXPECT_EQ(lines, (Lines{"<FictionBook/>"}));
+    EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "inner.fb2");
+    EXPECT_EQ(workspace.header.CurrentZipName, path);
+  }
+}
+
 TEST_F(BookLoadingTest, ArchiveEntryDateIgnoresTheShortDateFormat) {
   SetShortDateFormat("M/d/yy");
   const std::string path = WriteZip(folder.File("dated.zip"), {{"b.fb2", "<a/>", LocalTime(2010, 2, 3, 12)}});
@@ -472,10 +484,11 @@ TEST_F(BookLoadingTest, CorpusArchiveHoldsTheSameBookAsThePlainFile) {
   EXPECT_GT(fromFile.size(), 100u);
   EXPECT_EQ(fromFile.front().rfind("<?xml", 0), 0u);
 
-  // A .fbz archive is not among the extensions read.
+  // A .fbz is a zipped FictionBook too.
   Lines fromFbz;
   LoadBookLines(fromFbz, (books / "file_format_sample.fbz").string(), workspace);
-  EXPECT_TRUE(fromFbz.empty());
+  EXPECT_EQ(workspace.header.CurrentFileName, books.string() + "/sample.fb2");
+  EXPECT_GT(fromFbz.size(), 10u);
 }
 
 }  // namespace

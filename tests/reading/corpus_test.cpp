@@ -301,7 +301,7 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
   }
 }
 
-TEST(Corpus, BooksOpenFromTheirArchivesAndOtherExtensionsAreSkipped) {
+TEST(Corpus, BooksOpenFromTheirArchivesFbzIncluded) {
   SKIP_WITHOUT_CORPUS();
   ReaderFixture f;
   const fs::path zip = kBooks / "gribov_fb21_demo_cp1251.fb2.zip";
@@ -315,9 +315,11 @@ TEST(Corpus, BooksOpenFromTheirArchivesAndOtherExtensionsAreSkipped) {
   EXPECT_EQ(f.workspace.header.OutputRaw, plain.workspace.header.OutputRaw);
 
   ReaderFixture fbz;
-  GetDescription(fbz.workspace, (kBooks / "file_format_sample.fbz").string());
-  EXPECT_EQ(fbz.workspace.header.CurrentFileName, "");
-  EXPECT_EQ(fbz.workspace.header.E_TI_BookTitle, "");
+  const fs::path fbzPath = kBooks / "file_format_sample.fbz";
+  GetDescription(fbz.workspace, fbzPath.string());
+  EXPECT_EQ(fbz.workspace.header.CurrentZipName, fbzPath.string());
+  EXPECT_EQ(fbz.workspace.header.CurrentFileName, (kBooks / "sample.fb2").string());
+  EXPECT_EQ(fbz.workspace.header.E_TI_BookTitle, "Hello world");
 }
 
 std::string ReadBytes(const fs::path& path) {

@@ -74,7 +74,7 @@ class OpenTest : public QObject {
     QListWidget* files = List(*window, "FileListBox1");
     QCOMPARE(files->count(), 5);
     QCOMPARE(files->item(0)->text(), QStringLiteral("book1.fb2"));
-    // "Zip files (*.zip)" hides the books; "All files (*.*)" shows the notes too.
+    // "Zip files (*.zip;*.fbz)" hides the books; "All files (*.*)" shows the notes too.
     auto* filter = window->findChild<QComboBox*>(QStringLiteral("FilterComboBox1"));
     filter->setCurrentIndex(2);
     emit filter->activated(2);
