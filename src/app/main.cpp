@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLocale>
 #include <clocale>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include "text/codepage.h"
 #include "text/platform.h"
 #include "windows/main_window.h"
+#include "windows/program_icon.h"
 
 namespace {
 
@@ -27,6 +29,20 @@ void SetUpPlatform() {
   pellimore::SetDecimalMark(mark.size() == 1 ? mark.front().toLatin1() : '.');
 }
 
+// The book or folder named on the command line, or empty.
+QString BookArgument(const QApplication& application) {
+  QCommandLineParser arguments;
+  arguments.setApplicationDescription(QStringLiteral("Editor for the header of FictionBook 2 e-books."));
+  arguments.addHelpOption();
+  arguments.addVersionOption();
+  arguments.addPositionalArgument(QStringLiteral("book"),
+                                  QStringLiteral("A book (.fb2, .fb2.zip, .fbz) or a folder to show."),
+                                  QStringLiteral("[book]"));
+  arguments.process(application);
+  const QStringList books = arguments.positionalArguments();
+  return books.isEmpty() ? QString() : books.front();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,8 +52,14 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Pellimore"));
   QApplication::setApplicationDisplayName(QStringLiteral("Pellimore"));
+  QApplication::setApplicationVersion(QStringLiteral(PELLIMORE_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("org.pellimore.Pellimore"));
+  QApplication::setWindowIcon(pellimore::ProgramIcon());
+  const QString book = BookArgument(application);
+
   SetUpPlatform();
   pellimore::TForm1 window;
   window.show();
+  if (!book.isEmpty()) window.OpenFromCommandLine(book);
   return QApplication::exec();
 }

@@ -30,6 +30,7 @@
 #include "windows/field_rules.h"
 #include "windows/file_browser.h"
 #include "windows/modern_look.h"
+#include "windows/program_icon.h"
 #include "windows/text_bridge.h"
 #include "windows/tinted_tab_widget.h"
 #include "windows/window_actions.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(const AppFolders& folders, QWidget* parent)
       m_localeCodePage(WorkingCodePage()) {
   m_workspace.prompt = &m_prompt;
   ui->setupUi(this);
+  setWindowIcon(ProgramIcon());
   SetUpPages();
   SetUpActions();
   SetUpMenus();

@@ -59,6 +59,9 @@ class TForm1 : public QMainWindow {
   // The folder shown on the "Files" page; choosing one also makes it the working folder.
   QString currentFolder() const { return m_currentFolder; }
   void ChooseFolder(const QString& folder);
+  // A book named on the command line: its folder is shown on the "Files" page with the book
+  // selected, and the book is opened. A folder is shown; anything else is reported.
+  void OpenFromCommandLine(const QString& path);
   // The current entry of a list of the left pane: a full path, or empty.
   QString CurrentEntry(QListWidget* list) const;
   QListWidget* SourceList() const;

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -149,6 +150,34 @@ void TForm1::OpenBook(const QString& path) {
 void TForm1::OpenFromList(QListWidget* list) {
   OpenBook(CurrentEntry(list));
   if (ui->PageControl1->currentIndex() != 0) ui->PageControl1->setCurrentIndex(0);
+  descriptionPage->E_TI_BookTitle->setFocus();
+}
+
+void TForm1::OpenFromCommandLine(const QString& path) {
+  const QFileInfo named(path);
+  if (!named.exists()) {
+    m_dialogs.ShowMessage(QStringLiteral("Pellimore"),
+                          QStringLiteral("Cannot open \"%1\": there is no such file.").arg(path));
+    return;
+  }
+  ui->PageControl2->setCurrentIndex(0);
+  if (named.isDir()) {
+    ChooseFolder(named.absoluteFilePath());
+    return;
+  }
+  ChooseFolder(named.absolutePath());
+  QListWidget* files = filesPage->FileListBox1;
+  QList<QListWidgetItem*> found = files->findItems(named.fileName(), Qt::MatchExactly);
+  if (found.isEmpty()) {
+    // A book the filter hides is shown with every file.
+    const int allFiles = static_cast<int>(FileFilters().size()) - 1;
+    filesPage->FilterComboBox1->setCurrentIndex(allFiles);
+    FilterComboBox1Change(allFiles);
+    found = files->findItems(named.fileName(), Qt::MatchExactly);
+  }
+  if (!found.isEmpty()) files->setCurrentItem(found.front());
+  OpenBook(named.absoluteFilePath());
+  ui->PageControl1->setCurrentIndex(0);
   descriptionPage->E_TI_BookTitle->setFocus();
 }
 

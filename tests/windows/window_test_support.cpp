@@ -1,5 +1,7 @@
 #include "window_test_support.h"
 
+#include <zip.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,30 @@
 #include "windows/text_bridge.h"
 
 namespace pellimore::test {
+
+QString WriteZip(const QString& folder, const QString& name, const QString& entry, const QByteArray& bytes) {
+  const QString path = QDir(folder).filePath(name);
+  int error = 0;
+  zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!zip) return {};
+  zip_source_t* source =
+      zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+  zip_file_add(zip, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+  zip_close(zip);
+  return path;
+}
+
+QStringList ZipEntryNames(const QString& archive) {
+  int error = 0;
+  zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+  if (!zip) return {};
+  QStringList names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    names << QString::fromUtf8(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+  }
+  zip_discard(zip);
+  return names;
+}
 
 std::vector<TestFactory>& TestClasses() {
   static std::vector<TestFactory> classes;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +32,10 @@ QString WriteFile(const QString& folder, const QString& name, const QByteArray& 
 QString WriteBook(const QString& folder, const QString& name, const QByteArray& title,
                   const QByteArray& encoding = QByteArrayLiteral("windows-1251"));
 QByteArray ReadFile(const QString& path);
+// Writes an archive folder/name holding one entry and returns its full path.
+QString WriteZip(const QString& folder, const QString& name, const QString& entry, const QByteArray& bytes);
+// The entry names of a zip archive, in order; empty when it cannot be opened.
+QStringList ZipEntryNames(const QString& archive);
 
 // The program's folders in tests: a temporary folder for the executable and the configuration,
 // the project's data folder as the installed data. The real home folder is never touched.
