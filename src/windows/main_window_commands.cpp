@@ -35,6 +35,21 @@ int SelectedRow(const QListWidget* list) {
   return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
+// The target of "Save As...": a file name typed without an extension gets ".fb2". When zipping,
+// the archive is the target plus ".zip", so a typed "book" or "book.zip" both give book.zip
+// holding book.fb2.
+QString SaveAsTarget(const QString& chosen, bool zip) {
+  const QString name = QFileInfo(chosen).fileName();
+  const bool hasExtension = name.lastIndexOf(QLatin1Char('.')) > 0;
+  if (zip) {
+    const QString zipSuffix = QStringLiteral(".zip");
+    // The save appends ".zip" in this letter case, so only this case is the archive's own.
+    const bool namedAsArchive = name.size() > zipSuffix.size() && name.endsWith(zipSuffix);
+    return namedAsArchive ? chosen.chopped(zipSuffix.size()) : chosen;
+  }
+  return hasExtension ? chosen : chosen + QStringLiteral(".fb2");
+}
+
 }  // namespace
 
 template <class Command>
@@ -222,11 +237,14 @@ void TForm1::ButSaveClick() {
 
 void TForm1::Act_SaveAsExecute() {
   if (m_workspace.header.CurrentFileName.empty()) return;
+  const bool zip = ui->ChBZip->isChecked();
   const auto chosen =
       m_dialogs.ChooseSaveFile(QStringLiteral("Save As"), PathToQString(m_workspace.header.CurrentFileName),
-                               QStringLiteral("FictionBook files (*.fb2);;All files (*.*)"));
-  if (!chosen) return;
-  RunCommand([&] { pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, QStringToPath(*chosen)); });
+                               zip ? QStringLiteral("Zip archives (*.zip);;All files (*.*)")
+                                   : QStringLiteral("FictionBook files (*.fb2);;All files (*.*)"));
+  if (!chosen || chosen->isEmpty()) return;
+  const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
+  RunCommand([&] { pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
 }
 
 void TForm1::SpeedButton5Click() {

@@ -112,17 +112,49 @@ class SaveTest : public QObject {
     QCOMPARE(ReadFile(m_book), BookBytes("windows-1251", "XML Basics"));
   }
 
+  void saveAsWritesWhereTheDialogSays_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("entry");  // the archive's one entry, when zipping
+    QTest::newRow("no extension gets .fb2") << "copy" << false << "copy.fb2" << QString();
+    QTest::newRow("an extension is kept") << "copy.txt" << false << "copy.txt" << QString();
+    QTest::newRow("a point in a folder name is no extension")
+        << "dir.d/copy" << false << "dir.d/copy.fb2" << QString();
+    QTest::newRow("zipped, no extension gets .zip") << "copy" << true << "copy.zip"
+                                                    << "copy.fb2";
+    QTest::newRow("zipped, a typed .zip is the archive") << "copy.zip" << true << "copy.zip"
+                                                         << "copy.fb2";
+    QTest::newRow("zipped .fb2 name") << "copy.fb2" << true << "copy.fb2.zip"
+                                      << "copy.fb2";
+  }
+
   void saveAsWritesWhereTheDialogSays() {
+    QFETCH(QString, typed);
+    QFETCH(bool, zip);
+    QFETCH(QString, written);
+    QFETCH(QString, entry);
     auto window = WindowWithBook();
-    const QString target = QDir(m_folder->path()).filePath(QStringLiteral("copy"));
-    window->dialogs().queueAnswer({true, target});
+    QDir(m_folder->path()).mkdir(QStringLiteral("dir.d"));
+    Find<QCheckBox>(*window, "ChBZip")->setChecked(zip);
+    window->dialogs().queueAnswer({true, QDir(m_folder->path()).filePath(typed)});
     QTest::keyClick(Find<QLineEdit>(*window, "E_TI_BookTitle"), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(window->dialogs().asked().size(), std::size_t{1});
     const ModalDialogs::Question& question = window->dialogs().asked().front();
     QCOMPARE(question.kind, ModalDialogs::Kind::SaveFile);
     QCOMPARE(question.text, m_book);
-    // The name is used as typed: no extension is added.
-    QVERIFY(ReadFile(target).contains("<book-title>XML Basics</book-title>"));
+
+    const QString target = QDir(m_folder->path()).filePath(written);
+    QVERIFY2(QFileInfo::exists(target), qPrintable(target));
+    QStringList expectedFiles{QStringLiteral("book.fb2"), QFileInfo(target).fileName()};
+    if (QFileInfo(target).path() != m_folder->path()) expectedFiles.removeLast();
+    expectedFiles.sort();
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files, QDir::Name), expectedFiles);
+    if (zip) {
+      QCOMPARE(ZipEntryNames(target), QStringList{entry});
+    } else {
+      QVERIFY(ReadFile(target).contains("<book-title>XML Basics</book-title>"));
+    }
   }
 
   void saveAsCancelledOrWithoutABookWritesNothing() {
