@@ -33,8 +33,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Editor for the header of FictionBook 2 e-books\n Pellimore corrects the title, authors, genres, language, date, identifier and\n version of .fb2 books (plain or zipped), saves them under names built from\n authors and title, and re-heads whole batches of books.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Pellimore corrects the title, authors, genres, language, date, identifier and\nversion of .fb2 books (plain or zipped), saves them under names built from\nauthors and title, and re-heads whole batches of books.")
 # The libraries the programs link come from dpkg-shlibdeps; the SVG plug-in that draws the icons
 # is loaded at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

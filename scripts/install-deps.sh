@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   libqscintilla2-qt6-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +13,7 @@ packages=(
   libxml2-utils
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-dev
+  dpkg-dev file desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
