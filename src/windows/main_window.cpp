@@ -136,6 +136,14 @@ void TForm1::SetUpPages() {
     if (auto* widget = findChild<QWidget*>(QLatin1String(name))) m_charsetFields.push_back(widget);
   }
 
+  // Read-only fields look it and are left out of the Tab order; the genre field keeps its place,
+  // as F3 and Enter open the genre picker from it.
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    if (!field->isReadOnly()) continue;
+    ShowAsReadOnly(field);
+    if (field != descriptionPage->E_TI_Genre) field->setFocusPolicy(Qt::ClickFocus);
+  }
+
   // The date field: two-digit day and month (digits may be left out), a four-digit year.
   const QChar separator = QLatin1Char(DateSeparator());
   descriptionPage->ME_Date->setInputMask(QStringLiteral("00") + separator + QStringLiteral("00") + separator +

@@ -103,6 +103,12 @@ void TintApplication() {
   }
 }
 
+void ShowAsReadOnly(QWidget* field) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, ReadOnlyFieldFace);
+  field->setPalette(palette);
+}
+
 QPoint TabCaptionOrigin(const QRect& rect, const QSize& textSize) {
   // QRect's right() is inclusive; the original's rectangles end one pixel further.
   const int left = rect.left();

@@ -13,6 +13,12 @@ namespace pellimore {
 
 // The one colour of every tinted container and owner-drawn tab face.
 inline const QColor PanelTint{209, 208, 203};
+// Owner-drawn tabs: the face of a tab that is not selected, and the strip along the selected one.
+inline const QColor UnselectedTabFace{184, 183, 177};
+inline const QColor SelectedTabAccent{47, 111, 115};
+inline constexpr int kSelectedTabAccentHeight = 3;
+// The face of a field that shows a value but takes no typing.
+inline const QColor ReadOnlyFieldFace{228, 227, 222};
 
 // The operating system's version record, as far as the look depends on it.
 struct OsVersionRecord {
@@ -39,6 +45,9 @@ void TintContainers(QObject* owner);
 void TintApplication();
 // Gives one widget the PanelTint background.
 void Tint(QWidget* widget);
+
+// Gives a read-only field the ReadOnlyFieldFace, so it does not look like one to type into.
+void ShowAsReadOnly(QWidget* field);
 
 // Where an owner-drawn tab caption of textSize has its top-left corner: centred in rect,
 // divisions rounding toward zero.

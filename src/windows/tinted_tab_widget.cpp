@@ -34,11 +34,22 @@ void TintedTabBar::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(this);
-  painter.setPen(Qt::black);
-  const QFontMetrics metrics = fontMetrics();
   for (int i = 0; i < count(); ++i) {
+    const bool selected = i == currentIndex();
     const QRect rect = tabRect(i);
-    painter.fillRect(rect, PanelTint);
+    painter.fillRect(rect, selected ? PanelTint : UnselectedTabFace);
+    if (selected) {
+      painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), kSelectedTabAccentHeight),
+                       SelectedTabAccent);
+    } else {
+      painter.setPen(PanelTint.darker(140));
+      painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+    QFont font = this->font();
+    font.setBold(selected);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font);
     const QString caption = tabText(i);
     const QSize textSize(metrics.horizontalAdvance(caption), metrics.height());
     const QPoint origin = TabCaptionOrigin(rect, textSize);

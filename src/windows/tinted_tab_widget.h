@@ -5,8 +5,9 @@
 
 namespace pellimore {
 
-// A tab bar with tabs of one fixed width whose faces are, when owner-drawn, filled with
-// PanelTint and carry their caption centred in black (the selected tab like the others).
+// A tab bar with tabs of one fixed width. Owner-drawn, every caption is centred in black; the
+// selected tab has the PanelTint face of its page, an accent strip along its top and a bold
+// caption, the others a darker face over a line.
 class TintedTabBar : public QTabBar {
   Q_OBJECT
 

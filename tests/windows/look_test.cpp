@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
@@ -98,6 +100,55 @@ class LookTest : public QObject {
     QCOMPARE(
         window->findChild<TintedTabWidget*>(QStringLiteral("PageControl1"))->tintedTabBar()->fixedTabWidth(),
         150);
+  }
+
+  void theSelectedTabStandsOut() {
+    WorkingFolderGuard guard;
+    auto window = MakeWindow();
+    auto* pages = window->findChild<TintedTabWidget*>(QStringLiteral("PageControl3"));
+    TintedTabBar* bar = pages->tintedTabBar();
+    // The face under the accent strip, and the strip itself, sampled left of the caption.
+    const auto face = [bar](const QImage& image, int tab) {
+      const QRect rect = bar->tabRect(tab);
+      return image.pixelColor(rect.left() + 4, rect.center().y());
+    };
+    const auto strip = [bar](const QImage& image, int tab) {
+      const QRect rect = bar->tabRect(tab);
+      return image.pixelColor(rect.left() + 4, rect.top() + 1);
+    };
+    for (int selected : {0, 1}) {
+      pages->setCurrentIndex(selected);
+      const QImage image = bar->grab().toImage();
+      const int other = 1 - selected;
+      QCOMPARE(face(image, selected), PanelTint);
+      QCOMPARE(strip(image, selected), SelectedTabAccent);
+      QCOMPARE(face(image, other), UnselectedTabFace);
+      QCOMPARE(strip(image, other), UnselectedTabFace);
+    }
+  }
+
+  void readOnlyFieldsLookItAndTabPassesThem() {
+    WorkingFolderGuard guard;
+    auto window = MakeWindow();
+    const auto field = [&window](const char* name) {
+      return window->findChild<QLineEdit*>(QLatin1String(name));
+    };
+    QCOMPARE(field("E_DI_LName_Orig")->palette().color(QPalette::Base), ReadOnlyFieldFace);
+    QVERIFY(field("E_DI_LName")->palette().color(QPalette::Base) != ReadOnlyFieldFace);
+    QCOMPARE(field("E_TI_Genre")->palette().color(QPalette::Base), ReadOnlyFieldFace);
+
+    // Walking the whole Tab chain from the title: no read-only field but the genre field.
+    QLineEdit* title = field("E_TI_BookTitle");
+    title->setFocus();
+    QStringList reached;
+    for (int step = 0; step < 80; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (edit && edit->isReadOnly()) reached << edit->objectName();
+      if (QApplication::focusWidget() == title) break;
+    }
+    reached.removeDuplicates();
+    QCOMPARE(reached, QStringList{QStringLiteral("E_TI_Genre")});
   }
 };
 
