@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -48,8 +47,6 @@ const char* const kCharsetFieldNames[] = {
     "E_TI_AFName4", "E_TI_ALName4", "E_TI_AMName4",   "E_TI_Genre",   "E_CoverPage",  "E_TI_Language",
     "E_DI_Date",    "E_DI_ID",      "E_DI_Version",   "E_DI_FName",   "E_DI_LName",   "E_DI_MName",
 };
-
-QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
 }  // namespace
 
@@ -114,9 +111,9 @@ void TForm1::SetUpPages() {
 
   bodyPage->Splitter1->setSizes({177, 400});
   bodyPage->Splitter1->setStretchFactor(1, 1);
-  bodyPage->SpeedButton3->setIcon(StandardIcon(QStyle::SP_ArrowDown));
-  commonPage->SpeedButton2->setIcon(StandardIcon(QStyle::SP_BrowserReload));
-  ui->SBNewHead->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
+  bodyPage->SpeedButton3->setIcon(WindowIcon("load-body"));
+  commonPage->SpeedButton2->setIcon(WindowIcon("refresh"));
+  ui->SBNewHead->setIcon(WindowIcon("new-header"));
 
   for (const std::string& entry : CharsetEntries()) ui->ComboBox2->addItem(WorkingToQString(entry));
   for (const FileFilter& filter : FileFilters()) filesPage->FilterComboBox1->addItem(filter.caption);
@@ -170,15 +167,18 @@ void TForm1::SetUpActions() {
     addAction(action);
   }
 
-  action(QStringLiteral("Act_GetFile"))->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
-  action(QStringLiteral("Act_View"))->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
-  action(QStringLiteral("Act_AddToBatch"))->setIcon(StandardIcon(QStyle::SP_ArrowRight));
-  action(QStringLiteral("Act_AddAllToBatch"))->setIcon(StandardIcon(QStyle::SP_MediaSeekForward));
-  action(QStringLiteral("Act_OpenBatchFromTxt"))->setIcon(StandardIcon(QStyle::SP_DirOpenIcon));
-  action(QStringLiteral("Act_SaveBatchToTxt"))->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
-  action(QStringLiteral("Act_DelFromBatch"))->setIcon(StandardIcon(QStyle::SP_DialogDiscardButton));
-  action(QStringLiteral("Act_ClearBatch"))->setIcon(StandardIcon(QStyle::SP_TrashIcon));
-  action(QStringLiteral("Act_StartBatch"))->setIcon(StandardIcon(QStyle::SP_MediaPlay));
+  const std::pair<const char*, const char*> icons[] = {
+      {"Act_GetFile", "open"},
+      {"Act_View", "view"},
+      {"Act_AddToBatch", "add-to-batch"},
+      {"Act_AddAllToBatch", "add-all-to-batch"},
+      {"Act_OpenBatchFromTxt", "open-list"},
+      {"Act_SaveBatchToTxt", "save-list"},
+      {"Act_DelFromBatch", "delete-from-batch"},
+      {"Act_ClearBatch", "clear-batch"},
+      {"Act_StartBatch", "start-batch"},
+  };
+  for (const auto& [name, icon] : icons) action(QLatin1String(name))->setIcon(WindowIcon(icon));
 
   m_languageGroup = new QActionGroup(this);
   for (const char* name : {"Act_SelLangEn", "Act_SelLangRu"}) {

@@ -6,4 +6,8 @@ namespace pellimore {
 
 QIcon ProgramIcon() { return QIcon(QStringLiteral(":/icons/pellimore.svg")); }
 
+QIcon WindowIcon(const char* name) {
+  return QIcon(QStringLiteral(":/icons/") + QLatin1String(name) + QStringLiteral(".svg"));
+}
+
 }  // namespace pellimore

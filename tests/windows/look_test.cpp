@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -8,6 +9,7 @@
 
 #include "window_test_support.h"
 #include "windows/modern_look.h"
+#include "windows/program_icon.h"
 #include "windows/tinted_tab_widget.h"
 
 namespace pellimore::test {
@@ -124,6 +126,30 @@ class LookTest : public QObject {
       QCOMPARE(strip(image, selected), SelectedTabAccent);
       QCOMPARE(face(image, other), UnselectedTabFace);
       QCOMPARE(strip(image, other), UnselectedTabFace);
+    }
+  }
+
+  void iconsAreDrawnSharpAtEverySize() {
+    WorkingFolderGuard guard;
+    auto window = MakeWindow();
+    QList<QIcon> icons{window->windowIcon(), ProgramIcon()};
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+      for (QAction* action : bar->actions()) {
+        if (!action->isSeparator()) icons << action->icon();
+      }
+    }
+    QCOMPARE(icons.size(), 2 + 4 + 5);
+    for (const QIcon& icon : icons) {
+      for (int size : {16, 48, 128}) {
+        // Drawn from the SVG at the size asked, not scaled from a small bitmap.
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        int opaque = 0;  // pixels drawn on
+        for (int y = 0; y < size; ++y) {
+          for (int x = 0; x < size; ++x) opaque += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+        }
+        QVERIFY2(opaque > size, qPrintable(QStringLiteral("an empty icon at %1 px").arg(size)));
+      }
     }
   }
 
