@@ -83,7 +83,10 @@ case $check in
     timeout 3 "$prefix/bin/pellimore" "$scratch/book.fb2" 2>"$scratch/stderr" || status=$?
     cat "$scratch/stderr" >&2
     [ "$status" -eq 124 ] || fail "the program ended with status $status before it was stopped"
-    [ ! -s "$scratch/stderr" ] || fail "the program wrote to the error output"
+    # Font and runtime-folder notes of a fresh machine are not the program's.
+    if grep -v -e '^Fontconfig' -e '^QStandardPaths' "$scratch/stderr" | grep -q .; then
+      fail "the program wrote to the error output"
+    fi
     ;;
 
   package)
