@@ -46,6 +46,8 @@ QString BookArgument(const QApplication& application) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Fractional screen scales (125 %, 150 %) are used as they are; the icons are SVG and stay sharp.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
   // Qt takes the whole locale from the environment; number formatting in the core must keep
   // the point, the user's decimal mark is handled explicitly.
