@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <clocale>
 #include <stdexcept>
+#include <string_view>
 
 #include "text/charset.h"
 #include "text/codepage.h"
@@ -29,35 +30,53 @@ void SetUpPlatform() {
   pellimore::SetDecimalMark(mark.size() == 1 ? mark.front().toLatin1() : '.');
 }
 
-// The book or folder named on the command line, or empty.
-QString BookArgument(const QApplication& application) {
-  QCommandLineParser arguments;
-  arguments.setApplicationDescription(QStringLiteral("Editor for the header of FictionBook 2 e-books."));
-  arguments.addHelpOption();
-  arguments.addVersionOption();
-  arguments.addPositionalArgument(QStringLiteral("book"),
-                                  QStringLiteral("A book (.fb2, .fb2.zip, .fbz) or a folder to show."),
-                                  QStringLiteral("[book]"));
-  arguments.process(application);
-  const QStringList books = arguments.positionalArguments();
+// Reads the command line: exits after printing the help or the version, otherwise returns the
+// book or folder to open (or nothing).
+QString ReadCommandLine(const QCoreApplication& application) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Editor for the header of FictionBook 2 e-books."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("book"),
+                               QStringLiteral("A book (.fb2, .fb2.zip, .fbz) or a folder to show."),
+                               QStringLiteral("[book]"));
+  parser.process(application);
+  const QStringList books = parser.positionalArguments();
   return books.isEmpty() ? QString() : books.front();
+}
+
+// Help and version are answered before the window system starts, so they work without a display.
+bool AsksForHelpOrVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-v" ||
+        argument == "--version")
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName(QStringLiteral("Pellimore"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(PELLIMORE_VERSION));
+  if (AsksForHelpOrVersion(argc, argv)) {
+    const QCoreApplication application(argc, argv);
+    ReadCommandLine(application);  // prints and exits
+  }
   // Fractional screen scales (125 %, 150 %) are used as they are; the icons are SVG and stay sharp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
   // Qt takes the whole locale from the environment; number formatting in the core must keep
   // the point, the user's decimal mark is handled explicitly.
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("Pellimore"));
   QApplication::setApplicationDisplayName(QStringLiteral("Pellimore"));
-  QApplication::setApplicationVersion(QStringLiteral(PELLIMORE_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("org.pellimore.Pellimore"));
   QApplication::setWindowIcon(pellimore::ProgramIcon());
-  const QString book = BookArgument(application);
+
+  const QString book = ReadCommandLine(application);
 
   SetUpPlatform();
   pellimore::TForm1 window;

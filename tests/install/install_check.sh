@@ -77,7 +77,8 @@ case $check in
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     printf '<?xml version="1.0" encoding="utf-8"?>\r\n<FictionBook><description><title-info><book-title>T</book-title></title-info></description><body/></FictionBook>\r\n' >"$scratch/book.fb2"
-    version=$("$prefix/bin/pellimore" --version)
+    # The version needs no display.
+    version=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/pellimore" --version)
     [[ $version == "Pellimore "* ]] || fail "--version printed \"$version\""
     status=0
     timeout 3 "$prefix/bin/pellimore" "$scratch/book.fb2" 2>"$scratch/stderr" || status=$?
