@@ -161,7 +161,8 @@ class LookTest : public QObject {
     };
     QCOMPARE(field("E_DI_LName_Orig")->palette().color(QPalette::Base), ReadOnlyFieldFace);
     QVERIFY(field("E_DI_LName")->palette().color(QPalette::Base) != ReadOnlyFieldFace);
-    QCOMPARE(field("E_TI_Genre")->palette().color(QPalette::Base), ReadOnlyFieldFace);
+    // The genre field is read-only but required: while empty, the required field's pink wins.
+    QCOMPARE(field("E_TI_Genre")->palette().color(QPalette::Base), QColor(255, 213, 213));
 
     // Walking the whole Tab chain from the title: no read-only field but the genre field.
     QLineEdit* title = field("E_TI_BookTitle");
