@@ -10,6 +10,7 @@
 
 #include "windows/desktop_services.h"
 #include "windows/modern_look.h"
+#include "windows/program_icon.h"
 
 namespace pellimore {
 
@@ -39,10 +40,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   panel->setFrameShadow(QFrame::Raised);
   auto* grid = new QGridLayout(panel);
   auto* icon = AddLabel(panel, "ProgramIcon", QString());
-  const QIcon programIcon = QApplication::windowIcon().isNull()
-                                ? QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)
-                                : QApplication::windowIcon();
-  icon->setPixmap(programIcon.pixmap(33, 33));
+  icon->setPixmap(ProgramIcon().pixmap(33, 33));
   icon->setFixedSize(33, 33);
   grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
   grid->addWidget(AddLabel(panel, "LabelProductName", QStringLiteral("Product Name :")), 0, 1);
