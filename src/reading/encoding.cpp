@@ -115,17 +115,33 @@ std::string DecodeDocumentText(const Workspace& workspace, std::string_view text
 void CountLostCharacters(Workspace& workspace, std::string_view document) {
   SourceCheck& source = workspace.source;
   if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);  // a save writes no byte order mark
-  const std::size_t body = FirstBodyTag(document);
-  const MissingCharacters inHeader = LostIn(workspace.header, document.substr(0, body));
-  const MissingCharacters inBody = LostIn(workspace.header, document.substr(body));
+  const MissingCharacters inHeader = LostIn(workspace.header, document.substr(0, FirstBodyTag(document)));
   source.lostInHeader = inHeader.count;
+  source.lostExample = inHeader.first;
+  source.lostInBody.reset();
+  // A body kept in its own single-byte code page loses nothing: no need to look at it.
+  if (!BodyNeedsDecoding(workspace.header)) source.lostInBody = 0;
+}
+
+void CountLostCharactersInBody(Workspace& workspace, std::string_view document) {
+  SourceCheck& source = workspace.source;
+  if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);
+  const MissingCharacters inBody = LostIn(workspace.header, document.substr(FirstBodyTag(document)));
   source.lostInBody = inBody.count;
-  source.lostExample = inHeader.count > 0 ? inHeader.first : inBody.first;
+  if (source.lostInHeader == 0) source.lostExample = inBody.first;
+}
+
+bool BodyNeedsDecoding(const HeaderRecord& header) {
+  return header.SourceIsUtf8 || !header.SourceConvertedFrom.empty();
+}
+
+bool LostInBodyNeeded(const Workspace& workspace, bool saveAsUtf8) {
+  return !workspace.source.lostInBody && !(workspace.header.SourceIsUtf8 && saveAsUtf8);
 }
 
 std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, bool saveAsUtf8) {
   if (sourceIsUtf8 && saveAsUtf8) return source.lostInHeader;
-  return source.lostInHeader + source.lostInBody;
+  return source.lostInHeader + source.lostInBody.value_or(0);
 }
 
 std::string ChooseOutputEncoding(Workspace& workspace) {

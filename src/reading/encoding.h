@@ -26,10 +26,18 @@ void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag);
 // page, else unchanged. Each malformed sequence and each character the code page lacks becomes "?".
 std::string DecodeDocumentText(const Workspace& workspace, std::string_view text);
 // Counts in workspace.source the characters of a document read that DecodeDocumentText turns into
-// "?", in its description (up to the first body tag) and after it.
+// "?" in its description (up to the first body tag). Those of the body are left uncounted (so
+// opening never decodes the body) unless the body keeps its single-byte bytes and so loses none.
 void CountLostCharacters(Workspace& workspace, std::string_view document);
-// How many of them a save with the current SaveAsUtf8 writes as "?": a UTF-8 book saved as UTF-8
-// keeps its body's bytes, so only its description counts then.
+// Counts those after the description: the document is the book's text as read for a save.
+void CountLostCharactersInBody(Workspace& workspace, std::string_view document);
+// Whether the body's texts pass through DecodeDocumentText: a UTF-8 or a converted book.
+bool BodyNeedsDecoding(const HeaderRecord& header);
+// Whether a save with this SaveAsUtf8 must count the body's first: it would write the body in the
+// working code page and its count is not known yet.
+bool LostInBodyNeeded(const Workspace& workspace, bool saveAsUtf8);
+// How many a save with the current SaveAsUtf8 writes as "?", once counted: a UTF-8 book saved as
+// UTF-8 keeps its body's bytes, so only its description counts then.
 std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, bool saveAsUtf8);
 // Decides SaveAsUtf8 / SaveCharset from the box; returns the name for the encoding attribute.
 std::string ChooseOutputEncoding(Workspace& workspace);

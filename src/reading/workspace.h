@@ -49,9 +49,10 @@ struct SourceCheck {
   std::string notReadWhole;
   std::optional<FileStamp> stamp;  // of the plain file or the archive
   // Characters the working code page lacks, read as "?" (in the description and after it), and
-  // the first of them as "U+XXXX"; counted for books converted when read.
+  // the first of them as "U+XXXX"; counted for books converted when read. The description's are
+  // counted at opening; the body's only when a save needs them (empty until then).
   std::size_t lostInHeader = 0;
-  std::size_t lostInBody = 0;
+  std::optional<std::size_t> lostInBody;
   std::string lostExample;
 };
 

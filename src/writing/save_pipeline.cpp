@@ -1,5 +1,7 @@
 #include "writing/save_pipeline.h"
 
+#include <exception>
+
 #include "reading/body.h"
 #include "reading/book_loading.h"
 #include "reading/encoding.h"
@@ -51,8 +53,17 @@ void NoteSavedOverSource(Workspace& workspace) {
   header.SourceConvertedFrom.clear();
   workspace.source.stamp = StampOf(SourceFile(header));
   workspace.source.lostInHeader = 0;
-  workspace.source.lostInBody = 0;
   workspace.source.lostExample.clear();
+  // A body written in UTF-8 keeps the characters the code page lacks: a later save counts them again.
+  workspace.source.lostInBody.reset();
+  if (!BodyNeedsDecoding(header)) workspace.source.lostInBody = 0;
+}
+
+// The source read again for its body; a source that cannot be read ends the save.
+BookBytes ReadSourceOrAbandon(Workspace& workspace) {
+  BookBytes source = ReadBodySource(workspace);
+  if (!source.sourceRead) AbandonSave(workspace, source.error);
+  return source;
 }
 
 SaveResult NotSaved(Workspace& workspace, const std::string& why) {
@@ -123,7 +134,7 @@ std::string WriteZippedDocument(const HeaderRecord& header, const SaveSettings& 
   return archivePath;
 }
 
-SaveConcerns FindSaveConcerns(const Workspace& workspace) {
+SaveConcerns FindSaveConcerns(Workspace& workspace) {
   SaveConcerns concerns;
   const HeaderRecord& header = workspace.header;
   if (header.CurrentFileName.empty()) return concerns;
@@ -131,6 +142,13 @@ SaveConcerns FindSaveConcerns(const Workspace& workspace) {
   // A source that is gone is not "changed": reading its body fails and the save is abandoned.
   const std::optional<FileStamp> now = StampOf(SourceFile(header));
   concerns.sourceChanged = now && workspace.source.stamp != now;
+  if (LostInBodyNeeded(workspace, workspace.codePage.RadioButton2)) {
+    try {
+      CountLostCharactersInBody(workspace, ReloadCurrentBookBytes(header));
+    } catch (const std::exception&) {
+      // A source that cannot be read is no concern of its characters: the save is abandoned.
+    }
+  }
   concerns.lostCharacters =
       LostCharactersOnSave(workspace.source, header.SourceIsUtf8, workspace.codePage.RadioButton2);
   concerns.lostExample = workspace.source.lostExample;
@@ -155,17 +173,23 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
                     "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
   }
   ChooseOutputEncoding(workspace);
+  // The body's characters are counted only now, and only when it is to be written in the code page.
+  BookBytes source;
+  if (LostInBodyNeeded(workspace, workspace.header.SaveAsUtf8)) {
+    source = ReadSourceOrAbandon(workspace);
+    CountLostCharactersInBody(workspace, source.bytes);
+  }
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
-  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, LostQuestion(lost, concerns.lostExample))) {
+  if (lost > 0 &&
+      !GoesOn(workspace, answers.lostCharacters, LostQuestion(lost, workspace.source.lostExample))) {
     return NotSaved(workspace, std::to_string(lost) + " characters would be written as \"?\"");
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
   if (result.targetPath.empty()) return NotSaved(workspace, "no target");
   const std::string header = BuildDescription(workspace);
-  BookBytes source = ReadBodySource(workspace);
-  if (!source.sourceRead) AbandonSave(workspace, source.error);
+  if (!source.sourceRead) source = ReadSourceOrAbandon(workspace);
   try {
     result.writtenPath = WriteSavedDocument(workspace, settings, header, source, result.targetPath);
   } catch (const std::runtime_error& failure) {

@@ -33,8 +33,10 @@ struct SaveConcerns {
   std::size_t lostCharacters = 0;  // characters the save would write as "?"
   std::string lostExample;         // the first of them, "U+0142"
 };
-// The concerns of saving the open book with the code-page box as it stands.
-SaveConcerns FindSaveConcerns(const Workspace& workspace);
+// The concerns of saving the open book with the code-page box as it stands. When that save would
+// write the body in the working code page and its characters are not counted yet, the source is
+// read again to count them.
+SaveConcerns FindSaveConcerns(Workspace& workspace);
 
 // How a save meets a concern that the user may wave through: ask (Yes/No), go on, or write nothing.
 enum class ConcernAnswer { Ask, Proceed, Skip };

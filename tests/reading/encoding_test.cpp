@@ -337,6 +337,9 @@ TEST(CountLostCharacters, CharactersTheCodePageLacksAreCountedInTheHeaderAndTheB
     TempFolder folder;
     GetDescription(f.workspace, folder.Write("book.fb2", c.document));
     EXPECT_EQ(f.workspace.source.lostInHeader, c.inHeader);
+    EXPECT_EQ(f.workspace.source.lostInBody.has_value(), !BodyNeedsDecoding(f.workspace.header))
+        << "opening counts a body only when it keeps its single-byte bytes";
+    CountLostCharactersInBody(f.workspace, c.document);
     EXPECT_EQ(f.workspace.source.lostInBody, c.inBody);
     EXPECT_EQ(f.workspace.source.lostExample, c.example);
     // A UTF-8 book saved as UTF-8 keeps its body's bytes: only the description counts then.

@@ -271,6 +271,32 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   EXPECT_NE(SavedBody(saved).find(Utf8ToWorking("Ёж, ??, emoji ?")), std::string::npos);
 }
 
+TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThemInTheCodePage) {
+  const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
+  settings.E_Dir_To_Save = temp.Slashed();
+  EXPECT_FALSE(workspace.source.lostInBody) << "opening leaves the body alone";
+  prompt.yesAnswer = true;
+  Act_SaveExecute(workspace, settings);
+  EXPECT_FALSE(workspace.source.lostInBody) << "a UTF-8 save keeps the body's bytes and never counts them";
+
+  // The body saved in UTF-8 still holds the characters 1251 lacks; the description no longer does.
+  prompt.questions.clear();
+  prompt.yesAnswer = false;
+  SelectUtf8(false);
+  EXPECT_EQ(FindSaveConcerns(workspace).lostCharacters, 5u);
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).notSaved, "5 characters would be written as \"?\"");
+  EXPECT_EQ(prompt.questions, std::vector<std::string>{"5 characters that code page 1251 lacks will be "
+                                                       "written as \"?\" (the first: U+00E9). Save all "
+                                                       "the same?"});
+
+  // A batch run's answer skips without a question, as before the count.
+  prompt.questions.clear();
+  ConcernAnswers skip;
+  skip.lostCharacters = ConcernAnswer::Skip;
+  EXPECT_NE(SaveOpenBook(workspace, settings, SaveTarget::Naming(), skip).notSaved, "");
+  EXPECT_TRUE(prompt.questions.empty());
+}
+
 TEST_F(SavePipelineTest, SourceWithoutBodyIsSavedWithTheHeaderAndTheRootEndTag) {
   const std::string path = OpenCopy("no_body.fb2", "n.fb2");
   settings.E_Dir_To_Save = temp.Slashed();

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: pellimore-inspect [--codepage N] [--date-format PATTERN] [--decimal-mark C] COMMAND ...\n"
     "  tokenize FILE              the tokenizer's items and reports\n"
-    "  read PATH [--body]         the header record after reading a .fb2 or .zip\n"
+    "  read PATH [--body] [--count-body]\n"
+    "                             the header record after reading a .fb2 or .zip; --count-body\n"
+    "                             also counts the body's characters the code page lacks\n"
     "  header STATE.json [--utf8-view]\n"
     "                             the exact bytes of the new description\n"
     "  save PATH STATE.json       opens PATH, applies STATE and runs \"Save\"\n"

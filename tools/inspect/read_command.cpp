@@ -1,9 +1,12 @@
+#include <exception>
 #include <iostream>
 #include <string>
 
 #include "commands.h"
 #include "reading/body.h"
+#include "reading/book_loading.h"
 #include "reading/description_reader.h"
+#include "reading/encoding.h"
 #include "reading/workspace.h"
 #include "text/user_prompt.h"
 
@@ -68,15 +71,36 @@ nlohmann::json CodePageJson(const CodePageBox& box) {
 }  // namespace
 
 int RunRead(const std::vector<std::string>& args) {
-  const bool withBody = args.size() == 2 && args[1] == "--body";
-  if (args.empty() || args.size() > 2 || (args.size() == 2 && !withBody)) {
-    std::cerr << "usage: pellimore-inspect read PATH [--body]\n";
+  bool withBody = false;
+  bool countBody = false;
+  bool usage = args.empty();
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--body") {
+      withBody = true;
+    } else if (args[i] == "--count-body") {
+      countBody = true;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::cerr << "usage: pellimore-inspect read PATH [--body] [--count-body]\n";
     return 2;
   }
   ReportCollector prompt;
   Workspace workspace;
   workspace.prompt = &prompt;
   GetDescription(workspace, args[0]);
+  // Opening leaves the body's lost characters uncounted (null) unless asked for here.
+  if (countBody && !workspace.source.lostInBody && !workspace.header.CurrentFileName.empty()) {
+    try {
+      CountLostCharactersInBody(workspace, ReloadCurrentBookBytes(workspace.header));
+    } catch (const std::exception& error) {
+      workspace.AddToLog(std::string("GetBody : ") + error.what());
+    }
+  }
+  nlohmann::json lostInBody = nullptr;
+  if (workspace.source.lostInBody) lostInBody = *workspace.source.lostInBody;
 
   nlohmann::json document = {
       {"header", HeaderJson(workspace.header)},
@@ -89,7 +113,7 @@ int RunRead(const std::vector<std::string>& args) {
        {{"notReadWhole", PathText(workspace.source.notReadWhole)},
         {"convertedFrom", workspace.header.SourceConvertedFrom},
         {"lostInHeader", workspace.source.lostInHeader},
-        {"lostInBody", workspace.source.lostInBody},
+        {"lostInBody", lostInBody},
         {"lostExample", workspace.source.lostExample}}},
       {"meDateColour", workspace.meDateColour == DateColour::FromFile ? "$C0DCC0" : "window"},
   };
