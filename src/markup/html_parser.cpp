@@ -220,7 +220,8 @@ class Tokenizer {
     m_item.Kind = kind;
     m_item.View = view;
     m_item.Name = {};
-    m_item.Params.clear();
+    m_item.Params = {};
+    m_params.clear();
   }
 
   // Builds one item in m_item and hands it on; an item that cannot be built is dropped and
@@ -233,6 +234,7 @@ class Tokenizer {
       return;
     }
     if (m_item.IsTag()) m_lastTagName = m_item.Name;
+    m_item.Params = m_params;
     if (!m_visit(m_item)) m_stopped = true;
   }
 
@@ -252,14 +254,14 @@ class Tokenizer {
       if (eq == kNotFound) {
         // No "=" left: the rest, without trailing blanks, is one attribute without value.
         const std::int32_t last = SkipBlanksBack(content, length - 1);
-        if (last != kNotFound && pos <= last) tag.Params.push_back({Bytes(content, pos, last), std::nullopt});
+        if (last != kNotFound && pos <= last) m_params.push_back({Bytes(content, pos, last), std::nullopt});
         break;
       }
       std::int32_t valueEnd = length;
       const std::string_view value = AttributeValue(content, eq, valueEnd);
       const std::int32_t nameEnd = SkipBlanksBack(content, eq - 1);
       if (nameEnd != kNotFound && pos <= nameEnd) {
-        tag.Params.push_back({Bytes(content, pos, nameEnd), value});
+        m_params.push_back({Bytes(content, pos, nameEnd), value});
       } else {
         Report("key not defined in tag", Markup(content));
       }
@@ -272,6 +274,7 @@ class Tokenizer {
   const HTMLErrorCallback& m_onError;
   const HTMLItemVisitor& m_visit;
   THTMLItem m_item;
+  std::vector<THTMLParam> m_params;  // of m_item
   bool m_stopped = false;
   static constexpr std::int32_t kNameEndUnknown = -2;
   std::int32_t m_nameEnd = kNameEndUnknown;  // of the tag being added, when its end was found with it
@@ -288,13 +291,25 @@ void THTMLParser::Parse() {
   // Books hold about one item per fifty bytes; the guess is generous so that the list rarely
   // grows, and the pages it leaves unused are never touched.
   m_items.reserve(std::min<std::size_t>(m_content.size() / 32, kMaxReservedItems) + 16);
-  Walk([this](const THTMLItem& item) {
+  m_params.clear();
+  // Each item's attributes go to the end of the one shared list; their place in it becomes the
+  // item's span once the list has stopped growing.
+  std::vector<std::size_t> firstParams;
+  firstParams.reserve(m_items.capacity());
+  Walk([&](const THTMLItem& item) {
     try {
+      firstParams.push_back(m_params.size());
+      m_params.insert(m_params.end(), item.Params.begin(), item.Params.end());
       m_items.push_back(item);
     } catch (const std::exception&) {
+      firstParams.resize(m_items.size());
     }
     return true;
   });
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    THTMLItem& item = m_items[i];
+    item.Params = std::span<const THTMLParam>(m_params.data() + firstParams[i], item.Params.size());
+  }
 }
 
 void THTMLParser::Walk(const HTMLItemVisitor& visit) {

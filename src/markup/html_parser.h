@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ struct THTMLItem {
   // between "<%" and "%>". Tag: the raw content, every byte between "<" and ">".
   std::string_view View;
   std::string_view Name;           // tags only, as written: "p", "/p", "?xml", "empty-line/"
-  std::vector<THTMLParam> Params;  // tags only, in the order written
+  std::span<const THTMLParam> Params;  // tags only, in the order written; held by the parser
 
   bool IsTag() const { return Kind == HTMLItemKind::Tag; }
   std::string Text() const { return std::string(View); }
@@ -63,10 +64,18 @@ class THTMLParser {
   const THTMLItem& Item(std::size_t index) const { return m_items[index]; }
   const std::vector<THTMLItem>& Items() const { return m_items; }
 
+ THTMLParser() = default;
+  // The items' attributes point into the parser's own list: a copy would point into this one's.
+  THTMLParser(const THTMLParser&) = delete;
+  THTMLParser& operator=(const THTMLParser&) = delete;
+  THTMLParser(THTMLParser&&) = default;
+  THTMLParser& operator=(THTMLParser&&) = default;
+
  private:
   std::string m_content;
   HTMLErrorCallback m_onError;
   std::vector<THTMLItem> m_items;
+  std::vector<THTMLParam> m_params;  // the attributes of every item kept, in order
 };
 
 }  // namespace pellimore

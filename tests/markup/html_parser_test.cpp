@@ -209,7 +209,8 @@ TEST(HTMLParserTest, ItemsAreViewsIntoTheBuffer) {
     EXPECT_LE(item.View.data() + item.View.size(), content.data() + content.size());
   }
   EXPECT_EQ(parser.Item(1).View.data(), content.data() + 7);
-  EXPECT_EQ(parser.Item(1).Params.at(0).Value->data(), content.data() + 16);
+  ASSERT_EQ(parser.Item(1).Params.size(), 1u);
+  EXPECT_EQ(parser.Item(1).Params[0].Value->data(), content.data() + 16);
   EXPECT_EQ(parser.Item(2).View.data(), content.data() + 19);
 }
 
