@@ -332,10 +332,7 @@ bool IsCrLfText(std::string_view text) {
   if (text.empty()) return true;
   if (!text.ends_with("\r\n")) return false;
   // Every break is a CR directly followed by an LF, and no NUL byte stands anywhere.
-  for (std::size_t i = FirstLineBreakOrNul(text); i < text.size(); i = FirstLineBreakOrNul(text, i + 2)) {
-    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') return false;
-  }
-  return true;
+  return FirstLoneLineBreakOrNul(text) == text.size();
 }
 
 void MakeCrLfText(std::string& text) {

@@ -14,6 +14,19 @@ namespace {
 
 bool IsBreakOrNul(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
+bool IsLoneBreakOrNul(std::string_view text, std::size_t i) {
+  switch (text[i]) {
+    case '\0':
+      return true;
+    case '\r':
+      return i + 1 == text.size() || text[i + 1] != '\n';
+    case '\n':
+      return i == 0 || text[i - 1] != '\r';
+    default:
+      return false;
+  }
+}
+
 unsigned char Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
 bool IsTwoByteLead(unsigned char b) { return b >= 0xC2 && b <= 0xDF; }
@@ -87,6 +100,42 @@ std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from) {
 #endif
   while (i < text.size() && !IsBreakOrNul(text[i])) ++i;
   return std::min(i, text.size());
+}
+
+std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  while (i < size) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    // Sixteen bytes at a time while the byte after the block can be looked at.
+    for (; i + 17 <= size; i += 16) {
+      const __m128i v = Load(text, i);
+      const unsigned crs = Mask(_mm_cmpeq_epi8(v, cr));
+      const unsigned lfs = Mask(_mm_cmpeq_epi8(v, lf));
+      const unsigned nuls = Mask(_mm_cmpeq_epi8(v, nul));
+      if ((crs | lfs | nuls) == 0) continue;
+      const unsigned lfAfter = (lfs >> 1) | (text[i + 16] == '\n' ? 0x8000U : 0U);
+      const unsigned crBefore = ((crs << 1) & 0xFFFFU) | (i > 0 && text[i - 1] == '\r' ? 1U : 0U);
+      const unsigned lone = (crs & ~lfAfter) | (lfs & ~crBefore) | nuls;
+      if (lone != 0) return i + static_cast<std::size_t>(__builtin_ctz(lone));
+    }
+#else
+    while (i + 8 <= size) {
+      const std::uint64_t word = Word(text, i);
+      if (HasByte(word, '\r') | HasByte(word, '\n') | HasZeroByte(word)) break;
+      i += 8;
+    }
+#endif
+    // The tail, or one byte of a word that holds a break.
+    const std::size_t stop = std::min(size, i + 16);
+    for (; i < stop; ++i) {
+      if (IsLoneBreakOrNul(text, i)) return i;
+    }
+  }
+  return size;
 }
 
 std::size_t SkipAsciiAndTwoByteUtf8(std::string_view text, std::size_t from) {

@@ -11,6 +11,10 @@ namespace pellimore {
 std::size_t FirstNonAscii(std::string_view text, std::size_t from = 0);
 // The position of the first CR, LF or NUL byte, or the text's size.
 std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from = 0);
+// The position of the first byte that is not part of a CR LF pair or of plain text: a NUL byte, a
+// CR without an LF after it (also one that ends the text) or an LF without a CR before it (also
+// one that starts the text); the text's size when there is none.
+std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from = 0);
 // From a position where a UTF-8 sequence starts: the end of the stretch made of ASCII bytes and
 // well-formed two-byte sequences only (the text's size when it runs to the end). What stands
 // there is a longer sequence or a malformed one.

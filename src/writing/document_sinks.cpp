@@ -43,12 +43,9 @@ void CrLfSink::Write(std::string_view bytes) {
   if (m_skipLf && bytes[0] == '\n') runStart = i = 1;
   m_skipLf = false;
   for (;;) {
-    i = FirstLineBreakOrNul(bytes, i);
+    // CR LF pairs stay in the run.
+    i = FirstLoneLineBreakOrNul(bytes, i);
     if (i == bytes.size()) break;
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      i += 2;  // already CR LF: stays in the run
-      continue;
-    }
     if (i > runStart) m_next.Write(bytes.substr(runStart, i - runStart));
     if (bytes[i] == '\0') {
       m_ended = true;
