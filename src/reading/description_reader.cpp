@@ -347,7 +347,13 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   // The checks of the whole document give the same answers for its bytes as stored (line ends
   // are ASCII); only the part that is walked is put into CR LF form.
   std::string document = LoadBookBytes(path, workspace);
-  StartDocumentEncoding(workspace, document);
+  // A document whose first item declares its encoding needs no look at all its bytes for UTF-8.
+  bool encodingStarted = false;
+  const auto startEncoding = [&](const THTMLItem* first) {
+    if (encodingStarted) return;
+    encodingStarted = true;
+    if (first == nullptr || !DeclaresEncoding(*first)) StartDocumentEncoding(workspace, document);
+  };
   markerAdded = !document.empty() && !HasMarkupMarker(document);
   std::string& content = parser.Content();
   const std::size_t walked = markerAdded ? document.size() : EndOfFirstBodyTag(document);
@@ -359,9 +365,11 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   bool anyItem = false;
   parser.Walk([&](const THTMLItem& item) {
     if (item.View.data() >= content.data() + documentSize) return false;  // nothing of the marker
+    startEncoding(&item);
     anyItem = true;
     return walk.Step(item);
   });
+  startEncoding(nullptr);
   if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
   CountLostCharacters(workspace, document);

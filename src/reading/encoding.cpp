@@ -97,6 +97,14 @@ void StartDocumentEncoding(Workspace& workspace, std::string_view document) {
   ShowDocumentEncoding(workspace);
 }
 
+bool DeclaresEncoding(const THTMLItem& tag) {
+  if (!tag.IsTag() || tag.Name.size() != 4 || AsciiLower(tag.Name) != "?xml") return false;
+  for (const THTMLParam& param : tag.Params) {
+    if (param.Name == "encoding") return true;
+  }
+  return false;
+}
+
 void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag) {
   if (!tag.IsTag() || tag.Name.size() != 4 || AsciiLower(tag.Name) != "?xml") return;
   for (const THTMLParam& param : tag.Params) {

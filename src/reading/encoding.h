@@ -15,6 +15,9 @@ namespace pellimore {
 // single-byte text; the previous book's state is never carried over. Updates status panel 1 and
 // the radio buttons as a declaration would.
 void StartDocumentEncoding(Workspace& workspace, std::string_view document);
+// Whether the tag is an "?xml" declaration with an encoding attribute, which ReadDeclaredEncoding
+// decides the encoding state from whatever StartDocumentEncoding found.
+bool DeclaresEncoding(const THTMLItem& tag);
 // Acts on the "?xml" declaration tag only: sets the encoding state, the box and status panel 1.
 // A declaration without an encoding attribute changes nothing.
 void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag);

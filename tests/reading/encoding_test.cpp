@@ -57,6 +57,9 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
       // Without an encoding name, well-formed UTF-8 bytes are read as XML's default encoding.
       {"no encoding attribute", "<?xml version=\"1.0\"?>", true, 0, "utf-8", kRussianEntry},
       {"no declaration", "", true, 0, "utf-8", kRussianEntry},
+      {"a declaration after a comment still decides",
+       "<!-- c --><?xml version=\"1.0\" encoding=\"windows-1251\"?>", false, DEFAULT_CHARSET,
+       "windows-1251", CodePageBox::kDefaultEntry},
   };
   for (const DeclarationCase& c : cases) {
     SCOPED_TRACE(c.name);
