@@ -1,0 +1,182 @@
+#include "sources/batch_run.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "reading/description_reader.h"
+#include "reading/encoding.h"
+#include "writing/output_naming.h"
+#include "writing/save_pipeline.h"
+
+namespace pellimore {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Two spellings of one path ("a//b", "a/./b") are one target.
+std::string TargetKey(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
+}  // namespace
+
+bool IsExistingFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+const char* SkipReasonText(SkipReason reason) {
+  switch (reason) {
+    case SkipReason::Missing:
+      return "missing";
+    case SkipReason::NotABook:
+      return "not a book";
+    case SkipReason::EmptyTarget:
+      return "empty target";
+    case SkipReason::Collision:
+      return "collision";
+  }
+  return "";
+}
+
+std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
+  const std::string& source = workspace.header.CurrentFileName;
+  const std::string& saveFolder = settings.E_Dir_To_Save;
+  if (source.empty() || saveFolder.empty()) return {};
+  if (settings.mode == SaveMode::ReplaceSource) return source;
+  if (settings.ChBSubfolders) {
+    if (!IsFolder(saveFolder)) return {};
+    const std::string folder = saveFolder + std::string(FolderPart(RelativeFolder(settings, source)));
+    return folder + MakeTargetName(workspace, settings);
+  }
+  const bool folderExists = IsFolder(saveFolder);
+  if (settings.nameTemplate == NameTemplate::NoRename) {
+    return folderExists ? saveFolder + std::string(FileNamePart(source)) : source;
+  }
+  return folderExists ? saveFolder + MakeTargetName(workspace, settings) : std::string();
+}
+
+std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings, const std::string& target) {
+  if (target.empty() || !settings.ChBZip) return target;
+  return ZipArchivePath(workspace.header, settings, target);
+}
+
+std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
+                                         const std::vector<std::string>& entries) {
+  SilentPrompt silent;
+  Workspace scratch;
+  scratch.header = workspace.header;
+  scratch.codePage = workspace.codePage;
+  scratch.prompt = &silent;
+  std::set<std::string> targets;
+  std::vector<BatchPlanEntry> plan;
+  plan.reserve(entries.size());
+  for (const std::string& path : entries) {
+    BatchPlanEntry& entry = plan.emplace_back();
+    entry.path = path;
+    if (!IsExistingFile(path)) {
+      entry.problem = SkipReason::Missing;
+      continue;
+    }
+    scratch.LogList.clear();
+    GetDescription(scratch, path);
+    if (scratch.header.CurrentFileName.empty()) {
+      entry.problem = SkipReason::NotABook;
+      continue;
+    }
+    entry.target = WrittenPath(scratch, settings, PlannedTargetPath(scratch, settings));
+    if (entry.target.empty()) {
+      entry.problem = SkipReason::EmptyTarget;
+    } else if (!targets.insert(TargetKey(entry.target)).second) {
+      entry.problem = SkipReason::Collision;
+    }
+  }
+  return plan;
+}
+
+BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries)
+    : m_workspace(workspace), m_settings(settings), m_entries(std::move(entries)) {
+  m_summary.total = m_entries.size();
+  if (m_entries.empty()) m_finished = true;
+}
+
+std::string BatchRun::NextPath() const { return m_finished ? std::string() : m_entries[m_next]; }
+
+void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target) {
+  m_summary.skipped.push_back({path, reason, std::move(target)});
+}
+
+void BatchRun::Finish() {
+  m_finished = true;
+  m_summary.notProcessed = m_entries.size() - m_next;
+}
+
+void BatchRun::Stop() {
+  if (m_finished) return;
+  m_summary.stoppedByUser = true;
+  Finish();
+}
+
+void BatchRun::Step() {
+  if (m_finished) return;
+  const std::string path = m_entries[m_next++];
+  if (!IsExistingFile(path)) {
+    Skip(path, SkipReason::Missing);
+  } else {
+    GetDescription(m_workspace, path);
+    if (m_workspace.header.CurrentFileName.empty()) {
+      Skip(path, SkipReason::NotABook);
+    } else {
+      ChooseOutputEncoding(m_workspace);
+      try {
+        const std::string target = MakeTargetPath(m_workspace, m_settings);
+        const std::string written = WrittenPath(m_workspace, m_settings, target);
+        if (target.empty()) {
+          Skip(path, SkipReason::EmptyTarget);
+        } else if (m_written.count(TargetKey(written)) != 0) {
+          Skip(path, SkipReason::Collision, written);
+        } else {
+          const SaveResult result = SaveOpenBook(m_workspace, m_settings, SaveTarget::Chosen(target));
+          m_written.insert(TargetKey(written));
+          m_summary.saved.emplace_back(path, result.writtenPath);
+        }
+      } catch (const std::exception& failure) {
+        m_summary.failure = BatchFailure{path, failure.what()};
+        Finish();
+        return;
+      }
+    }
+  }
+  if (m_next == m_entries.size()) Finish();
+}
+
+void BatchRun::RunToEnd() {
+  while (!m_finished) Step();
+}
+
+std::string SummaryText(const BatchSummary& summary) {
+  std::string text = "Books: " + std::to_string(summary.total) + ", saved: " + std::to_string(summary.saved.size()) +
+                     ", skipped: " + std::to_string(summary.skipped.size());
+  if (summary.notProcessed != 0) text += ", not processed: " + std::to_string(summary.notProcessed);
+  text += "\n";
+  if (summary.failure) {
+    text += "Stopped by a failure at " + summary.failure->path + ": " + summary.failure->message + "\n";
+  } else if (summary.stoppedByUser) {
+    text += "Stopped by the user.\n";
+  }
+  for (const auto& [source, written] : summary.saved) text += "saved: " + source + " -> " + written + "\n";
+  for (const BatchSkip& skip : summary.skipped) {
+    text += std::string("skipped (") + SkipReasonText(skip.reason) + "): " + skip.path;
+    if (!skip.target.empty()) text += " -> " + skip.target;
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace pellimore

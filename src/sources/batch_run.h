@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "reading/workspace.h"
+#include "writing/save_settings.h"
+
+namespace pellimore {
+
+// Why a batch entry was not written.
+enum class SkipReason {
+  Missing,      // no such file (also an empty entry)
+  NotABook,     // the file gave no book to save
+  EmptyTarget,  // no target path (the save folder is not set or not found)
+  Collision,    // an earlier entry of the run has the same target
+};
+const char* SkipReasonText(SkipReason reason);
+
+// One entry of the preview: the file that would be written for it, or why none would.
+struct BatchPlanEntry {
+  std::string path;
+  std::string target;  // the file written: the .fb2, or its archive when zipping
+  std::optional<SkipReason> problem;
+};
+
+// What a run would do, entry by entry, without writing anything, asking anything or creating
+// folders. workspace and settings are those the run would start with; they are not changed.
+std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
+                                         const std::vector<std::string>& entries);
+
+// The target a save of the open book would get, computed without prompts and without creating
+// folders; empty when the save would write nothing.
+std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings);
+// The file written for a target: the target itself, or its archive when zipping.
+std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings, const std::string& target);
+
+struct BatchSkip {
+  std::string path;
+  SkipReason reason;
+  std::string target;  // for a collision: the target already written
+};
+
+struct BatchFailure {
+  std::string path;
+  std::string message;
+};
+
+// The end of a run: what was saved, what was skipped and why, the failure that stopped it.
+struct BatchSummary {
+  std::size_t total = 0;
+  std::vector<std::pair<std::string, std::string>> saved;  // source path, file written
+  std::vector<BatchSkip> skipped;
+  std::optional<BatchFailure> failure;
+  bool stoppedByUser = false;
+  std::size_t notProcessed = 0;  // entries after a failure or a stop
+
+  bool Succeeded() const { return !failure; }
+};
+// The summary as plain lines of text, for the run window and the command line.
+std::string SummaryText(const BatchSummary& summary);
+
+// The batch run: every entry opened and saved as "Save" does, one entry per Step, so a caller
+// can show progress between books and stop after the current one. A missing file, a book
+// without a target and a target an earlier entry of this run already wrote are skipped and
+// listed; a failure while storing a book ends the run there.
+class BatchRun {
+ public:
+  BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries);
+
+  bool Finished() const { return m_finished; }
+  std::size_t Position() const { return m_next; }  // entries processed so far
+  std::size_t Count() const { return m_entries.size(); }
+  // The entry the next Step processes (empty when finished).
+  std::string NextPath() const;
+  // Opens and saves the next entry.
+  void Step();
+  // Ends the run before the next entry.
+  void Stop();
+  void RunToEnd();
+  const BatchSummary& Summary() const { return m_summary; }
+
+ private:
+  void Skip(const std::string& path, SkipReason reason, std::string target = {});
+  void Finish();
+
+  Workspace& m_workspace;
+  SaveSettings& m_settings;
+  std::vector<std::string> m_entries;
+  std::size_t m_next = 0;
+  bool m_finished = false;
+  std::set<std::string> m_written;
+  BatchSummary m_summary;
+};
+
+// Whether path names an ordinary file (links followed).
+bool IsExistingFile(const std::string& path);
+
+}  // namespace pellimore

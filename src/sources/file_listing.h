@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellimore {
+
+// The entries of the "Files" page's filter box.
+struct FileFilter {
+  std::string caption;
+  std::string mask;  // patterns separated by ";"
+};
+const std::vector<FileFilter>& FileFilters();
+
+// Whether a file name matches one of the mask's patterns, letter case (A-Z) ignored; "*.*"
+// stands for every name, also one without a point.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// The names of the ordinary files of folder (links to files included; no folders, no hidden
+// files) that match the mask, sorted by name with letter case ignored. An unreadable or missing
+// folder gives none.
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask);
+
+// The sub-folders of folder shown in the folder list, hidden ones left out, sorted the same way.
+std::vector<std::string> ListSubFolders(const std::string& folder);
+
+// Orders names as the lists show them: letter case ignored, then by bytes.
+bool NameLess(std::string_view a, std::string_view b);
+
+}  // namespace pellimore

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sources/library_walk.h"
+
+namespace pellimore {
+
+// A library scan on its own thread. The worker never waits for its owner: it leaves the folder
+// it enters and, at the end, its result in shared state that the owner polls. The owner may drop
+// its handle at any time (the thread keeps the state alive and ends on its own); asking it to stop
+// ends the walk at the next entry.
+class TSearchThread {
+ public:
+  // Starts the walk of rootPath at once.
+  TSearchThread(bool recursive, bool includeZip, const std::string& rootPath,
+                FolderEnumeration enumerate = EnumerateFolder);
+  ~TSearchThread();  // asks the walk to stop; does not wait for it
+  TSearchThread(const TSearchThread&) = delete;
+  TSearchThread& operator=(const TSearchThread&) = delete;
+
+  const std::string& RootPath() const { return m_rootPath; }
+  bool IncludeZip() const { return m_includeZip; }
+  void Stop();
+  // The newest folder entered since the last call, if any.
+  std::optional<std::string> TakeStatus();
+  // Whether the walk has ended (finished or stopped).
+  bool Finished() const;
+  // The paths found, once Finished; empty before.
+  std::vector<std::string> TakeResult();
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::string status;
+    bool statusChanged = false;
+    std::vector<std::string> result;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+  };
+  static void Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, std::string rootPath);
+
+  std::string m_rootPath;
+  bool m_includeZip;
+  std::shared_ptr<Shared> m_shared;
+};
+
+}  // namespace pellimore

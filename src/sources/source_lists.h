@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pellimore {
+
+// One list of the left pane: its entries and its selection (at most one entry, or none).
+struct SourceList {
+  std::vector<std::string> entries;
+  int selected = -1;
+
+  int Count() const { return static_cast<int>(entries.size()); }
+  bool HasSelection() const { return selected >= 0 && selected < Count(); }
+  // The selected entry's text, or empty when nothing is selected.
+  std::string SelectedText() const;
+  // Replaces every entry; afterwards nothing is selected.
+  void Replace(std::vector<std::string> newEntries);
+  void Clear() { Replace({}); }
+};
+
+// The pages of the left pane, by their index.
+enum class SourcePage { Files = 0, CommonList = 1, BatchList = 2 };
+
+// The "Files" page: the folder shown, the mask of the filter box and the names listed.
+struct FilesList {
+  std::string folder;  // no final "/" except for the root
+  std::string mask = "*.fb2;*.zip";
+  SourceList names;    // file names of folder, sorted
+  bool listed = false; // names reflect folder and mask
+};
+
+// The three lists of the left pane and the page shown. Paths are file-system bytes.
+struct Sources {
+  FilesList files;
+  SourceList common;  // "Common list": full paths in the order the scan found them
+  SourceList batch;   // "Batch list": full paths in the order of insertion
+  SourcePage page = SourcePage::Files;
+
+  SourceList& List(SourcePage which);
+  const SourceList& List(SourcePage which) const;
+  // The current entry of a list as a full path (folder + "/" + name on the "Files" page), or empty.
+  std::string CurrentEntry(SourcePage which) const;
+  // The current entry of the page shown.
+  std::string CurrentSourceEntry() const { return CurrentEntry(page); }
+  // Every entry of a list as a full path, in list order.
+  std::vector<std::string> FullPaths(SourcePage which) const;
+};
+
+// The full path of a name in a folder.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// "Next": one entry further unless on the last one (from none: the first). "Previous": one entry
+// back unless on the first or none. Both return the path to open, the current entry afterwards.
+std::string Act_nextExecute(Sources& sources);
+std::string Act_PrevExecute(Sources& sources);
+
+}  // namespace pellimore
