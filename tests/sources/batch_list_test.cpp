@@ -1,0 +1,125 @@
+#include "sources/batch_list.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "sources_support.h"
+
+namespace pellimore {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+TEST(BatchListTest, AddComparesExactlySoCaseVariantsAreTwoBooks) {
+  SourceList batch;
+  EXPECT_TRUE(AddBatchEntry(batch, "/lib/Book.fb2"));
+  EXPECT_TRUE(AddBatchEntry(batch, "/lib/book.fb2"));
+  EXPECT_FALSE(AddBatchEntry(batch, "/lib/Book.fb2"));
+  EXPECT_FALSE(AddBatchEntry(batch, ""));
+  EXPECT_EQ(batch.entries, (Entries{"/lib/Book.fb2", "/lib/book.fb2"}));
+  EXPECT_EQ(AddBatchEntries(batch, {"/x", "/lib/book.fb2", "/x", "", "/y"}), 2);
+  EXPECT_EQ(batch.entries, (Entries{"/lib/Book.fb2", "/lib/book.fb2", "/x", "/y"}));
+}
+
+TEST(BatchListTest, AddCommandsFollowThePageShown) {
+  Sources sources;
+  sources.files.folder = "/lib";
+  sources.files.names.Replace({"a.zip", "b.zip"});
+  EXPECT_FALSE(Act_AddToBatchExecute(sources));  // no file selected
+  sources.files.names.selected = 0;
+  EXPECT_TRUE(Act_AddToBatchExecute(sources));
+  EXPECT_EQ(Act_AddAllToBatchExecute(sources), 1);  // a.zip is listed already
+  EXPECT_EQ(sources.files.names.selected, 1);       // the last file afterwards
+  EXPECT_EQ(sources.batch.entries, (Entries{"/lib/a.zip", "/lib/b.zip"}));
+
+  sources.page = SourcePage::CommonList;
+  sources.common.Replace({"/c/1.fb2", "/c/2.fb2"});
+  EXPECT_FALSE(Act_AddToBatchExecute(sources));
+  EXPECT_EQ(Act_AddAllToBatchExecute(sources), 2);
+  EXPECT_EQ(sources.common.selected, -1);
+
+  sources.page = SourcePage::BatchList;
+  sources.batch.selected = 0;
+  EXPECT_FALSE(Act_AddToBatchExecute(sources));
+  EXPECT_EQ(Act_AddAllToBatchExecute(sources), 0);
+  EXPECT_EQ(sources.batch.Count(), 4);
+}
+
+TEST(BatchListTest, DeleteRemovesTheSelectionAndClearEmpties) {
+  SourceList batch;
+  batch.Replace({"/a", "/b", "/c"});
+  EXPECT_FALSE(Act_DelFromBatchExecute(batch));
+  batch.selected = 2;
+  EXPECT_TRUE(Act_DelFromBatchExecute(batch));
+  EXPECT_EQ(batch.entries, (Entries{"/a", "/b"}));
+  EXPECT_EQ(batch.selected, 1);
+  Act_ClearBatchExecute(batch);
+  EXPECT_TRUE(batch.entries.empty());
+}
+
+TEST(BatchListFileTest, ParsesEveryLineBreakKind) {
+  const struct {
+    const char* name;
+    std::string text;
+    Entries entries;
+  } cases[] = {
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"CR", "a\rb", {"a", "b"}},
+      {"last line without break", "a\r\nb", {"a", "b"}},
+      {"empty middle line", "a\r\n\r\nc\r\n", {"a", "", "c"}},
+      {"blanks kept", " a \r\n", {" a "}},
+      {"NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+      {"empty file", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseBatchList(c.text), c.entries);
+  }
+  EXPECT_EQ(BatchListText({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(BatchListText({}), "");
+}
+
+TEST(BatchListFileTest, SaveNamesTheFileTxt) {
+  EXPECT_EQ(BatchListFileName("/d/books.lst"), "/d/books.txt");
+  EXPECT_EQ(BatchListFileName("/d/books"), "/d/books.txt");
+  EXPECT_EQ(BatchListFileName("/d/books.txt"), "/d/books.txt");
+  EXPECT_EQ(BatchListFileName("/d.x/books"), "/d.x/books.txt");
+  EXPECT_EQ(BatchListFileName("/d/.hidden"), "/d/.hidden.txt");
+}
+
+TEST(BatchListFileTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
+  testing::TempFolder folder;
+  testing::RecordingPrompt prompt;
+  SourceList batch;
+  batch.Replace({"/a", "/b"});
+  const std::string other = testing::Put(folder, "books.txt", "keep me");
+  EXPECT_FALSE(Act_SaveBatchToTxtExecute(batch, folder / "books.lst", prompt));  // the prompt says No
+  EXPECT_EQ(testing::ReadFileBytes(other), "keep me");
+  EXPECT_TRUE(Act_SaveBatchToTxtExecute(batch, other, prompt));  // chosen itself: no question
+  EXPECT_EQ(testing::ReadFileBytes(other), "/a\r\n/b\r\n");
+
+  SourceList loaded;
+  loaded.Replace({"old"});
+  Act_OpenBatchFromTxtExecute(loaded, other);
+  EXPECT_EQ(loaded.entries, batch.entries);
+}
+
+TEST(BatchListFileTest, UnreadableOrUnwritableFilesFailWithTheirName) {
+  testing::TempFolder folder;
+  SourceList batch;
+  batch.Replace({"/keep"});
+  EXPECT_THROW(Act_OpenBatchFromTxtExecute(batch, folder / "missing.txt"), std::runtime_error);
+  EXPECT_THROW(Act_OpenBatchFromTxtExecute(batch, folder.Path().string()), std::runtime_error);
+  EXPECT_EQ(batch.entries, (Entries{"/keep"}));
+  try {
+    WriteBatchListFile(folder / "no/such/folder/list.txt", batch.entries);
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("list.txt"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace pellimore

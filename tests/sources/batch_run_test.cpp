@@ -1,0 +1,157 @@
+#include "sources/batch_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "reading/description_reader.h"
+#include "sources_support.h"
+
+namespace pellimore {
+namespace {
+
+using testing::Put;
+using testing::ReadFileBytes;
+using testing::SmallBook;
+
+class BatchRunTest : public ::testing::Test {
+ protected:
+  BatchRunTest() {
+    workspace.prompt = &prompt;
+    settings.mode = SaveMode::SaveToDir;
+    settings.E_Dir_To_Save = library.Slashed();
+    settings.ChBSubfolders = false;
+    settings.nameTemplate = NameTemplate::Transliterated;
+  }
+  std::string Book(const std::string& name, const std::string& last, const std::string& title) {
+    return Put(sources, name, SmallBook(last, title));
+  }
+
+  testing::TempFolder sources;
+  testing::TempFolder library;
+  testing::RecordingPrompt prompt;
+  Workspace workspace;
+  SaveSettings settings;
+};
+
+TEST_F(BatchRunTest, SavesEveryBookWithTheNewAuthorAndEndsOnTheLast) {
+  const std::vector<std::string> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
+                                            Book("3.fb2", "Clark", "Three")};
+  workspace.header.E_DI_LName = "Newman";
+  workspace.header.DocAuthor = DocAuthorChoice::Replace;
+  BatchRun run(workspace, settings, entries);
+  run.RunToEnd();
+  const BatchSummary& summary = run.Summary();
+  ASSERT_EQ(summary.saved.size(), 3u);
+  EXPECT_TRUE(summary.skipped.empty());
+  EXPECT_EQ(summary.saved[0].second, library / "Adams_J._One.fb2");
+  for (const auto& [source, written] : summary.saved) {
+    const std::string saved = ReadFileBytes(written);
+    EXPECT_NE(saved.find("<last-name>Newman</last-name>"), std::string::npos) << written;
+    EXPECT_EQ(saved.find("<nickname>maker</nickname>"), std::string::npos) << written;
+  }
+  EXPECT_EQ(workspace.header.CurrentFileName, entries[2]);
+}
+
+TEST_F(BatchRunTest, MissingEntriesAndCollisionsAreSkippedAndListed) {
+  const std::string first = Book("a/1.fb2", "Adams", "Same");
+  const std::string twin = Book("b/1.fb2", "Adams", "Same");  // another book, the same name
+  const std::string third = Book("3.fb2", "Clark", "Three");
+  const std::string gone = sources / "gone.fb2";
+  Put(library, "Adams_J._Same.fb2", "an older book in the library");
+  BatchRun run(workspace, settings, {first, gone, "", twin, third});
+  run.RunToEnd();
+  const BatchSummary& summary = run.Summary();
+  EXPECT_TRUE(summary.Succeeded());
+  ASSERT_EQ(summary.saved.size(), 2u);
+  EXPECT_EQ(summary.saved[1].first, third);
+  ASSERT_EQ(summary.skipped.size(), 3u);
+  EXPECT_EQ(summary.skipped[0].reason, SkipReason::Missing);
+  EXPECT_EQ(summary.skipped[1].reason, SkipReason::Missing);
+  EXPECT_EQ(summary.skipped[2].reason, SkipReason::Collision);
+  EXPECT_EQ(summary.skipped[2].path, twin);
+  // The first book's file is the one in the library.
+  EXPECT_NE(ReadFileBytes(library / "Adams_J._Same.fb2").find("Text of Same"), std::string::npos);
+  const std::string text = SummaryText(summary);
+  EXPECT_NE(text.find("Books: 5, saved: 2, skipped: 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("skipped (collision): " + twin), std::string::npos) << text;
+}
+
+TEST_F(BatchRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasWritten) {
+  const std::string one = Book("1.fb2", "Adams", "One");
+  const std::string two = Book("2.fb2", "Brown", "Two");
+  const std::string three = Book("3.fb2", "Clark", "Three");
+  std::filesystem::create_directory(library.Path() / "Brown_J._Two.fb2");  // the target is a folder
+  BatchRun run(workspace, settings, {one, two, three});
+  EXPECT_EQ(run.NextPath(), one);
+  run.Step();
+  EXPECT_EQ(run.Position(), 1u);
+  run.RunToEnd();
+  const BatchSummary& summary = run.Summary();
+  ASSERT_TRUE(summary.failure);
+  EXPECT_EQ(summary.failure->path, two);
+  EXPECT_EQ(summary.saved.size(), 1u);
+  EXPECT_EQ(summary.notProcessed, 1u);
+  EXPECT_TRUE(std::filesystem::exists(library / "Adams_J._One.fb2"));
+  EXPECT_FALSE(std::filesystem::exists(library / "Clark_J._Three.fb2"));
+  EXPECT_NE(SummaryText(summary).find("Stopped by a failure at " + two), std::string::npos);
+}
+
+TEST_F(BatchRunTest, EmptyTargetsAreSkippedAfterTheirMessage) {
+  settings.E_Dir_To_Save = library / "missing/";
+  const std::string one = Book("1.fb2", "Adams", "One");
+  BatchRun run(workspace, settings, {one, one});
+  run.RunToEnd();
+  EXPECT_EQ(run.Summary().skipped.size(), 2u);
+  EXPECT_EQ(run.Summary().skipped[0].reason, SkipReason::EmptyTarget);
+  EXPECT_EQ(prompt.messages.size(), 0u);  // the plain mode without the folder gives no message
+}
+
+TEST_F(BatchRunTest, StopEndsAfterTheCurrentBook) {
+  BatchRun run(workspace, settings, {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two")});
+  run.Step();
+  run.Stop();
+  EXPECT_TRUE(run.Finished());
+  EXPECT_TRUE(run.Summary().stoppedByUser);
+  EXPECT_EQ(run.Summary().saved.size(), 1u);
+  EXPECT_EQ(run.Summary().notProcessed, 1u);
+  BatchRun empty(workspace, settings, {});
+  EXPECT_TRUE(empty.Finished());
+}
+
+TEST_F(BatchRunTest, ReplaceSourceRunOverDuplicatesWritesEachBookOnce) {
+  settings.mode = SaveMode::ReplaceSource;
+  const std::string one = Book("1.fb2", "Adams", "One");
+  BatchRun run(workspace, settings, {one, one});
+  run.RunToEnd();
+  EXPECT_EQ(run.Summary().saved.size(), 1u);
+  ASSERT_EQ(run.Summary().skipped.size(), 1u);
+  EXPECT_EQ(run.Summary().skipped[0].reason, SkipReason::Collision);
+}
+
+TEST_F(BatchRunTest, PreviewNamesTargetsAndProblemsWithoutWriting) {
+  settings.ChBSubfolders = true;
+  settings.ChBZip = true;
+  const std::string one = Book("shelf/1.fb2", "Adams", "One");
+  const std::string twin = Book("shelf/2.fb2", "Adams", "One");
+  const std::string other = Book("3.fb2", "Clark", "Three");
+  const std::string text = Put(sources, "notes.txt", "plain");
+  const std::vector<BatchPlanEntry> plan =
+      PreviewBatch(workspace, settings, {one, sources / "gone.fb2", twin, other, text});
+  ASSERT_EQ(plan.size(), 5u);
+  const std::string shelf = library.Slashed() + sources.Path().filename().string() + "/shelf/";  // below /tmp/
+  EXPECT_EQ(plan[0].target, shelf + "Adams_J._One.fb2.zip");
+  EXPECT_FALSE(plan[0].problem);
+  EXPECT_EQ(plan[1].problem, SkipReason::Missing);
+  EXPECT_EQ(plan[2].problem, SkipReason::Collision);
+  EXPECT_FALSE(plan[3].problem);
+  EXPECT_EQ(plan[4].problem, SkipReason::NotABook);
+  EXPECT_TRUE(testing::FolderIsEmpty(library.Path()));
+  EXPECT_TRUE(prompt.messages.empty());
+
+  settings.E_Dir_To_Save.clear();
+  EXPECT_EQ(PreviewBatch(workspace, settings, {one})[0].problem, SkipReason::EmptyTarget);
+}
+
+}  // namespace
+}  // namespace pellimore

@@ -1,0 +1,139 @@
+#include "sources/library_walk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "sources/search_thread.h"
+#include "sources_support.h"
+
+namespace pellimore {
+namespace {
+
+using Entries = std::vector<std::string>;
+using Kind = FolderEntry::Kind;
+
+Entries Walk(const std::string& root, bool includeZip) {
+  LibraryWalk walk(true, includeZip);
+  walk.SearchFolder(WithTrailingBackslash(root), true);
+  std::sort(walk.FoundFiles.begin(), walk.FoundFiles.end());
+  return walk.FoundFiles;
+}
+
+TEST(LibraryWalkTest, IsBookFileLooksAtTheLastExtensionOnly) {
+  const struct {
+    const char* name;
+    bool withoutZip;
+    bool withZip;
+  } cases[] = {
+      {"a.fb2", true, true},      {"c.FB2", true, true},       {"b.ZIP", false, true},
+      {"book.fb2.zip", false, true}, {"fb2", false, false},    {"x.fb2.txt", false, false},
+      {".fb2", true, true},       {"a.fb", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LibraryWalk(true, false).IsBookFile(c.name), c.withoutZip);
+    EXPECT_EQ(LibraryWalk(true, true).IsBookFile(c.name), c.withZip);
+  }
+}
+
+TEST(LibraryWalkTest, ListsBooksUnderEveryFolderWithTheZipFlag) {
+  testing::TempFolder root;
+  const std::string a = testing::Put(root, "a.fb2");
+  const std::string b = testing::Put(root, "b.ZIP");
+  const std::string c = testing::Put(root, "deep/er/c.FB2");
+  const std::string hidden = testing::Put(root, ".hidden/d.fb2");
+  testing::Put(root, "notes.txt");
+  EXPECT_EQ(Walk(root.Path().string(), false), (Entries{hidden, a, c}));  // sorted by bytes
+  EXPECT_EQ(Walk(root.Path().string(), true), (Entries{hidden, a, b, c}));
+}
+
+TEST(LibraryWalkTest, SubFolderBooksComeWhereTheFolderWasMetAndFoldersAreReported) {
+  // An injected enumeration that returns root's x after... 2.fb2 after x.
+  const std::map<std::string, FolderListing> tree = {
+      {"/r/", {true, {}, {{"x", Kind::Folder}, {"2.fb2", Kind::File}}}},
+      {"/r/x", {true, {}, {{"1.fb2", Kind::File}, {"y", Kind::Folder}, {"3.fb2", Kind::File}}}},
+      {"/r/x/y", {true, {}, {{"4.fb2", Kind::File}}}},
+  };
+  LibraryWalk walk(true, false, [&](const std::string& folder) {
+    const auto found = tree.find(folder);
+    return found == tree.end() ? FolderListing{} : found->second;
+  });
+  Entries reported;
+  walk.onFolder = [&](const std::string& folder) { reported.push_back(folder); };
+  walk.SearchFolder("/r/", true);
+  EXPECT_EQ(walk.FoundFiles, (Entries{"/r/x/1.fb2", "/r/x/y/4.fb2", "/r/x/3.fb2", "/r/2.fb2"}));
+  EXPECT_EQ(reported, (Entries{"/r/x", "/r/x/y"}));
+
+  LibraryWalk flat(false, false, [&](const std::string& folder) { return tree.at(folder); });
+  flat.SearchFolder("/r/", false);
+  EXPECT_EQ(flat.FoundFiles, (Entries{"/r/2.fb2"}));
+}
+
+TEST(LibraryWalkTest, FollowsFolderLinksOnceAndEndsOnACycle) {
+  testing::TempFolder root;
+  const std::string book = testing::Put(root, "shelf/a.fb2");
+  std::filesystem::create_directory_symlink(root.Path(), root.Path() / "shelf" / "back");  // a cycle
+  testing::TempFolder outside;
+  const std::string far = testing::Put(outside, "far.fb2");
+  std::filesystem::create_directory_symlink(outside.Path(), root.Path() / "linked");
+  std::filesystem::create_symlink(root / "gone", root / "dangling.fb2");
+  const Entries found = Walk(root.Path().string(), false);
+  EXPECT_EQ(found, (Entries{root / "linked/far.fb2", book}));
+}
+
+TEST(LibraryWalkTest, UnreadableAndMissingFoldersContributeNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  testing::TempFolder root;
+  const std::string kept = testing::Put(root, "open/a.fb2");
+  testing::Put(root, "locked/b.fb2");
+  chmod((root / "locked").c_str(), 0);
+  const Entries found = Walk(root.Path().string(), false);
+  chmod((root / "locked").c_str(), 0755);
+  EXPECT_EQ(found, (Entries{kept}));
+  EXPECT_TRUE(Walk(root / "missing", false).empty());
+}
+
+TEST(LibraryWalkTest, StopEndsTheWalkAtTheNextEntry) {
+  std::atomic<bool> stop{false};
+  int listed = 0;
+  LibraryWalk walk(true, false, [&](const std::string&) {
+    ++listed;
+    return FolderListing{true, {}, {{"a.fb2", Kind::File}, {"sub", Kind::Folder}, {"b.fb2", Kind::File}}};
+  });
+  walk.stopRequested = &stop;
+  walk.onFolder = [&](const std::string&) { stop = true; };
+  walk.SearchFolder("/r/", true);
+  EXPECT_EQ(walk.FoundFiles, (Entries{"/r/a.fb2"}));
+  EXPECT_EQ(listed, 1);
+}
+
+TEST(SearchThreadTest, DeliversTheResultAndTheNewestFolder) {
+  testing::TempFolder root;
+  const std::string book = testing::Put(root, "sub/a.fb2");
+  TSearchThread thread(true, false, root.Path().string());
+  EXPECT_EQ(thread.RootPath(), root.Slashed());
+  for (int i = 0; i < 500 && !thread.Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(thread.Finished());
+  EXPECT_EQ(thread.TakeStatus(), root / "sub");
+  EXPECT_EQ(thread.TakeStatus(), std::nullopt);
+  EXPECT_EQ(thread.TakeResult(), (Entries{book}));
+}
+
+TEST(SearchThreadTest, DroppingARunningScanDoesNotWaitForIt) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  auto thread = std::make_unique<TSearchThread>(true, false, "/r", [release](const std::string&) {
+    while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return FolderListing{true, {}, {{"sub", Kind::Folder}}};
+  });
+  thread.reset();  // returns at once although the enumeration is blocked
+  *release = true;  // the worker then sees the stop and ends on its own
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+}  // namespace
+}  // namespace pellimore

@@ -1,0 +1,92 @@
+#include "sources/source_lists.h"
+
+#include <gtest/gtest.h>
+
+#include "sources/file_listing.h"
+#include "sources_support.h"
+
+namespace pellimore {
+namespace {
+
+Sources FiveCommonEntries() {
+  Sources sources;
+  sources.page = SourcePage::CommonList;
+  sources.common.Replace({"/a", "/b", "/c", "/d", "/e"});
+  return sources;
+}
+
+TEST(NavigationTest, NextAndPreviousStepWithoutWrapping) {
+  Sources sources = FiveCommonEntries();
+  EXPECT_EQ(Act_PrevExecute(sources), "");  // nothing selected: nothing to open
+  EXPECT_EQ(sources.common.selected, -1);
+  EXPECT_EQ(Act_nextExecute(sources), "/a");  // from none: the first
+  EXPECT_EQ(Act_nextExecute(sources), "/b");
+  EXPECT_EQ(Act_nextExecute(sources), "/c");
+  EXPECT_EQ(Act_PrevExecute(sources), "/b");
+  sources.common.selected = 4;
+  EXPECT_EQ(Act_nextExecute(sources), "/e");  // the last reopens
+  sources.common.selected = 0;
+  EXPECT_EQ(Act_PrevExecute(sources), "/a");  // the first reopens
+}
+
+TEST(NavigationTest, EmptyListOpensNothing) {
+  Sources sources;
+  sources.page = SourcePage::BatchList;
+  EXPECT_EQ(Act_nextExecute(sources), "");
+  EXPECT_EQ(Act_PrevExecute(sources), "");
+  EXPECT_EQ(sources.batch.selected, -1);
+}
+
+TEST(NavigationTest, EachPageWalksItsOwnSelectionAndFilesJoinTheFolder) {
+  Sources sources = FiveCommonEntries();
+  sources.files.folder = "/lib";
+  sources.files.names.Replace({"x.fb2", "y.fb2"});
+  sources.files.names.selected = 0;
+  sources.common.selected = 2;
+  sources.page = SourcePage::Files;
+  EXPECT_EQ(Act_nextExecute(sources), "/lib/y.fb2");
+  EXPECT_EQ(sources.common.selected, 2);
+  sources.page = SourcePage::CommonList;
+  EXPECT_EQ(sources.CurrentSourceEntry(), "/c");
+  sources.files.folder = "/";
+  EXPECT_EQ(sources.CurrentEntry(SourcePage::Files), "/y.fb2");
+}
+
+TEST(NavigationTest, ReplacingAListClearsItsSelection) {
+  Sources sources = FiveCommonEntries();
+  sources.common.selected = 3;
+  sources.common.Replace({"/z"});
+  EXPECT_EQ(Act_nextExecute(sources), "/z");
+}
+
+TEST(FileListingTest, MasksMatchCaseInsensitivelyAndStarDotStarTakesEverything) {
+  const struct {
+    const char* name;
+    const char* mask;
+    bool matches;
+  } cases[] = {
+      {"a.fb2", "*.fb2;*.zip", true},  {"A.FB2", "*.fb2;*.zip", true}, {"b.Zip", "*.fb2;*.zip", true},
+      {"c.txt", "*.fb2;*.zip", false}, {"book.fb2.zip", "*.zip", true}, {"book.fb2.zip", "*.fb2", false},
+      {"fb2", "*.fb2", false},         {"README", "*.*", true},         {"x.fb2", ";;*.fb2;", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.mask);
+    EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches);
+  }
+}
+
+TEST(FileListingTest, ListsOrdinaryVisibleFilesSortedWithoutFolders) {
+  testing::TempFolder folder;
+  for (const char* name : {"b.fb2", "A.fb2", "c.ZIP", ".hidden.fb2", "note.txt"}) testing::Put(folder, name);
+  std::filesystem::create_directory(folder.Path() / "dir.fb2");
+  std::filesystem::create_symlink(folder / "b.fb2", folder / "link.fb2");
+  std::filesystem::create_symlink(folder / "gone.fb2", folder / "dangling.fb2");
+  EXPECT_EQ(ListMatchingFiles(folder.Path().string(), "*.fb2;*.zip"),
+            (std::vector<std::string>{"A.fb2", "b.fb2", "c.ZIP", "link.fb2"}));
+  EXPECT_EQ(ListMatchingFiles(folder.Path().string(), "*.zip"), (std::vector<std::string>{"c.ZIP"}));
+  EXPECT_EQ(ListSubFolders(folder.Path().string()), (std::vector<std::string>{"dir.fb2"}));
+  EXPECT_TRUE(ListMatchingFiles(folder / "missing", "*.*").empty());
+}
+
+}  // namespace
+}  // namespace pellimore
