@@ -137,3 +137,48 @@ TEST(SearchThreadTest, DroppingARunningScanDoesNotWaitForIt) {
 
 }  // namespace
 }  // namespace pellimore
+
+#include "sources/library_folder.h"
+
+namespace pellimore {
+namespace {
+
+class AnsweringPrompt : public testing::RecordingPrompt {
+ public:
+  bool AskYesNo(std::string_view text) override {
+    questions.emplace_back(text);
+    return yes;
+  }
+  std::vector<std::string> questions;
+  bool yes = false;
+};
+
+TEST(SelectDirTest, AsksBeforeCreatingATypedFolder) {
+  testing::TempFolder root;
+  AnsweringPrompt prompt;
+  prompt.folderAnswer = root / "new/shelf";
+  EXPECT_EQ(SpeedButton4Click(prompt, "/start"), std::nullopt);  // declined
+  EXPECT_EQ(prompt.questions, (Entries{"The specified directory does not exist. Create it?"}));
+  EXPECT_FALSE(std::filesystem::exists(root / "new"));
+  prompt.yes = true;
+  EXPECT_EQ(SpeedButton4Click(prompt, "/start"), root / "new/shelf/");
+  EXPECT_TRUE(std::filesystem::is_directory(root / "new/shelf"));
+  EXPECT_EQ(prompt.folderRequests, (Entries{"/start", "/start"}));
+
+  prompt.folderAnswer = root.Slashed();  // an existing folder: no question, no second "/"
+  EXPECT_EQ(SpeedButton4Click(prompt, "/"), root.Slashed());
+  EXPECT_EQ(prompt.questions.size(), 2u);
+  prompt.folderAnswer.reset();
+  EXPECT_EQ(SpeedButton4Click(prompt, "/"), std::nullopt);
+
+  testing::Put(root, "file");
+  prompt.folderAnswer = root / "file/sub";  // below a file: cannot be created
+  EXPECT_EQ(SpeedButton4Click(prompt, "/"), std::nullopt);
+  EXPECT_EQ(prompt.messages.size(), 1u);
+  EXPECT_TRUE(IsScannableFolder(root.Path().string()));
+  EXPECT_FALSE(IsScannableFolder(root / "file"));
+  EXPECT_FALSE(IsScannableFolder(""));
+}
+
+}  // namespace
+}  // namespace pellimore
