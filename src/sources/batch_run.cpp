@@ -109,6 +109,7 @@ BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std
 std::string BatchRun::NextPath() const { return m_finished ? std::string() : m_entries[m_next]; }
 
 void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target) {
+  m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonText(reason)};
   m_summary.skipped.push_back({path, reason, std::move(target)});
 }
 
@@ -145,9 +146,11 @@ void BatchRun::Step() {
           const SaveResult result = SaveOpenBook(m_workspace, m_settings, SaveTarget::Chosen(target));
           m_written.insert(TargetKey(written));
           m_summary.saved.emplace_back(path, result.writtenPath);
+          m_last = {BatchEntryResult::Kind::Saved, result.writtenPath, "saved"};
         }
       } catch (const std::exception& failure) {
         m_summary.failure = BatchFailure{path, failure.what()};
+        m_last = {BatchEntryResult::Kind::Failed, {}, failure.what()};
         Finish();
         return;
       }

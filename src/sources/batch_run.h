@@ -63,6 +63,13 @@ struct BatchSummary {
 // The summary as plain lines of text, for the run window and the command line.
 std::string SummaryText(const BatchSummary& summary);
 
+// What became of one entry of a run.
+struct BatchEntryResult {
+  enum class Kind { Saved, Skipped, Failed } kind = Kind::Saved;
+  std::string target;   // the file written, or the colliding target
+  std::string note;     // "saved", the skip reason, or the failure's text
+};
+
 // The batch run: every entry opened and saved as "Save" does, one entry per Step, so a caller
 // can show progress between books and stop after the current one. A missing file, a book
 // without a target and a target an earlier entry of this run already wrote are skipped and
@@ -82,6 +89,8 @@ class BatchRun {
   void Stop();
   void RunToEnd();
   const BatchSummary& Summary() const { return m_summary; }
+  // The entry the last Step processed.
+  const BatchEntryResult& LastResult() const { return m_last; }
 
  private:
   void Skip(const std::string& path, SkipReason reason, std::string target = {});
@@ -94,6 +103,7 @@ class BatchRun {
   bool m_finished = false;
   std::set<std::string> m_written;
   BatchSummary m_summary;
+  BatchEntryResult m_last;
 };
 
 // Whether path names an ordinary file (links followed).

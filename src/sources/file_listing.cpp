@@ -43,9 +43,9 @@ std::vector<std::string> ListVisible(const std::string& folder, EntryKind wanted
 
 const std::vector<FileFilter>& FileFilters() {
   static const std::vector<FileFilter> filters = {
-      {"All supported files (*.fb2;*.zip)", "*.fb2;*.zip"},
+      {"All supported files (*.fb2;*.zip;*.fbz)", "*.fb2;*.zip;*.fbz"},
       {"Fiction Book files (*.fb2)", "*.fb2"},
-      {"Zip files (*.zip)", "*.zip"},
+      {"Zip files (*.zip;*.fbz)", "*.zip;*.fbz"},
       {"All files (*.*)", "*.*"},
   };
   return filters;

@@ -26,7 +26,7 @@ enum class SourcePage { Files = 0, CommonList = 1, BatchList = 2 };
 // The "Files" page: the folder shown, the mask of the filter box and the names listed.
 struct FilesList {
   std::string folder;  // no final "/" except for the root
-  std::string mask = "*.fb2;*.zip";
+  std::string mask = "*.fb2;*.zip;*.fbz";
   SourceList names;    // file names of folder, sorted
   bool listed = false; // names reflect folder and mask
 };

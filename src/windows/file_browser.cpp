@@ -5,31 +5,6 @@
 
 namespace pellimore {
 
-const std::vector<FileFilter>& FileFilters() {
-  static const std::vector<FileFilter> filters = {
-      {QStringLiteral("All supported files (*.fb2;*.zip;*.fbz)"), QStringLiteral("*.fb2;*.zip;*.fbz")},
-      {QStringLiteral("Fiction Book files (*.fb2)"), QStringLiteral("*.fb2")},
-      {QStringLiteral("Zip files (*.zip;*.fbz)"), QStringLiteral("*.zip;*.fbz")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
-  };
-  return filters;
-}
-
-QStringList ListBookFiles(const QString& folder, const QString& mask) {
-  QStringList patterns = mask.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  // "*.*" stands for every file, also those without a point in their names.
-  for (QString& pattern : patterns) {
-    if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
-  }
-  const QDir dir(folder);
-  return dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
-QStringList ListSubFolders(const QString& folder) {
-  const QDir dir(folder);
-  return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-}
-
 QStringList VolumeRoots() {
   QStringList roots{QDir::rootPath()};
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {

@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QCheckBox>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "reading/encoding.h"
 #include "reading/header_record.h"
@@ -23,11 +25,12 @@
 #include "ui_body_page.h"
 #include "ui_common_list_page.h"
 #include "ui_description_page.h"
-#include "ui_files_page.h"
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
+#include "windows/batch_list_page_widget.h"
+#include "windows/common_list_page_widget.h"
 #include "windows/field_rules.h"
-#include "windows/file_browser.h"
+#include "windows/files_page_widget.h"
 #include "windows/modern_look.h"
 #include "windows/program_icon.h"
 #include "windows/text_bridge.h"
@@ -53,9 +56,6 @@ const char* const kCharsetFieldNames[] = {
 TForm1::TForm1(const AppFolders& folders, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TForm1>()),
-      filesPage(std::make_unique<Ui::FilesPage>()),
-      commonPage(std::make_unique<Ui::CommonListPage>()),
-      batchPage(std::make_unique<Ui::BatchListPage>()),
       descriptionPage(std::make_unique<Ui::DescriptionPage>()),
       bodyPage(std::make_unique<Ui::BodyPage>()),
       settingsPage(std::make_unique<Ui::SettingsPage>()),
@@ -71,7 +71,6 @@ TForm1::TForm1(const AppFolders& folders, QWidget* parent)
   SetUpMenus();
   SetUpToolBars();
   SetUpStatusBar();
-  SetUpFileBrowser();
   ConnectControls();
   m_fieldRules = new FieldRules(*this);
   // The client area below the menu is 840 x 672 at design size.
@@ -98,9 +97,17 @@ void TForm1::SetUpPages() {
   font.setPixelSize(11);
   setFont(font);
 
-  filesPage->setupUi(ui->TabSheet3);
-  commonPage->setupUi(ui->TabSheet4);
-  batchPage->setupUi(ui->TabSheet7);
+  const auto placePage = [](QWidget* sheet, QWidget* page) {
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+  };
+  m_filesPage = new FilesPageWidget(m_sources.files, ui->TabSheet3);
+  placePage(ui->TabSheet3, m_filesPage);
+  m_commonPage = new CommonListPageWidget(m_sources.common, m_prompt, ui->TabSheet4);
+  placePage(ui->TabSheet4, m_commonPage);
+  m_batchPage = new BatchListPageWidget(m_sources.batch, ui->TabSheet7);
+  placePage(ui->TabSheet7, m_batchPage);
   descriptionPage->setupUi(ui->TabSheet1);
   bodyPage->setupUi(ui->TabSheet5);
   settingsPage->setupUi(ui->TabSheet6);
@@ -112,17 +119,10 @@ void TForm1::SetUpPages() {
   bodyPage->Splitter1->setSizes({177, 400});
   bodyPage->Splitter1->setStretchFactor(1, 1);
   bodyPage->SpeedButton3->setIcon(WindowIcon("load-body"));
-  commonPage->SpeedButton2->setIcon(WindowIcon("refresh"));
   ui->SBNewHead->setIcon(WindowIcon("new-header"));
 
   for (const std::string& entry : CharsetEntries()) ui->ComboBox2->addItem(WorkingToQString(entry));
-  for (const FileFilter& filter : FileFilters()) filesPage->FilterComboBox1->addItem(filter.caption);
   FillCodePageList();
-  for (QComboBox* box : {filesPage->FilterComboBox1, filesPage->DriveComboBox1}) {
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(8);
-  }
-  m_fileMask = FileFilters().front().mask;
 
   for (const auto& [name, member] : HeaderTextFields()) {
     const QString objectName = QLatin1String(name);
@@ -256,9 +256,9 @@ void TForm1::SetUpToolBars() {
   };
   ToolBar1 = makeToolBar("ToolBar1", ui->PanelToolBar1,
                          {"Act_GetFile", "Act_View", "", "Act_AddToBatch", "Act_AddAllToBatch"});
-  ToolBar4 = makeToolBar("ToolBar4", batchPage->PanelToolBar4,
+  ToolBar4 = makeToolBar("ToolBar4", m_batchPage->controls().PanelToolBar4,
                          {"Act_OpenBatchFromTxt", "Act_SaveBatchToTxt", "", "Act_DelFromBatch",
-                          "Act_ClearBatch", "", "Act_StartBatch"});
+                          "Act_ClearBatch", "", "Act_PreviewBatch", "Act_StartBatch"});
 }
 
 void TForm1::SetUpStatusBar() {
@@ -313,10 +313,23 @@ void TForm1::ConnectControls() {
   connect(ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
   connect(ui->ChBFix, &QCheckBox::clicked, this, &TForm1::ChBFixClick);
 
-  for (QListWidget* list : {filesPage->FileListBox1, commonPage->ListBox1, batchPage->ListBox2}) {
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
+  onTriggered("Act_AddToBatch", &TForm1::Act_AddToBatchExecute);
+  onTriggered("Act_AddAllToBatch", &TForm1::Act_AddAllToBatchExecute);
+  onTriggered("Act_DelFromBatch", &TForm1::Act_DelFromBatchExecute);
+  onTriggered("Act_ClearBatch", &TForm1::Act_ClearBatchExecute);
+  onTriggered("Act_SaveBatchToTxt", &TForm1::Act_SaveBatchToTxtExecute);
+  onTriggered("Act_OpenBatchFromTxt", &TForm1::Act_OpenBatchFromTxtExecute);
+  onTriggered("Act_StartBatch", &TForm1::Act_StartBatchExecute);
+  onTriggered("Act_PreviewBatch", &TForm1::Act_PreviewBatchExecute);
+  connect(m_batchPage, &BatchListPageWidget::deletePressed, this, &TForm1::Act_DelFromBatchExecute);
+  connect(m_commonPage, &CommonListPageWidget::statusText, this, &TForm1::ShowStatusText);
+
+  const std::pair<QListView*, SourcePage> lists[] = {{m_filesPage->fileList(), SourcePage::Files},
+                                                     {m_commonPage->commonList(), SourcePage::CommonList},
+                                                     {m_batchPage->batchList(), SourcePage::BatchList}};
+  for (const auto& [list, page] : lists) {
     list->installEventFilter(this);
-    connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { OpenFromList(list); });
+    connect(list, &QListView::doubleClicked, this, [this, page = page] { OpenFromList(page); });
   }
   qApp->installEventFilter(this);
 }
@@ -371,12 +384,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() == QEvent::KeyPress) {
-    auto* list = qobject_cast<QListWidget*>(watched);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (list && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        (list == filesPage->FileListBox1 || list == commonPage->ListBox1 || list == batchPage->ListBox2)) {
-      OpenFromList(list);
-      return true;  // swallowed: no beep, no further handling
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const std::pair<QObject*, SourcePage> lists[] = {{m_filesPage->fileList(), SourcePage::Files},
+                                                       {m_commonPage->commonList(), SourcePage::CommonList},
+                                                       {m_batchPage->batchList(), SourcePage::BatchList}};
+      for (const auto& [list, page] : lists) {
+        if (watched != list) continue;
+        OpenFromList(page);
+        return true;  // swallowed: no beep, no further handling
+      }
     }
   }
   return QMainWindow::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "reading/workspace.h"
 #include "settings/app_files.h"
 #include "settings/window_settings.h"
+#include "sources/source_lists.h"
 #include "windows/modal_dialogs.h"
 #include "windows/qt_user_prompt.h"
 #include "writing/save_settings.h"
@@ -19,15 +21,12 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QToolBar;
 
 namespace Ui {
 class TForm1;
-class FilesPage;
-class CommonListPage;
-class BatchListPage;
 class DescriptionPage;
 class BodyPage;
 class SettingsPage;
@@ -36,6 +35,10 @@ class SettingsPage;
 namespace pellimore {
 
 class FieldRules;
+class FilesPageWidget;
+class CommonListPageWidget;
+class BatchListPageWidget;
+class BatchRunWindow;
 
 // The main window: the file sources on the left, the header fields, body, settings and
 // code-page box on the right. The core's Workspace and SaveSettings are the model; the window
@@ -57,14 +60,25 @@ class TForm1 : public QMainWindow {
   QAction* action(const QString& name) const;
 
   // The folder shown on the "Files" page; choosing one also makes it the working folder.
-  QString currentFolder() const { return m_currentFolder; }
+  QString currentFolder() const;
   void ChooseFolder(const QString& folder);
   // A book named on the command line: its folder is shown on the "Files" page with the book
   // selected, and the book is opened. A folder is shown; anything else is reported.
   void OpenFromCommandLine(const QString& path);
-  // The current entry of a list of the left pane: a full path, or empty.
-  QString CurrentEntry(QListWidget* list) const;
-  QListWidget* SourceList() const;
+  // Shows the file's folder on the "Files" page and selects the file there; false when the
+  // file is not listed.
+  bool SelectFileInFilesPage(const QString& path);
+  // The lists of the left pane. After changing them, ShowSourceLists shows them again.
+  pellimore::Sources& sources() { return m_sources; }
+  void ShowSourceLists();
+  // The current entry of a page's list: a full path, or empty.
+  QString CurrentEntry(SourcePage page);
+  SourcePage ShownPage() const;
+  FilesPageWidget* filesPage() const { return m_filesPage; }
+  CommonListPageWidget* commonListPage() const { return m_commonPage; }
+  BatchListPageWidget* batchListPage() const { return m_batchPage; }
+  // The batch run window while it is open.
+  BatchRunWindow* runWindow() const { return m_runWindow; }
   // What shut-down stores: the controls' state, the user's latest edits included.
   WindowSettings SettingsFromControls();
   // Stores the controls in the settings file (done at destruction); a failure is shown.
@@ -88,7 +102,6 @@ class TForm1 : public QMainWindow {
   void SetUpMenus();
   void SetUpToolBars();
   void SetUpStatusBar();
-  void SetUpFileBrowser();
   void ConnectControls();
   void FormCreate();
   void LoadSettings();
@@ -110,19 +123,25 @@ class TForm1 : public QMainWindow {
   void ReadModel();
   // Writes the edits back, runs a core command, shows the model again; a failure's text is
   // shown in a message box.
-  template <class Command>
-  void RunCommand(Command&& command);
+  void RunCommand(const std::function<void()>& command);
   void ShowFailure(const char* what);
 
-  // The "Files" page.
-  void RefillFolderList();
-  void RefillFileList();
-  void FilterComboBox1Change(int index);
-  void DriveComboBox1Change(int index);
+  // The lists of the left pane.
+  void ReadSourceLists();
+  void ShowStatusText(const QString& text);
+  void Act_AddToBatchExecute();
+  void Act_AddAllToBatchExecute();
+  void Act_DelFromBatchExecute();
+  void Act_ClearBatchExecute();
+  void Act_SaveBatchToTxtExecute();
+  void Act_OpenBatchFromTxtExecute();
+  void Act_StartBatchExecute();
+  void Act_PreviewBatchExecute();
+  BatchRunWindow* OpenRunWindow();
 
   // Commands.
-  void OpenBook(const QString& path);
-  void OpenFromList(QListWidget* list);
+  void OpenBook(const std::string& path);
+  void OpenFromList(SourcePage page);
   void Act_GetFileExecute();
   void Act_GoEditExecute();
   void Act_BeginEditExecute();
@@ -154,9 +173,6 @@ class TForm1 : public QMainWindow {
   bool IsWindowShortcut(const QKeySequence& key) const;
 
   std::unique_ptr<Ui::TForm1> ui;
-  std::unique_ptr<Ui::FilesPage> filesPage;
-  std::unique_ptr<Ui::CommonListPage> commonPage;
-  std::unique_ptr<Ui::BatchListPage> batchPage;
   std::unique_ptr<Ui::DescriptionPage> descriptionPage;
   std::unique_ptr<Ui::BodyPage> bodyPage;
   std::unique_ptr<Ui::SettingsPage> settingsPage;
@@ -166,6 +182,11 @@ class TForm1 : public QMainWindow {
   QtUserPrompt m_prompt;
   Workspace m_workspace;
   pellimore::SaveSettings m_saveSettings;
+  pellimore::Sources m_sources;
+  FilesPageWidget* m_filesPage = nullptr;
+  CommonListPageWidget* m_commonPage = nullptr;
+  BatchListPageWidget* m_batchPage = nullptr;
+  BatchRunWindow* m_runWindow = nullptr;
   bool ModernLook = false;
   bool m_shown = false;
 
@@ -181,8 +202,6 @@ class TForm1 : public QMainWindow {
   int m_localeCodePage = 0;  // the working code page when the window was made: the locale's
   FieldRules* m_fieldRules = nullptr;
 
-  QString m_currentFolder;
-  QString m_fileMask;
   CharsetId m_fontCharset = DEFAULT_CHARSET;
   std::vector<std::pair<QLineEdit*, std::string HeaderRecord::*>> m_textFields;
   std::vector<QWidget*> m_charsetFields;

@@ -26,6 +26,7 @@
 #include "ui_description_page.h"
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
+#include "windows/common_list_page_widget.h"
 #include "windows/main_window.h"
 #include "windows/text_bridge.h"
 
@@ -168,7 +169,7 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::ApplySettings(const WindowSettings& settings) {
-  commonPage->E_Path->setText(PathToQString(settings.LibPath));
+  m_commonPage->setLibraryFolder(settings.LibPath);
   ui->PageControl2->setCurrentIndex(settings.tabIndex);
 
   HeaderRecord& header = m_workspace.header;
@@ -189,7 +190,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
   box.RadioButton1TabStop = box.RadioButton1;
   box.RadioButton2TabStop = box.RadioButton2;
   box.ChBFix = settings.FixCodePage;
-  commonPage->CHZip->setChecked(settings.CommZip);
+  m_commonPage->controls().CHZip->setChecked(settings.CommZip);
   UpdateFixState(m_workspace);
 }
 
@@ -197,7 +198,7 @@ WindowSettings TForm1::SettingsFromControls() {
   ReadModel();
   WindowSettings settings;
   const HeaderRecord& header = m_workspace.header;
-  settings.LibPath = QStringToPath(commonPage->E_Path->text());
+  settings.LibPath = m_commonPage->libraryFolder();
   settings.tabIndex = ui->PageControl2->currentIndex();
   settings.fname = header.E_DI_FName;
   settings.lname = header.E_DI_LName;
@@ -209,7 +210,7 @@ WindowSettings TForm1::SettingsFromControls() {
   settings.save = m_saveSettings;
   settings.RBCode = m_workspace.codePage.RadioButton1;
   settings.FixCodePage = m_workspace.codePage.ChBFix;
-  settings.CommZip = commonPage->CHZip->isChecked();
+  settings.CommZip = m_commonPage->controls().CHZip->isChecked();
   if (WorkingCodePage() != m_localeCodePage) settings.CodePage = WorkingCodePage();
   return settings;
 }

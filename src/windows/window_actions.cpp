@@ -37,6 +37,7 @@ const std::vector<ActionEntry>& ActionList2Entries() {
       {"Act_OpenBatchFromTxt", "Open from file", {}},
       {"Act_StartBatch", "Start", {}},
       {"Act_AddAllToBatch", "Add all to batch", {}},
+      {"Act_PreviewBatch", "Preview", {}},
   };
   return entries;
 }

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,8 +26,7 @@ class CodePageTest : public QObject {
   }
 
   static void Open(TForm1& window, const QString& name) {
-    auto* files = Find<QListWidget>(window, "FileListBox1");
-    files->setCurrentItem(files->findItems(name, Qt::MatchExactly).value(0));
+    SelectText(ListView(window, "FileListBox1"), name);
     window.action(QStringLiteral("Act_GetFile"))->trigger();
   }
 

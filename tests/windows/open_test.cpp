@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 
 #include "window_test_support.h"
-#include "windows/file_browser.h"
 
 namespace pellimore::test {
 
@@ -39,9 +38,7 @@ class OpenTest : public QObject {
     window->ChooseFolder(m_folder.path());
     return window;
   }
-  static QListWidget* List(const TForm1& window, const char* name) {
-    return window.findChild<QListWidget*>(QLatin1String(name));
-  }
+  static QListView* List(const TForm1& window, const char* name) { return ListView(window, name); }
   static QTabWidget* Pages(const TForm1& window, const char* name) {
     return window.findChild<QTabWidget*>(QLatin1String(name));
   }
@@ -57,31 +54,20 @@ class OpenTest : public QObject {
     QDir(m_folder.path()).mkdir(QStringLiteral("sub.fb2"));
   }
 
-  void listsOrdinaryMatchingFilesByName() {
-    QTemporaryDir folder;
-    for (const char* name : {"b.fb2", "A.FB2", "c.zip", "d.txt", ".hidden.fb2", "e"}) {
-      WriteFile(folder.path(), QLatin1String(name), "x");
-    }
-    QDir(folder.path()).mkdir(QStringLiteral("f.fb2"));
-    QCOMPARE(ListBookFiles(folder.path(), QStringLiteral("*.fb2;*.zip")),
-             QStringList({QStringLiteral("A.FB2"), QStringLiteral("b.fb2"), QStringLiteral("c.zip")}));
-    QCOMPARE(ListBookFiles(folder.path(), QStringLiteral("*.*")).size(), 5);
-  }
-
   void choosingAFolderMakesItTheWorkingFolder() {
     auto window = WindowOnFolder();
     QCOMPARE(QDir::currentPath(), QDir(m_folder.path()).canonicalPath());
-    QListWidget* files = List(*window, "FileListBox1");
-    QCOMPARE(files->count(), 5);
-    QCOMPARE(files->item(0)->text(), QStringLiteral("book1.fb2"));
+    QListView* files = List(*window, "FileListBox1");
+    QCOMPARE(RowCount(files), 5);
+    QCOMPARE(RowText(files, 0), QStringLiteral("book1.fb2"));
     // "Zip files (*.zip;*.fbz)" hides the books; "All files (*.*)" shows the notes too.
     auto* filter = window->findChild<QComboBox*>(QStringLiteral("FilterComboBox1"));
     filter->setCurrentIndex(2);
     emit filter->activated(2);
-    QCOMPARE(files->count(), 0);
+    QCOMPARE(RowCount(files), 0);
     filter->setCurrentIndex(3);
     emit filter->activated(3);
-    QCOMPARE(files->count(), 6);
+    QCOMPARE(RowCount(files), 6);
   }
 
   void enterOnAFolderOpensIt() {
@@ -93,22 +79,22 @@ class OpenTest : public QObject {
     folders->setFocus();
     QTest::keyClick(folders, Qt::Key_Return);
     QCOMPARE(QDir::currentPath(), QDir(m_folder.path()).canonicalPath() + QStringLiteral("/sub.fb2"));
-    QCOMPARE(window->findChild<QListWidget*>(QStringLiteral("FileListBox1"))->count(), 0);
+    QCOMPARE(RowCount(List(*window, "FileListBox1")), 0);
   }
 
   void enterInTheFileListOpensAndLandsInTheTitle() {
     auto window = WindowOnFolder();
     Pages(*window, "PageControl1")->setCurrentIndex(2);
-    QListWidget* files = List(*window, "FileListBox1");
-    files->setCurrentRow(1);
+    QListView* files = List(*window, "FileListBox1");
+    SetRow(files, 1);
     files->setFocus();
-    QSignalSpy reachedTheList(files, &QListWidget::activated);
+    QSignalSpy reachedTheList(files, &QListView::activated);
     QTest::keyClick(files, Qt::Key_Return);
     QCOMPARE(reachedTheList.count(), 0);
     QCOMPARE(Title(*window), QStringLiteral("Book2"));
     QCOMPARE(Pages(*window, "PageControl1")->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("E_TI_BookTitle"));
-    QCOMPARE(files->currentRow(), 1);
+    QCOMPARE(Row(files), 1);
     auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
     QCOMPARE(panel->text(), m_books[1]);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
@@ -128,13 +114,13 @@ class OpenTest : public QObject {
     QFETCH(int, page);
     QFETCH(QString, list);
     auto window = WindowOnFolder();
-    List(*window, "ListBox1")->addItems(m_books);
-    List(*window, "ListBox2")->addItems(m_books);
+    FillList(*window, SourcePage::CommonList, m_books);
+    FillList(*window, SourcePage::BatchList, m_books);
     Pages(*window, "PageControl2")->setCurrentIndex(page);
     Pages(*window, "PageControl1")->setCurrentIndex(1);
-    auto* clicked = window->findChild<QListWidget*>(list);
+    auto* clicked = window->findChild<QListView*>(list);
     QApplication::processEvents();
-    const QRect row = clicked->visualItemRect(clicked->item(3));
+    const QRect row = clicked->visualRect(clicked->model()->index(3, 0));
     // A real double click: the first click selects, the second one is the double click.
     QTest::mouseClick(clicked->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(clicked->viewport(), Qt::LeftButton, {}, row.center());
@@ -155,11 +141,11 @@ class OpenTest : public QObject {
     QFETCH(int, page);
     QFETCH(QString, expected);
     auto window = WindowOnFolder();
-    List(*window, "FileListBox1")->setCurrentRow(2);
-    List(*window, "ListBox1")->addItems(m_books);
-    List(*window, "ListBox1")->setCurrentRow(3);
-    List(*window, "ListBox2")->addItems(m_books);
-    List(*window, "ListBox2")->setCurrentRow(4);
+    SetRow(List(*window, "FileListBox1"), 2);
+    FillList(*window, SourcePage::CommonList, m_books);
+    SetRow(List(*window, "ListBox1"), 3);
+    FillList(*window, SourcePage::BatchList, m_books);
+    SetRow(List(*window, "ListBox2"), 4);
     Pages(*window, "PageControl2")->setCurrentIndex(page);
     Pages(*window, "PageControl1")->setCurrentIndex(1);
     auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
@@ -180,8 +166,8 @@ class OpenTest : public QObject {
 
   void nextAndPreviousWalkTheFileList() {
     auto window = WindowOnFolder();
-    QListWidget* files = List(*window, "FileListBox1");
-    files->setCurrentRow(0);
+    QListView* files = List(*window, "FileListBox1");
+    SetRow(files, 0);
     auto* title = window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"));
     title->setFocus();
     for (const char* expected : {"Book2", "Book3", "Book4"}) {
@@ -195,21 +181,21 @@ class OpenTest : public QObject {
 
   void theWalkStopsAtBothEndsAndReopens() {
     auto window = WindowOnFolder();
-    QListWidget* files = List(*window, "FileListBox1");
+    QListView* files = List(*window, "FileListBox1");
     auto* title = window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"));
-    files->setCurrentRow(4);
+    SetRow(files, 4);
     window->action(QStringLiteral("Act_next"))->trigger();
     QCOMPARE(Title(*window), QStringLiteral("Book5"));
     // Typed changes are lost when the last entry is opened again.
     title->setText(QStringLiteral("typed"));
     title->setModified(true);
     window->action(QStringLiteral("Act_next"))->trigger();
-    QCOMPARE(files->currentRow(), 4);
+    QCOMPARE(Row(files), 4);
     QCOMPARE(Title(*window), QStringLiteral("Book5"));
 
-    files->setCurrentRow(0);
+    SetRow(files, 0);
     window->action(QStringLiteral("Act_Prev"))->trigger();
-    QCOMPARE(files->currentRow(), 0);
+    QCOMPARE(Row(files), 0);
     QCOMPARE(Title(*window), QStringLiteral("Book1"));
   }
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ class SaveTest : public QObject {
   std::unique_ptr<TForm1> WindowWithBook() {
     auto window = MakeWindow();
     window->ChooseFolder(m_folder->path());
-    Find<QListWidget>(*window, "FileListBox1")->setCurrentRow(0);
+    SetRow(ListView(*window, "FileListBox1"), 0);
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     return window;
   }

@@ -12,6 +12,12 @@
 
 #include "windows/text_bridge.h"
 
+#include <QListView>
+#include <QItemSelectionModel>
+
+#include "windows/source_list_model.h"
+#include "windows/text_bridge.h"
+
 namespace pellimore::test {
 
 QString WriteZip(const QString& folder, const QString& name, const QString& entry, const QByteArray& bytes) {
@@ -36,6 +42,36 @@ QStringList ZipEntryNames(const QString& archive) {
   }
   zip_discard(zip);
   return names;
+}
+
+QListView* ListView(const TForm1& window, const char* name) {
+  return window.findChild<QListView*>(QLatin1String(name));
+}
+
+int RowCount(const QListView* list) { return list->model()->rowCount(); }
+
+QString RowText(const QListView* list, int row) {
+  return list->model()->index(row, 0).data().toString();
+}
+
+int Row(const QListView* list) { return SelectedRow(list); }
+
+void SetRow(QListView* list, int row) { SelectRow(list, row); }
+
+bool SelectText(QListView* list, const QString& text) {
+  for (int row = 0; row < RowCount(list); ++row) {
+    if (RowText(list, row) != text) continue;
+    SetRow(list, row);
+    return true;
+  }
+  return false;
+}
+
+void FillList(TForm1& window, SourcePage page, const QStringList& paths) {
+  std::vector<std::string> entries;
+  for (const QString& path : paths) entries.push_back(QStringToPath(path));
+  window.sources().List(page).Replace(std::move(entries));
+  window.ShowSourceLists();
 }
 
 std::vector<TestFactory>& TestClasses() {

@@ -10,6 +10,7 @@
 
 #include "windows/main_window.h"
 
+class QListView;
 class QTemporaryDir;
 
 namespace pellimore::test {
@@ -51,6 +52,18 @@ std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFold
 
 // Runs drive with the modal window that opens next, once it is shown; drive must close it.
 void WhenModalShown(std::function<void(QWidget*)> drive);
+
+// The list views of the left pane and their rows.
+QListView* ListView(const TForm1& window, const char* name);
+int RowCount(const QListView* list);
+QString RowText(const QListView* list, int row);
+// The selected row, or -1; SetRow selects one (-1: none).
+int Row(const QListView* list);
+void SetRow(QListView* list, int row);
+// Selects the row showing text; false when there is none.
+bool SelectText(QListView* list, const QString& text);
+// Replaces a list of the left pane by paths and shows it.
+void FillList(TForm1& window, SourcePage page, const QStringList& paths);
 
 // Restores the process's working folder when a test ends.
 class WorkingFolderGuard {

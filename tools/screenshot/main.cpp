@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <clocale>
@@ -78,14 +77,10 @@ int main(int argc, char** argv) {
 
   pellimore::TForm1 window;
   window.show();
-  window.ChooseFolder(QFileInfo(book).absolutePath());
-  auto* files = window.findChild<QListWidget*>(QStringLiteral("FileListBox1"));
-  const QList<QListWidgetItem*> found = files->findItems(QFileInfo(book).fileName(), Qt::MatchExactly);
-  if (found.isEmpty()) {
+  if (!window.SelectFileInFilesPage(book)) {
     std::fprintf(stderr, "the book is not listed: %s\n", argv[argc > 2 ? 2 : 1]);
     return 1;
   }
-  files->setCurrentItem(found.first());
   window.action(QStringLiteral("Act_GetFile"))->trigger();
   QApplication::processEvents();
 

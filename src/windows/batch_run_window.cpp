@@ -1,0 +1,198 @@
+#include "windows/batch_run_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "windows/text_bridge.h"
+
+namespace pellimore {
+
+namespace {
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+QLabel* Label(const char* name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+QString ElapsedText(qint64 milliseconds) {
+  const qint64 seconds = milliseconds / 1000;
+  return QStringLiteral("Elapsed: %1:%2")
+      .arg(seconds / 60)
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+                               QWidget* parent)
+    : QDialog(parent), m_workspace(workspace), m_settings(settings), m_entries(std::move(entries)) {
+  setObjectName(QStringLiteral("BatchRunWindow"));
+  setWindowTitle(QStringLiteral("Batch run"));
+  resize(720, 420);
+  m_pages = new QTabWidget(this);
+  m_pages->setObjectName(QStringLiteral("RunPages"));
+
+  auto* preview = new QWidget(m_pages);
+  preview->setObjectName(QStringLiteral("PreviewPage"));
+  m_previewTable = new QTableWidget(static_cast<int>(m_entries.size()), 3, preview);
+  m_previewTable->setObjectName(QStringLiteral("PreviewTable"));
+  m_previewTable->setHorizontalHeaderLabels({QStringLiteral("Book"), QStringLiteral("Target"), QStringLiteral("Note")});
+  m_previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_previewTable->horizontalHeader()->setStretchLastSection(true);
+  m_previewTable->verticalHeader()->setDefaultSectionSize(18);
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    m_previewTable->setItem(static_cast<int>(i), 0, new QTableWidgetItem(PathToQString(m_entries[i])));
+  }
+  m_start = Button("ButStart", QStringLiteral("Start"), preview);
+  auto* previewLayout = new QVBoxLayout(preview);
+  previewLayout->addWidget(m_previewTable);
+  previewLayout->addWidget(m_start, 0, Qt::AlignRight);
+  m_pages->addTab(preview, QStringLiteral("Preview"));
+
+  auto* progress = new QWidget(m_pages);
+  progress->setObjectName(QStringLiteral("ProgressPage"));
+  m_count = Label("LabelCount", progress);
+  m_path = Label("LabelPath", progress);
+  m_path->setWordWrap(true);
+  m_elapsed = Label("LabelElapsed", progress);
+  m_progress = new QProgressBar(progress);
+  m_progress->setObjectName(QStringLiteral("RunProgress"));
+  m_progress->setRange(0, static_cast<int>(m_entries.size()));
+  m_stop = Button("ButStop", QStringLiteral("Stop"), progress);
+  auto* progressLayout = new QVBoxLayout(progress);
+  for (QWidget* widget : std::initializer_list<QWidget*>{m_count, m_path, m_progress, m_elapsed}) {
+    progressLayout->addWidget(widget);
+  }
+  progressLayout->addStretch();
+  progressLayout->addWidget(m_stop, 0, Qt::AlignRight);
+  m_pages->addTab(progress, QStringLiteral("Progress"));
+
+  auto* summary = new QWidget(m_pages);
+  summary->setObjectName(QStringLiteral("SummaryPage"));
+  m_summary = new QPlainTextEdit(summary);
+  m_summary->setObjectName(QStringLiteral("MemoSummary"));
+  m_summary->setReadOnly(true);
+  auto* copy = Button("ButCopy", QStringLiteral("Copy"), summary);
+  auto* close = Button("ButClose", QStringLiteral("Close"), summary);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(copy);
+  buttons->addWidget(close);
+  auto* summaryLayout = new QVBoxLayout(summary);
+  summaryLayout->addWidget(m_summary);
+  summaryLayout->addLayout(buttons);
+  m_pages->addTab(summary, QStringLiteral("Summary"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_pages);
+  m_pages->setTabEnabled(1, false);
+  m_pages->setTabEnabled(2, false);
+
+  connect(m_start, &QPushButton::clicked, this, &BatchRunWindow::StartRun);
+  connect(m_stop, &QPushButton::clicked, this, &BatchRunWindow::Stop);
+  connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(summaryText()); });
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  m_tick.setInterval(0);
+  connect(&m_tick, &QTimer::timeout, this, &BatchRunWindow::RunNextBook);
+}
+
+BatchRunWindow::~BatchRunWindow() = default;
+
+void BatchRunWindow::ShowPreview() {
+  const std::vector<BatchPlanEntry> plan = PreviewBatch(m_workspace, m_settings, m_entries);
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const int row = static_cast<int>(i);
+    m_previewTable->setItem(row, 1, new QTableWidgetItem(PathToQString(plan[i].target)));
+    const QString note = plan[i].problem ? QString::fromUtf8(SkipReasonText(*plan[i].problem)) : QString();
+    m_previewTable->setItem(row, 2, new QTableWidgetItem(note));
+  }
+  m_pages->setCurrentIndex(0);
+}
+
+void BatchRunWindow::StartRun() {
+  if (m_run) return;
+  m_start->setEnabled(false);
+  m_run = std::make_unique<BatchRun>(m_workspace, m_settings, m_entries);
+  m_pages->setTabEnabled(1, true);
+  m_pages->setCurrentIndex(1);
+  m_clock.start();
+  ShowProgress();
+  m_tick.start();
+}
+
+void BatchRunWindow::Stop() {
+  if (!running()) return;
+  m_run->Stop();
+}
+
+QString BatchRunWindow::summaryText() const { return m_summary->toPlainText(); }
+
+void BatchRunWindow::RunNextBook() {
+  if (!m_run) return;
+  if (!m_run->Finished()) {
+    const std::size_t index = m_run->Position();
+    m_run->Step();
+    ShowEntryResult(index);
+    emit bookProcessed();
+  }
+  ShowProgress();
+  if (m_run->Finished()) {
+    m_tick.stop();
+    ShowSummary();
+    emit runFinished();
+  }
+}
+
+void BatchRunWindow::ShowEntryResult(std::size_t index) {
+  const BatchEntryResult& result = m_run->LastResult();
+  const int row = static_cast<int>(index);
+  m_previewTable->setItem(row, 1, new QTableWidgetItem(PathToQString(result.target)));
+  m_previewTable->setItem(row, 2, new QTableWidgetItem(FailureToQString(result.note)));
+}
+
+void BatchRunWindow::ShowProgress() {
+  const std::size_t done = m_run->Position();
+  const std::size_t total = m_run->Count();
+  const std::size_t current = m_run->Finished() ? done : done + 1;
+  m_count->setText(QStringLiteral("Book %1 of %2").arg(current).arg(total));
+  m_path->setText(PathToQString(m_run->Finished() ? std::string() : m_run->NextPath()));
+  m_progress->setValue(static_cast<int>(done));
+  m_elapsed->setText(ElapsedText(m_clock.elapsed()));
+  m_stop->setEnabled(!m_run->Finished());
+}
+
+void BatchRunWindow::ShowSummary() {
+  m_summary->setPlainText(FailureToQString(SummaryText(m_run->Summary())));
+  m_pages->setTabEnabled(2, true);
+  m_pages->setCurrentIndex(2);
+}
+
+void BatchRunWindow::closeEvent(QCloseEvent* event) {
+  // Closing while a book is being saved stops the run after it; the summary then shows.
+  if (running()) {
+    Stop();
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace pellimore

@@ -1,0 +1,148 @@
+#include "windows/files_page_widget.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "sources/file_listing.h"
+#include "ui_files_page.h"
+#include "windows/file_browser.h"
+#include "windows/source_list_model.h"
+#include "windows/text_bridge.h"
+
+namespace pellimore {
+
+FilesPageWidget::FilesPageWidget(FilesList& files, QWidget* parent)
+    : QWidget(parent), m_files(files), m_ui(std::make_unique<Ui::FilesPage>()) {
+  m_ui->setupUi(this);
+  m_model = new SourceListModel(files.names, this);
+  AttachSourceList(m_ui->FileListBox1, m_model);
+  connect(m_ui->FileListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &FilesPageWidget::ReadFiles);
+
+  for (const FileFilter& filter : FileFilters()) m_ui->FilterComboBox1->addItem(WorkingToQString(filter.caption));
+  for (QComboBox* box : {m_ui->FilterComboBox1, m_ui->DriveComboBox1}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+  }
+  m_files.mask = FileFilters().front().mask;
+
+  QTreeWidget* folders = m_ui->DirectoryListBox1;
+  folders->setItemsExpandable(false);
+  folders->setExpandsOnDoubleClick(false);
+  connect(folders, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    if (item) ChooseFolder(item->data(0, Qt::UserRole).toString());
+  });
+  connect(m_ui->DriveComboBox1, &QComboBox::activated, this, &FilesPageWidget::DriveComboBox1Change);
+  connect(m_ui->FilterComboBox1, &QComboBox::activated, this, &FilesPageWidget::FilterComboBox1Change);
+  for (const QString& root : VolumeRoots()) m_ui->DriveComboBox1->addItem(root);
+  m_files.folder = QStringToPath(QDir::currentPath());
+  RefillFolderList();
+}
+
+FilesPageWidget::~FilesPageWidget() = default;
+
+QListView* FilesPageWidget::fileList() const { return m_ui->FileListBox1; }
+
+QString FilesPageWidget::currentFolder() const { return PathToQString(m_files.folder); }
+
+void FilesPageWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // After the window has appeared, not before.
+  if (!m_files.listed) QTimer::singleShot(0, this, [this] { ShowFiles(); });
+}
+
+void FilesPageWidget::EnsureListed() {
+  if (m_files.listed) return;
+  m_files.names.Replace(ListMatchingFiles(m_files.folder, m_files.mask));
+  m_files.listed = true;
+  m_model->ShowList(m_ui->FileListBox1);
+}
+
+void FilesPageWidget::ShowFiles() {
+  if (!m_files.listed && isVisible()) {
+    EnsureListed();
+    return;
+  }
+  m_model->ShowList(m_ui->FileListBox1);
+}
+
+void FilesPageWidget::ReadFiles() { m_files.names.selected = SelectedRow(m_ui->FileListBox1); }
+
+void FilesPageWidget::ChooseFolder(const QString& folder) {
+  const QString path = QDir(folder).absolutePath();
+  if (!QDir(path).exists()) return;
+  QDir::setCurrent(path);
+  m_files.folder = QStringToPath(QDir::currentPath());
+  m_files.names.Clear();
+  m_files.listed = false;
+  RefillFolderList();
+  ShowFiles();
+}
+
+bool FilesPageWidget::SelectFile(const QString& path) {
+  const QFileInfo file(path);
+  ChooseFolder(file.absolutePath());
+  if (SelectListed(file.fileName())) return true;
+  // A file the filter hides is shown with every file.
+  const int allFiles = m_ui->FilterComboBox1->count() - 1;
+  m_ui->FilterComboBox1->setCurrentIndex(allFiles);
+  FilterComboBox1Change(allFiles);
+  return SelectListed(file.fileName());
+}
+
+bool FilesPageWidget::SelectListed(const QString& name) {
+  EnsureListed();
+  const auto& names = m_files.names.entries;
+  const auto found = std::find(names.begin(), names.end(), QStringToPath(name));
+  if (found == names.end()) return false;
+  m_files.names.selected = static_cast<int>(found - names.begin());
+  m_model->ShowList(m_ui->FileListBox1);
+  return true;
+}
+
+void FilesPageWidget::RefillFolderList() {
+  QTreeWidget* folders = m_ui->DirectoryListBox1;
+  folders->clear();
+  QStringList roots;
+  for (int i = 0; i < m_ui->DriveComboBox1->count(); ++i) roots << m_ui->DriveComboBox1->itemText(i);
+  const QString current = currentFolder();
+  const QString volume = VolumeOf(current, roots);
+  m_ui->DriveComboBox1->setCurrentIndex(static_cast<int>(roots.indexOf(volume)));
+
+  const auto addItem = [folders](QTreeWidgetItem* parent, const QString& path, const QString& caption,
+                                 QStyle::StandardPixmap icon) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(folders);
+    item->setText(0, caption);
+    item->setData(0, Qt::UserRole, path);
+    item->setIcon(0, folders->style()->standardIcon(icon));
+    return item;
+  };
+  QTreeWidgetItem* parent = nullptr;
+  for (const QString& path : FolderChain(volume, current)) {
+    const QString caption = parent ? QDir(path).dirName() : path;
+    parent = addItem(parent, path, caption, QStyle::SP_DirOpenIcon);
+  }
+  for (const std::string& name : ListSubFolders(m_files.folder)) {
+    addItem(parent, PathToQString(JoinPath(m_files.folder, name)), PathToQString(name), QStyle::SP_DirClosedIcon);
+  }
+  folders->expandAll();
+  folders->setCurrentItem(parent);
+}
+
+void FilesPageWidget::FilterComboBox1Change(int index) {
+  if (index < 0 || index >= static_cast<int>(FileFilters().size())) return;
+  m_files.mask = FileFilters()[static_cast<std::size_t>(index)].mask;
+  m_files.names.Clear();
+  m_files.listed = false;
+  ShowFiles();
+}
+
+void FilesPageWidget::DriveComboBox1Change(int index) { ChooseFolder(m_ui->DriveComboBox1->itemText(index)); }
+
+}  // namespace pellimore

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "sources/source_lists.h"
+
+class QListView;
+
+namespace Ui {
+class FilesPage;
+}
+
+namespace pellimore {
+
+class SourceListModel;
+
+// The "Files" page: drive box, folder tree, filter box and the file list of the folder shown.
+// The file list is read only when it is needed (the page is shown, or a command takes its
+// entries), so starting in a folder of thousands of books costs nothing up front.
+class FilesPageWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  FilesPageWidget(FilesList& files, QWidget* parent);
+  ~FilesPageWidget() override;
+
+  Ui::FilesPage& controls() { return *m_ui; }
+  QListView* fileList() const;
+
+  // Fills the page from the model (listing the folder first when shown and not yet listed).
+  void ShowFiles();
+  // Takes the file list's selection into the model.
+  void ReadFiles();
+  // Lists the folder now unless the model holds its names already.
+  void EnsureListed();
+
+  // Shows folder (it also becomes the working folder); a folder that does not exist is ignored.
+  void ChooseFolder(const QString& folder);
+  QString currentFolder() const;
+  // Shows the file's folder and selects the file, showing every file when the filter hides
+  // it; false when it is not there.
+  bool SelectFile(const QString& path);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool SelectListed(const QString& name);
+  void RefillFolderList();
+  void FilterComboBox1Change(int index);
+  void DriveComboBox1Change(int index);
+
+  FilesList& m_files;
+  std::unique_ptr<Ui::FilesPage> m_ui;
+  SourceListModel* m_model;
+};
+
+}  // namespace pellimore

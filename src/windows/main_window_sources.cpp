@@ -1,0 +1,156 @@
+// The commands of the left pane: opening from a list, next and previous, the batch list.
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+
+#include "reading/description_reader.h"
+#include "sources/batch_list.h"
+#include "ui_description_page.h"
+#include "ui_main_window.h"
+#include "windows/batch_list_page_widget.h"
+#include "windows/batch_run_window.h"
+#include "windows/common_list_page_widget.h"
+#include "windows/files_page_widget.h"
+#include "windows/main_window.h"
+#include "windows/text_bridge.h"
+
+namespace pellimore {
+
+QString TForm1::currentFolder() const { return m_filesPage->currentFolder(); }
+
+void TForm1::ChooseFolder(const QString& folder) { m_filesPage->ChooseFolder(folder); }
+
+bool TForm1::SelectFileInFilesPage(const QString& path) { return m_filesPage->SelectFile(path); }
+
+SourcePage TForm1::ShownPage() const {
+  const int index = ui->PageControl2->currentIndex();
+  return index == 1 || index == 2 ? static_cast<SourcePage>(index) : SourcePage::Files;
+}
+
+void TForm1::ReadSourceLists() {
+  m_sources.page = ShownPage();
+  if (m_sources.page == SourcePage::Files) m_filesPage->EnsureListed();
+  m_filesPage->ReadFiles();
+  m_commonPage->ReadCommonList();
+  m_batchPage->ReadBatchList();
+}
+
+void TForm1::ShowSourceLists() {
+  m_filesPage->ShowFiles();
+  m_commonPage->ShowCommonList();
+  m_batchPage->ShowBatchList();
+}
+
+QString TForm1::CurrentEntry(SourcePage page) {
+  ReadSourceLists();
+  if (page == SourcePage::Files) m_filesPage->EnsureListed();
+  return PathToQString(m_sources.CurrentEntry(page));
+}
+
+void TForm1::ShowStatusText(const QString& text) {
+  m_workspace.statusPanels[0] = QStringToPath(text);
+  ShowStatusPanels();
+}
+
+// --- opening -----------------------------------------------------------------------------------
+
+void TForm1::OpenBook(const std::string& path) {
+  RunCommand([&] { GetDescription(m_workspace, path); });
+}
+
+void TForm1::OpenFromList(SourcePage page) {
+  OpenBook(QStringToPath(CurrentEntry(page)));
+  if (ui->PageControl1->currentIndex() != 0) ui->PageControl1->setCurrentIndex(0);
+  descriptionPage->E_TI_BookTitle->setFocus();
+}
+
+void TForm1::Act_GetFileExecute() { OpenBook(QStringToPath(CurrentEntry(ShownPage()))); }
+
+void TForm1::Act_GoEditExecute() {
+  ui->PageControl1->setCurrentIndex(0);
+  descriptionPage->E_TI_Genre->setFocus();
+}
+
+void TForm1::Act_BeginEditExecute() {
+  if (ui->PageControl1->currentIndex() != 0) ui->PageControl1->setCurrentIndex(0);
+  descriptionPage->E_TI_BookTitle->setFocus();
+}
+
+void TForm1::Act_nextExecute() {
+  ReadSourceLists();
+  const std::string path = pellimore::Act_nextExecute(m_sources);
+  ShowSourceLists();
+  OpenBook(path);
+  if (ui->PageControl1->currentIndex() == 0) descriptionPage->E_TI_BookTitle->setFocus();
+}
+
+void TForm1::Act_PrevExecute() {
+  ReadSourceLists();
+  const std::string path = pellimore::Act_PrevExecute(m_sources);
+  ShowSourceLists();
+  OpenBook(path);
+  if (ui->PageControl1->currentIndex() == 0) descriptionPage->E_TI_BookTitle->setFocus();
+}
+
+// --- the batch list ----------------------------------------------------------------------------
+
+void TForm1::Act_AddToBatchExecute() {
+  ReadSourceLists();
+  if (pellimore::Act_AddToBatchExecute(m_sources)) m_batchPage->ShowBatchList();
+}
+
+void TForm1::Act_AddAllToBatchExecute() {
+  ReadSourceLists();
+  pellimore::Act_AddAllToBatchExecute(m_sources);
+  ShowSourceLists();
+}
+
+void TForm1::Act_DelFromBatchExecute() {
+  m_batchPage->ReadBatchList();
+  if (pellimore::Act_DelFromBatchExecute(m_sources.batch)) m_batchPage->ShowBatchList();
+}
+
+void TForm1::Act_ClearBatchExecute() {
+  pellimore::Act_ClearBatchExecute(m_sources.batch);
+  m_batchPage->ShowBatchList();
+}
+
+void TForm1::Act_SaveBatchToTxtExecute() {
+  const auto chosen = m_dialogs.ChooseSaveFile(QStringLiteral("Save to file"), QString(),
+                                               QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+  if (!chosen) return;
+  RunCommand([&] { pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt); });
+}
+
+void TForm1::Act_OpenBatchFromTxtExecute() {
+  const auto chosen = m_dialogs.ChooseOpenFile(QStringLiteral("Open from file"),
+                                               QStringLiteral("Text Files (*.txt);;All files (*.*)"));
+  if (!chosen) return;
+  RunCommand([&] { pellimore::Act_OpenBatchFromTxtExecute(m_sources.batch, QStringToPath(*chosen)); });
+  m_batchPage->ShowBatchList();
+}
+
+BatchRunWindow* TForm1::OpenRunWindow() {
+  if (m_runWindow || m_sources.batch.entries.empty()) return nullptr;
+  ReadModel();
+  m_sources.batch.selected = 0;
+  m_batchPage->ShowBatchList();
+  m_runWindow = new BatchRunWindow(m_workspace, m_saveSettings, m_sources.batch.entries, this);
+  m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
+  m_runWindow->setWindowModality(Qt::WindowModal);
+  connect(m_runWindow, &BatchRunWindow::bookProcessed, this, &TForm1::ShowModel);
+  connect(m_runWindow, &QObject::destroyed, this, [this] { m_runWindow = nullptr; });
+  m_runWindow->show();
+  return m_runWindow;
+}
+
+void TForm1::Act_PreviewBatchExecute() {
+  if (BatchRunWindow* window = OpenRunWindow()) window->ShowPreview();
+}
+
+void TForm1::Act_StartBatchExecute() {
+  if (BatchRunWindow* window = OpenRunWindow()) window->StartRun();
+}
+
+}  // namespace pellimore
