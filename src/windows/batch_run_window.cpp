@@ -141,6 +141,7 @@ void BatchRunWindow::StartRun() {
 void BatchRunWindow::Stop() {
   if (!running()) return;
   m_run->Stop();
+  RunNextBook();  // shows the summary at once
 }
 
 QString BatchRunWindow::summaryText() const { return m_summary->toPlainText(); }
