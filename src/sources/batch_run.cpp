@@ -67,36 +67,48 @@ std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings
   return ZipArchivePath(workspace.header, settings, target);
 }
 
-std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries) {
-  SilentPrompt silent;
+Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
   Workspace scratch;
   scratch.header = workspace.header;
   scratch.codePage = workspace.codePage;
-  scratch.prompt = &silent;
+  scratch.prompt = &prompt;
+  return scratch;
+}
+
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path) {
+  BatchPlanEntry entry;
+  entry.path = path;
+  if (!IsExistingFile(path)) {
+    entry.problem = SkipReason::Missing;
+    return entry;
+  }
+  scratch.LogList.clear();
+  GetDescription(scratch, path);
+  if (scratch.header.CurrentFileName.empty()) {
+    entry.problem = SkipReason::NotABook;
+    return entry;
+  }
+  entry.saveTarget = PlannedTargetPath(scratch, settings);
+  entry.target = WrittenPath(scratch, settings, entry.saveTarget);
+  if (entry.target.empty()) entry.problem = SkipReason::EmptyTarget;
+  return entry;
+}
+
+void MarkCollisions(std::vector<BatchPlanEntry>& plan) {
   std::set<std::string> targets;
+  for (BatchPlanEntry& entry : plan) {
+    if (!entry.problem && !targets.insert(TargetKey(entry.target)).second) entry.problem = SkipReason::Collision;
+  }
+}
+
+std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
+                                         const std::vector<std::string>& entries) {
+  SilentPrompt silent;
+  Workspace scratch = ScratchWorkspace(workspace, silent);
   std::vector<BatchPlanEntry> plan;
   plan.reserve(entries.size());
-  for (const std::string& path : entries) {
-    BatchPlanEntry& entry = plan.emplace_back();
-    entry.path = path;
-    if (!IsExistingFile(path)) {
-      entry.problem = SkipReason::Missing;
-      continue;
-    }
-    scratch.LogList.clear();
-    GetDescription(scratch, path);
-    if (scratch.header.CurrentFileName.empty()) {
-      entry.problem = SkipReason::NotABook;
-      continue;
-    }
-    entry.target = WrittenPath(scratch, settings, PlannedTargetPath(scratch, settings));
-    if (entry.target.empty()) {
-      entry.problem = SkipReason::EmptyTarget;
-    } else if (!targets.insert(TargetKey(entry.target)).second) {
-      entry.problem = SkipReason::Collision;
-    }
-  }
+  for (const std::string& path : entries) plan.push_back(PlanEntry(scratch, settings, path));
+  MarkCollisions(plan);
   return plan;
 }
 

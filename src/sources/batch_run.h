@@ -23,7 +23,8 @@ const char* SkipReasonText(SkipReason reason);
 // One entry of the preview: the file that would be written for it, or why none would.
 struct BatchPlanEntry {
   std::string path;
-  std::string target;  // the file written: the .fb2, or its archive when zipping
+  std::string target;      // the file written: the .fb2, or its archive when zipping
+  std::string saveTarget;  // the .fb2 path the save is given
   std::optional<SkipReason> problem;
 };
 
@@ -31,6 +32,15 @@ struct BatchPlanEntry {
 // folders. workspace and settings are those the run would start with; they are not changed.
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
                                          const std::vector<std::string>& entries);
+
+// One entry of the preview, read with scratch (its prompt should answer nothing); collisions
+// are not marked.
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path);
+// Marks every entry whose target an earlier entry has as a collision.
+void MarkCollisions(std::vector<BatchPlanEntry>& plan);
+// A scratch copy of what a run carries from book to book (the header's new author and choices,
+// the code-page box), answering with prompt.
+Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt);
 
 // The target a save of the open book would get, computed without prompts and without creating
 // folders; empty when the save would write nothing.

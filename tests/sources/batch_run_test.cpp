@@ -155,3 +155,46 @@ TEST_F(BatchRunTest, PreviewNamesTargetsAndProblemsWithoutWriting) {
 
 }  // namespace
 }  // namespace pellimore
+
+#include "sources/parallel_batch.h"
+
+namespace pellimore {
+namespace {
+
+TEST_F(BatchRunTest, ParallelRunSavesWhatTheOneThreadRunSaves) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back(Book(std::to_string(i) + ".fb2", "Adams", "T" + std::to_string(i)));
+  entries.push_back(Book("twin.fb2", "Adams", "T3"));  // collides with entry 3
+  entries.push_back(sources / "gone.fb2");
+  std::size_t reported = 0;
+  const BatchSummary summary =
+      RunBatchInParallel(workspace, settings, entries, 3, [&](std::size_t, std::size_t total, const std::string&) {
+        ++reported;
+        EXPECT_EQ(total, entries.size());
+      });
+  EXPECT_EQ(reported, entries.size());
+  EXPECT_TRUE(summary.Succeeded());
+  ASSERT_EQ(summary.saved.size(), 12u);
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(summary.saved[i].first, entries[i]);  // list order
+    EXPECT_EQ(summary.saved[i].second, library / ("Adams_J._T" + std::to_string(i) + ".fb2"));
+  }
+  ASSERT_EQ(summary.skipped.size(), 2u);
+  EXPECT_EQ(summary.skipped[0].reason, SkipReason::Collision);
+  EXPECT_EQ(summary.skipped[1].reason, SkipReason::Missing);
+  EXPECT_NE(ReadFileBytes(library / "Adams_J._T3.fb2").find("Text of T3"), std::string::npos);
+}
+
+TEST_F(BatchRunTest, ParallelRunStopsTakingBooksAfterAFailure) {
+  settings.ChBSubfolders = true;
+  testing::Put(library, sources.Path().filename().string() + "/b", "a file where a folder must go");
+  const std::vector<std::string> entries = {Book("b/2.fb2", "Brown", "Two"), Book("a/1.fb2", "Adams", "One")};
+  const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 1);
+  ASSERT_TRUE(summary.failure);
+  EXPECT_EQ(summary.failure->path, entries[0]);
+  EXPECT_TRUE(summary.saved.empty());
+  EXPECT_EQ(summary.notProcessed, 1u);
+}
+
+}  // namespace
+}  // namespace pellimore

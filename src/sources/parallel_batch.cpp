@@ -1,0 +1,112 @@
+#include "sources/parallel_batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "reading/description_reader.h"
+#include "reading/encoding.h"
+#include "writing/output_naming.h"
+#include "writing/save_pipeline.h"
+
+namespace pellimore {
+
+namespace {
+
+struct EntryOutcome {
+  bool processed = false;
+  std::optional<SkipReason> skipped;
+  std::string written;
+  std::optional<std::string> failure;
+};
+
+// Runs work(i) for every index on `jobs` threads until stop is set.
+void ForEachIndex(std::size_t count, unsigned jobs, const std::atomic<bool>& stop,
+                  const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  const auto worker = [&] {
+    for (std::size_t i = next++; i < count && !stop; i = next++) work(i);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(worker);
+  worker();
+  for (std::thread& thread : threads) thread.join();
+}
+
+EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry) {
+  EntryOutcome outcome;
+  outcome.processed = true;
+  SilentPrompt silent;
+  Workspace workspace = ScratchWorkspace(base, silent);
+  GetDescription(workspace, entry.path);
+  if (workspace.header.CurrentFileName.empty()) {
+    outcome.skipped = SkipReason::Missing;  // gone since the targets were decided
+    return outcome;
+  }
+  try {
+    const std::string_view folder = FolderPart(entry.saveTarget);
+    if (!folder.empty() && !EnsureFolder(std::string(folder))) {
+      throw std::runtime_error("Dir " + std::string(folder) + " not found");
+    }
+    ChooseOutputEncoding(workspace);
+    outcome.written = SaveOpenBook(workspace, settings, SaveTarget::Chosen(entry.saveTarget)).writtenPath;
+  } catch (const std::exception& failure) {
+    outcome.failure = failure.what();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
+                                const std::vector<std::string>& entries, unsigned jobs,
+                                const BatchProgress& progress) {
+  jobs = std::max(jobs, 1u);
+  const std::atomic<bool> never{false};
+  std::vector<BatchPlanEntry> plan(entries.size());
+  ForEachIndex(entries.size(), jobs, never, [&](std::size_t i) {
+    SilentPrompt silent;
+    Workspace scratch = ScratchWorkspace(workspace, silent);
+    plan[i] = PlanEntry(scratch, settings, entries[i]);
+  });
+  MarkCollisions(plan);
+
+  std::vector<EntryOutcome> outcomes(entries.size());
+  std::atomic<bool> stop{false};
+  std::mutex progressMutex;
+  std::size_t started = 0;
+  ForEachIndex(entries.size(), jobs, stop, [&](std::size_t i) {
+    if (progress) {
+      const std::lock_guard lock(progressMutex);
+      progress(started++, entries.size(), entries[i]);
+    }
+    if (plan[i].problem) {
+      outcomes[i].processed = true;
+      outcomes[i].skipped = plan[i].problem;
+      return;
+    }
+    outcomes[i] = SaveEntry(workspace, settings, plan[i]);
+    if (outcomes[i].failure) stop = true;
+  });
+
+  BatchSummary summary;
+  summary.total = entries.size();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const EntryOutcome& outcome = outcomes[i];
+    if (!outcome.processed) {
+      ++summary.notProcessed;
+    } else if (outcome.failure) {
+      if (!summary.failure) summary.failure = BatchFailure{entries[i], *outcome.failure};
+    } else if (outcome.skipped) {
+      const std::string target = *outcome.skipped == SkipReason::Collision ? plan[i].target : std::string();
+      summary.skipped.push_back({entries[i], *outcome.skipped, target});
+    } else {
+      summary.saved.emplace_back(entries[i], outcome.written);
+    }
+  }
+  return summary;
+}
+
+}  // namespace pellimore

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "reading/workspace.h"
+#include "sources/batch_run.h"
+#include "writing/save_settings.h"
+
+namespace pellimore {
+
+// Reports a book about to be processed: how many were started before it, the total, its path.
+using BatchProgress = std::function<void(std::size_t started, std::size_t total, const std::string& path)>;
+
+// The batch run on several threads, for runs without a user: every target is decided first
+// (as the preview does), entries whose targets collide with an earlier entry's are skipped, and
+// the rest, whose targets are all different, are saved by `jobs` workers at once. A failure
+// lets the workers finish their current book and take no further one. The summary lists the
+// entries in list order, as the one-thread run does. Questions are not asked: a book without a
+// target is skipped. progress is called from the workers, one call at a time.
+BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
+                                const std::vector<std::string>& entries, unsigned jobs,
+                                const BatchProgress& progress = {});
+
+}  // namespace pellimore
