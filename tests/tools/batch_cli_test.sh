@@ -1,0 +1,61 @@
+#!/bin/bash
+# pellimore-batch on a small tree: the saved files, the summary, the dry run and the exit codes.
+# usage: batch_cli_test.sh PATH-TO-pellimore-batch
+set -u
+batch=$1
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if ! "${@:2}"; then
+    echo "FAILED: $1" >&2
+    failures=$((failures + 1))
+  fi
+}
+book() {  # book PATH LAST TITLE
+  mkdir -p "$(dirname "$1")"
+  printf '<?xml version="1.0" encoding="windows-1251"?>\r\n<FictionBook><description><title-info><author><first-name>John</first-name><last-name>%s</last-name></author><book-title>%s</book-title></title-info><document-info><id>x</id></document-info></description>\r\n<body><p>Text of %s</p></body></FictionBook>\r\n' "$2" "$3" "$3" >"$1"
+}
+
+book "$work/src/a/1.fb2" Adams One
+book "$work/src/2.fb2" Brown Two
+book "$work/src/twin.fb2" Adams One
+printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$work/src/a/1.fb2" "$work/src/missing.fb2" "$work/src/2.fb2" "$work/src/twin.fb2" >"$work/list.txt"
+mkdir "$work/lib"
+
+# The dry run writes nothing and names the targets and the problems.
+out=$("$batch" --codepage 1251 --save-dir "$work/lib" --flat --template translit --dry-run "$work/list.txt" 2>/dev/null)
+check "dry run exit code" test $? -eq 0
+check "dry run target" grep -q "1.fb2	-> $work/lib/Adams_J._One.fb2" <<<"$out"
+check "dry run missing" grep -q "missing.fb2	(missing)" <<<"$out"
+check "dry run collision" grep -q "twin.fb2	(collision)" <<<"$out"
+check "dry run wrote nothing" test -z "$(ls -A "$work/lib")"
+
+for jobs in 1 2; do
+  rm -rf "$work/lib" && mkdir "$work/lib"
+  out=$("$batch" --codepage 1251 --save-dir "$work/lib" --flat --template translit --jobs $jobs "$work/list.txt" 2>"$work/err")
+  check "run exit code (jobs $jobs)" test $? -eq 0
+  check "summary counts (jobs $jobs)" grep -q "^Books: 4, saved: 2, skipped: 2$" <<<"$out"
+  check "collision listed (jobs $jobs)" grep -q "skipped (collision): $work/src/twin.fb2" <<<"$out"
+  check "progress on stderr (jobs $jobs)" grep -q "/4\] $work/src/2.fb2" "$work/err"
+  check "first book saved (jobs $jobs)" grep -q "Text of One" "$work/lib/Adams_J._One.fb2"
+  check "second book saved (jobs $jobs)" test -f "$work/lib/Brown_J._Two.fb2"
+done
+
+# A target that cannot be written: the run stops there and the exit code says so.
+rm -rf "$work/lib" && mkdir -p "$work/lib/Adams_J._One.fb2"
+out=$("$batch" --codepage 1251 --save-dir "$work/lib" --flat --template translit "$work/list.txt" 2>/dev/null)
+check "failure exit code" test $? -eq 1
+check "failure named" grep -q "^Stopped by a failure at $work/src/a/1.fb2" <<<"$out"
+check "nothing after the failure" test ! -e "$work/lib/Brown_J._Two.fb2"
+
+# Bad command lines and a list that cannot be read.
+"$batch" "$work/list.txt" >/dev/null 2>&1
+check "no target choice is a usage error" test $? -eq 2
+"$batch" --jobs 0 --replace-source "$work/list.txt" >/dev/null 2>&1
+check "--jobs 0 is a usage error" test $? -eq 2
+"$batch" --replace-source "$work/none.txt" >/dev/null 2>"$work/err"
+check "unreadable list exit code" test $? -eq 1
+check "unreadable list named" grep -q "none.txt" "$work/err"
+
+exit $((failures > 0))

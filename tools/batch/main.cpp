@@ -1,0 +1,92 @@
+// pellimore-batch: the batch run of the window for scripts.
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch_options.h"
+#include "sources/batch_list.h"
+#include "sources/batch_run.h"
+#include "sources/parallel_batch.h"
+#include "text/charset.h"
+#include "text/codepage.h"
+#include "text/platform.h"
+
+namespace {
+
+using namespace pellimore;
+
+// Messages of the save chain go to standard error; questions are answered "no", so a run
+// without a user never waits.
+class StderrPrompt : public UserPrompt {
+ public:
+  void ShowMessage(std::string_view text) override { std::cerr << "pellimore-batch: " << text << '\n'; }
+  bool AskYesNo(std::string_view) override { return false; }
+  std::optional<std::string> ChooseFolder(std::string_view) override { return std::nullopt; }
+  void ReportParserProblem(std::string_view, std::string_view) override {}
+};
+
+void SetUpPlatform(int codePage) {
+  if (codePage == 0) codePage = SystemAnsiCodePage();
+  try {
+    SetWorkingCodePage(codePage);
+  } catch (const std::invalid_argument&) {
+    codePage = 1252;
+    SetWorkingCodePage(codePage);
+  }
+  SetSystemEncodingName(EncodingFromCodePage(codePage).substr(0, 20));
+  SetShortDateFormat(SystemShortDateFormat());
+  SetDecimalMark(SystemDecimalMark());
+}
+
+void PrintProgress(std::size_t started, std::size_t total, const std::string& path) {
+  std::cerr << '[' << started + 1 << '/' << total << "] " << path << '\n';
+}
+
+int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<std::string>& entries) {
+  for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries)) {
+    std::cout << entry.path;
+    if (entry.problem) std::cout << "\t(" << SkipReasonText(*entry.problem) << ")";
+    if (!entry.target.empty()) std::cout << "\t-> " << entry.target;
+    std::cout << '\n';
+  }
+  return 0;
+}
+
+BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings, const std::vector<std::string>& entries) {
+  BatchRun run(workspace, settings, entries);
+  while (!run.Finished()) {
+    PrintProgress(run.Position(), run.Count(), run.NextPath());
+    run.Step();
+  }
+  return run.Summary();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  batch::BatchOptions options;
+  try {
+    options = batch::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;
+    return 2;
+  }
+  try {
+    SetUpPlatform(options.codePage);
+    const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
+    StderrPrompt prompt;
+    Workspace workspace;
+    workspace.prompt = &prompt;
+    batch::ApplyEncodingChoice(options, workspace.codePage);
+    if (options.dryRun) return DryRun(workspace, options.save, entries);
+    const BatchSummary summary = options.jobs > 1
+                                     ? RunBatchInParallel(workspace, options.save, entries, options.jobs, PrintProgress)
+                                     : RunOneByOne(workspace, options.save, entries);
+    std::cout << SummaryText(summary);
+    return summary.Succeeded() ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::cerr << "pellimore-batch: " << e.what() << '\n';
+    return 1;
+  }
+}
