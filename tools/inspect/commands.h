@@ -14,6 +14,8 @@ int RunHeader(const std::vector<std::string>& args);
 int RunSave(const std::vector<std::string>& args);
 int RunSettings(const std::vector<std::string>& args);
 int RunFields(const std::vector<std::string>& args);
+int RunScan(const std::vector<std::string>& args);
+int RunBatch(const std::vector<std::string>& args);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
 nlohmann::json Text(const std::string& bytes);

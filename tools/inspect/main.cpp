@@ -23,6 +23,9 @@ constexpr const char* kUsage =
     "  settings FILE [STATE.json] the controls after loading the settings FILE; with STATE,\n"
     "                             applies it and writes FILE as shut-down would\n"
     "  fields FIELDS.json         version, masked date, date value and genre field as typed values\n"
+    "  scan FOLDER [--zip]        the book files the library walk finds, in its order\n"
+    "  batch LIST.txt STATE.json [--preview]\n"
+    "                             runs the batch list with STATE; what was written and skipped\n"
     "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n";
 
 int Usage() {
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
     if (command == "save") return inspect::RunSave(rest);
     if (command == "settings") return inspect::RunSettings(rest);
     if (command == "fields") return inspect::RunFields(rest);
+    if (command == "scan") return inspect::RunScan(rest);
+    if (command == "batch") return inspect::RunBatch(rest);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
     return 1;

@@ -1,0 +1,76 @@
+#include <iostream>
+
+#include "commands.h"
+#include "sources/batch_list.h"
+#include "sources/batch_run.h"
+#include "state_json.h"
+
+namespace pellimore::inspect {
+
+namespace {
+
+// Records the messages of the run; answers nothing.
+class RecordingPrompt : public SilentPrompt {
+ public:
+  void ShowMessage(std::string_view text) override { shown.push_back(PathText(std::string(text))); }
+  nlohmann::json shown = nlohmann::json::array();
+};
+
+nlohmann::json PreviewJson(const std::vector<BatchPlanEntry>& plan) {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const BatchPlanEntry& entry : plan) {
+    entries.push_back({{"path", PathText(entry.path)},
+                       {"target", PathText(entry.target)},
+                       {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr}});
+  }
+  return entries;
+}
+
+nlohmann::json SummaryJson(const BatchSummary& summary) {
+  nlohmann::json saved = nlohmann::json::array();
+  for (const auto& [source, written] : summary.saved) {
+    saved.push_back({{"path", PathText(source)}, {"written", PathText(written)}});
+  }
+  nlohmann::json skipped = nlohmann::json::array();
+  for (const BatchSkip& skip : summary.skipped) {
+    skipped.push_back(
+        {{"path", PathText(skip.path)}, {"reason", SkipReasonText(skip.reason)}, {"target", PathText(skip.target)}});
+  }
+  nlohmann::json failure = nullptr;
+  if (summary.failure) {
+    failure = {{"path", PathText(summary.failure->path)}, {"message", PathText(summary.failure->message)}};
+  }
+  return {{"total", summary.total}, {"saved", saved},       {"skipped", skipped},
+          {"failure", failure},     {"notProcessed", summary.notProcessed}};
+}
+
+}  // namespace
+
+// batch LIST.txt STATE.json [--preview]: runs the batch list of LIST.txt with the fields and
+// settings of STATE.json (the new author, the choices, the save settings) and prints what was
+// written and skipped; with --preview only the targets, writing nothing.
+int RunBatch(const std::vector<std::string>& args) {
+  if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != "--preview")) {
+    std::cerr << "usage: pellimore-inspect batch LIST.txt STATE.json [--preview]\n";
+    return 2;
+  }
+  const std::vector<std::string> entries = ReadBatchListFile(args[0]);
+  const nlohmann::json state = ReadStateFile(args[1]);
+  RecordingPrompt prompt;
+  Workspace workspace;
+  workspace.prompt = &prompt;
+  SaveSettings settings;
+  ApplyState(state, workspace, settings);
+  if (args.size() == 3) {
+    Print({{"preview", PreviewJson(PreviewBatch(workspace, settings, entries))}});
+    return 0;
+  }
+  BatchRun run(workspace, settings, entries);
+  run.RunToEnd();
+  nlohmann::json report = SummaryJson(run.Summary());
+  report["shown"] = prompt.shown;
+  Print(report);
+  return run.Summary().Succeeded() ? 0 : 1;
+}
+
+}  // namespace pellimore::inspect
