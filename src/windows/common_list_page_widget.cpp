@@ -68,7 +68,7 @@ void CommonListPageWidget::PollScans() {
       ++scan;
       continue;
     }
-    m_common.Replace((*scan)->TakeResult());
+    ReplaceEntries(m_common, (*scan)->TakeResult());
     ShowCommonList();
     emit statusText(QStringLiteral("done"));
     scan = m_scans.erase(scan);

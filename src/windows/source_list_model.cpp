@@ -2,6 +2,8 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <thread>
+#include <utility>
 
 #include "windows/text_bridge.h"
 
@@ -23,10 +25,21 @@ void SourceListModel::ShowList(QListView* view) {
   SelectRow(view, m_list.HasSelection() ? m_list.selected : -1);
 }
 
+void ReplaceEntries(SourceList& list, std::vector<std::string> entries) {
+  std::vector<std::string> old = std::exchange(list.entries, std::move(entries));
+  list.selected = -1;
+  if (old.size() > 1000) {
+    std::thread([old = std::move(old)] {}).detach();
+  }
+}
+
 void AttachSourceList(QListView* view, SourceListModel* model) {
   view->setModel(model);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setUniformItemSizes(true);
+  // Rows are laid out a batch at a time between events, so a long list never holds up the window.
+  view->setLayoutMode(QListView::Batched);
+  view->setBatchSize(500);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

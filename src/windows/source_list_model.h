@@ -26,6 +26,10 @@ class SourceListModel : public QAbstractListModel {
   const SourceList& m_list;
 };
 
+// Replaces the list's entries (nothing selected afterwards); the old entries are freed on another
+// thread, so replacing a list of 100,000 paths does not hold up the window.
+void ReplaceEntries(SourceList& list, std::vector<std::string> entries);
+
 // Sets up a view for a source list: single selection, uniform rows, the model attached.
 void AttachSourceList(QListView* view, SourceListModel* model);
 // The view's selected row, or -1.
