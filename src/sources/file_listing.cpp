@@ -26,13 +26,37 @@ EntryKind KindOf(int folderFd, const dirent& entry) {
   return EntryKind::Other;
 }
 
+// The patterns of a mask; empty when it takes every name.
+std::vector<std::string> MaskPatterns(std::string_view mask) {
+  std::vector<std::string> patterns;
+  std::size_t start = 0;
+  while (start <= mask.size()) {
+    const std::size_t end = std::min(mask.find(';', start), mask.size());
+    std::string pattern(mask.substr(start, end - start));
+    start = end + 1;
+    if (pattern == "*.*" || pattern == "*") return {};
+    if (!pattern.empty()) patterns.push_back(std::move(pattern));
+  }
+  if (patterns.empty()) patterns.emplace_back();  // a mask without patterns takes nothing
+  return patterns;
+}
+
+bool MatchesPatterns(const char* name, const std::vector<std::string>& patterns) {
+  if (patterns.empty()) return true;
+  for (const std::string& pattern : patterns) {
+    if (!pattern.empty() && fnmatch(pattern.c_str(), name, FNM_CASEFOLD) == 0) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> ListVisible(const std::string& folder, EntryKind wanted, std::string_view mask) {
+  const std::vector<std::string> patterns = MaskPatterns(mask);
   std::vector<std::string> names;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
   if (!dir) return names;
   while (const dirent* entry = readdir(dir.get())) {
     if (entry->d_name[0] == '.') continue;  // hidden files, "." and ".."
-    if (wanted == EntryKind::File && !MatchesMask(entry->d_name, mask)) continue;
+    if (wanted == EntryKind::File && !MatchesPatterns(entry->d_name, patterns)) continue;
     if (KindOf(dirfd(dir.get()), *entry) == wanted) names.emplace_back(entry->d_name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
@@ -52,16 +76,7 @@ const std::vector<FileFilter>& FileFilters() {
 }
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
-  std::size_t start = 0;
-  while (start <= mask.size()) {
-    const std::size_t end = std::min(mask.find(';', start), mask.size());
-    const std::string pattern(mask.substr(start, end - start));
-    start = end + 1;
-    if (pattern.empty()) continue;
-    if (pattern == "*.*" || pattern == "*") return true;
-    if (fnmatch(pattern.c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0) return true;
-  }
-  return false;
+  return MatchesPatterns(std::string(name).c_str(), MaskPatterns(mask));
 }
 
 bool NameLess(std::string_view a, std::string_view b) {

@@ -86,6 +86,18 @@ TEST(LibraryWalkTest, FollowsFolderLinksOnceAndEndsOnACycle) {
   EXPECT_EQ(found, (Entries{root / "linked/far.fb2", book}));
 }
 
+TEST(LibraryWalkTest, AFolderThatCannotBeOpenedContributesNothing) {
+  LibraryWalk walk(true, false, [](const std::string& folder) {
+    if (folder == "/r/locked") return FolderListing{};  // no access, or gone during the walk
+    if (folder == "/r/") {
+      return FolderListing{true, {}, {{"locked", Kind::Folder}, {"open", Kind::Folder}, {"1.fb2", Kind::File}}};
+    }
+    return FolderListing{true, {}, {{"2.fb2", Kind::File}}};
+  });
+  walk.SearchFolder("/r/", true);
+  EXPECT_EQ(walk.FoundFiles, (Entries{"/r/open/2.fb2", "/r/1.fb2"}));
+}
+
 TEST(LibraryWalkTest, UnreadableAndMissingFoldersContributeNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
   testing::TempFolder root;
