@@ -147,18 +147,23 @@ void BatchRunWindow::Stop() {
 QString BatchRunWindow::summaryText() const { return m_summary->toPlainText(); }
 
 void BatchRunWindow::RunNextBook() {
-  if (!m_run) return;
+  if (!m_run || m_inStep) return;
   if (!m_run->Finished()) {
+    // A message box of the save chain runs its own event loop: no second book meanwhile.
+    m_inStep = true;
+    m_tick.stop();
     const std::size_t index = m_run->Position();
     m_run->Step();
+    m_inStep = false;
     ShowEntryResult(index);
     emit bookProcessed();
   }
   ShowProgress();
   if (m_run->Finished()) {
-    m_tick.stop();
     ShowSummary();
     emit runFinished();
+  } else {
+    m_tick.start();
   }
 }
 

@@ -63,6 +63,7 @@ class BatchRunWindow : public QDialog {
   std::unique_ptr<BatchRun> m_run;
   QElapsedTimer m_clock;
   QTimer m_tick;
+  bool m_inStep = false;
 
   QTabWidget* m_pages;
   QTableWidget* m_previewTable;
