@@ -49,6 +49,12 @@ check "failure exit code" test $? -eq 1
 check "failure named" grep -q "^Stopped by a failure at $work/src/a/1.fb2" <<<"$out"
 check "nothing after the failure" test ! -e "$work/lib/Brown_J._Two.fb2"
 
+# A save folder that is a file: nothing is tried.
+: >"$work/plainfile"
+"$batch" --save-dir "$work/plainfile" "$work/list.txt" >/dev/null 2>"$work/err"
+check "save folder that is a file: exit code" test $? -eq 1
+check "save folder that is a file: named" grep -q "plainfile/\" is not a folder" "$work/err"
+
 # Bad command lines and a list that cannot be read.
 "$batch" "$work/list.txt" >/dev/null 2>&1
 check "no target choice is a usage error" test $? -eq 2

@@ -1,4 +1,5 @@
 // pellimore-batch: the batch run of the window for scripts.
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
   }
   try {
     SetUpPlatform(options.codePage);
+    std::error_code error;
+    if (options.save.mode == SaveMode::SaveToDir && !std::filesystem::is_directory(options.save.E_Dir_To_Save, error)) {
+      throw std::runtime_error("the save folder \"" + options.save.E_Dir_To_Save + "\" is not a folder");
+    }
     const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
     StderrPrompt prompt;
     Workspace workspace;
