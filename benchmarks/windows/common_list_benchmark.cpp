@@ -17,13 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 struct Tree {
   fs::path root = fs::temp_directory_path() / ("pellimore-bench-list-" + std::to_string(::getpid()));
   Tree() {
     for (int folder = 0; folder < 5000; ++folder) {
-      const fs::path dir = root / ("shelf" + std::to_string(folder / 100)) / ("box" + std::to_string(folder % 100));
+      const fs::path dir =
+          root / ("shelf" + std::to_string(folder / 100)) / ("box" + std::to_string(folder % 100));
       fs::create_directories(dir);
       for (int i = 0; i < 20; ++i) std::ofstream(dir / ("book" + std::to_string(i) + ".fb2"));
     }

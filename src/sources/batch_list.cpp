@@ -80,8 +80,8 @@ void WriteBatchListFile(const std::string& path, const std::vector<std::string>&
 std::string BatchListFileName(const std::string& chosen) {
   const std::string_view name = FileNamePart(chosen);
   const std::size_t point = name.rfind('.');
-  const std::size_t stem = point == std::string_view::npos || point == 0 ? chosen.size()
-                                                                         : chosen.size() - name.size() + point;
+  const std::size_t stem =
+      point == std::string_view::npos || point == 0 ? chosen.size() : chosen.size() - name.size() + point;
   return chosen.substr(0, stem) + ".txt";
 }
 

@@ -97,7 +97,8 @@ BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const
 void MarkCollisions(std::vector<BatchPlanEntry>& plan) {
   std::set<std::string> targets;
   for (BatchPlanEntry& entry : plan) {
-    if (!entry.problem && !targets.insert(TargetKey(entry.target)).second) entry.problem = SkipReason::Collision;
+    if (!entry.problem && !targets.insert(TargetKey(entry.target)).second)
+      entry.problem = SkipReason::Collision;
   }
 }
 
@@ -176,7 +177,8 @@ void BatchRun::RunToEnd() {
 }
 
 std::string SummaryText(const BatchSummary& summary) {
-  std::string text = "Books: " + std::to_string(summary.total) + ", saved: " + std::to_string(summary.saved.size()) +
+  std::string text = "Books: " + std::to_string(summary.total) +
+                     ", saved: " + std::to_string(summary.saved.size()) +
                      ", skipped: " + std::to_string(summary.skipped.size());
   if (summary.notProcessed != 0) text += ", not processed: " + std::to_string(summary.notProcessed);
   text += "\n";

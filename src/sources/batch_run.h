@@ -76,8 +76,8 @@ std::string SummaryText(const BatchSummary& summary);
 // What became of one entry of a run.
 struct BatchEntryResult {
   enum class Kind { Saved, Skipped, Failed } kind = Kind::Saved;
-  std::string target;   // the file written, or the colliding target
-  std::string note;     // "saved", the skip reason, or the failure's text
+  std::string target;  // the file written, or the colliding target
+  std::string note;    // "saved", the skip reason, or the failure's text
 };
 
 // The batch run: every entry opened and saved as "Save" does, one entry per Step, so a caller

@@ -59,7 +59,8 @@ std::vector<std::string> ListVisible(const std::string& folder, EntryKind wanted
     if (wanted == EntryKind::File && !MatchesPatterns(entry->d_name, patterns)) continue;
     if (KindOf(dirfd(dir.get()), *entry) == wanted) names.emplace_back(entry->d_name);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NameLess(a, b); });
   return names;
 }
 

@@ -6,7 +6,9 @@ namespace pellimore {
 
 TSearchThread::TSearchThread(bool recursive, bool includeZip, const std::string& rootPath,
                              FolderEnumeration enumerate)
-    : m_rootPath(WithTrailingBackslash(rootPath)), m_includeZip(includeZip), m_shared(std::make_shared<Shared>()) {
+    : m_rootPath(WithTrailingBackslash(rootPath)),
+      m_includeZip(includeZip),
+      m_shared(std::make_shared<Shared>()) {
   LibraryWalk walk(recursive, includeZip, std::move(enumerate));
   std::thread(Execute, m_shared, std::move(walk), m_rootPath).detach();
 }

@@ -27,8 +27,8 @@ enum class SourcePage { Files = 0, CommonList = 1, BatchList = 2 };
 struct FilesList {
   std::string folder;  // no final "/" except for the root
   std::string mask = "*.fb2;*.zip;*.fbz";
-  SourceList names;    // file names of folder, sorted
-  bool listed = false; // names reflect folder and mask
+  SourceList names;     // file names of folder, sorted
+  bool listed = false;  // names reflect folder and mask
 };
 
 // The three lists of the left pane and the page shown. Paths are file-system bytes.

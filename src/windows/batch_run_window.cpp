@@ -34,9 +34,7 @@ QLabel* Label(const char* name, QWidget* parent) {
 
 QString ElapsedText(qint64 milliseconds) {
   const qint64 seconds = milliseconds / 1000;
-  return QStringLiteral("Elapsed: %1:%2")
-      .arg(seconds / 60)
-      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("Elapsed: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -54,7 +52,8 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   preview->setObjectName(QStringLiteral("PreviewPage"));
   m_previewTable = new QTableWidget(static_cast<int>(m_entries.size()), 3, preview);
   m_previewTable->setObjectName(QStringLiteral("PreviewTable"));
-  m_previewTable->setHorizontalHeaderLabels({QStringLiteral("Book"), QStringLiteral("Target"), QStringLiteral("Note")});
+  m_previewTable->setHorizontalHeaderLabels(
+      {QStringLiteral("Book"), QStringLiteral("Target"), QStringLiteral("Note")});
   m_previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_previewTable->horizontalHeader()->setStretchLastSection(true);
   m_previewTable->verticalHeader()->setDefaultSectionSize(18);

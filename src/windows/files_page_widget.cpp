@@ -1,13 +1,13 @@
 #include "windows/files_page_widget.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "sources/file_listing.h"
 #include "ui_files_page.h"
@@ -25,7 +25,8 @@ FilesPageWidget::FilesPageWidget(FilesList& files, QWidget* parent)
   connect(m_ui->FileListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &FilesPageWidget::ReadFiles);
 
-  for (const FileFilter& filter : FileFilters()) m_ui->FilterComboBox1->addItem(WorkingToQString(filter.caption));
+  for (const FileFilter& filter : FileFilters())
+    m_ui->FilterComboBox1->addItem(WorkingToQString(filter.caption));
   for (QComboBox* box : {m_ui->FilterComboBox1, m_ui->DriveComboBox1}) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
@@ -129,7 +130,8 @@ void FilesPageWidget::RefillFolderList() {
     parent = addItem(parent, path, caption, QStyle::SP_DirOpenIcon);
   }
   for (const std::string& name : ListSubFolders(m_files.folder)) {
-    addItem(parent, PathToQString(JoinPath(m_files.folder, name)), PathToQString(name), QStyle::SP_DirClosedIcon);
+    addItem(parent, PathToQString(JoinPath(m_files.folder, name)), PathToQString(name),
+            QStyle::SP_DirClosedIcon);
   }
   folders->expandAll();
   folders->setCurrentItem(parent);

@@ -120,7 +120,8 @@ void TForm1::Act_SaveBatchToTxtExecute() {
   const auto chosen = m_dialogs.ChooseSaveFile(QStringLiteral("Save to file"), QString(),
                                                QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
   if (!chosen) return;
-  RunCommand([&] { pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt); });
+  RunCommand(
+      [&] { pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt); });
 }
 
 void TForm1::Act_OpenBatchFromTxtExecute() {

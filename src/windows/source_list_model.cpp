@@ -9,9 +9,12 @@
 
 namespace pellimore {
 
-SourceListModel::SourceListModel(const SourceList& list, QObject* parent) : QAbstractListModel(parent), m_list(list) {}
+SourceListModel::SourceListModel(const SourceList& list, QObject* parent)
+    : QAbstractListModel(parent), m_list(list) {}
 
-int SourceListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_list.Count(); }
+int SourceListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_list.Count();
+}
 
 QVariant SourceListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= m_list.Count()) return {};

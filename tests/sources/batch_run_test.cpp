@@ -139,7 +139,8 @@ TEST_F(BatchRunTest, PreviewNamesTargetsAndProblemsWithoutWriting) {
   const std::vector<BatchPlanEntry> plan =
       PreviewBatch(workspace, settings, {one, sources / "gone.fb2", twin, other, text});
   ASSERT_EQ(plan.size(), 5u);
-  const std::string shelf = library.Slashed() + sources.Path().filename().string() + "/shelf/";  // below /tmp/
+  const std::string shelf =
+      library.Slashed() + sources.Path().filename().string() + "/shelf/";  // below /tmp/
   EXPECT_EQ(plan[0].target, shelf + "Adams_J._One.fb2.zip");
   EXPECT_FALSE(plan[0].problem);
   EXPECT_EQ(plan[1].problem, SkipReason::Missing);
@@ -163,15 +164,16 @@ namespace {
 
 TEST_F(BatchRunTest, ParallelRunSavesWhatTheOneThreadRunSaves) {
   std::vector<std::string> entries;
-  for (int i = 0; i < 12; ++i) entries.push_back(Book(std::to_string(i) + ".fb2", "Adams", "T" + std::to_string(i)));
+  for (int i = 0; i < 12; ++i)
+    entries.push_back(Book(std::to_string(i) + ".fb2", "Adams", "T" + std::to_string(i)));
   entries.push_back(Book("twin.fb2", "Adams", "T3"));  // collides with entry 3
   entries.push_back(sources / "gone.fb2");
   std::size_t reported = 0;
-  const BatchSummary summary =
-      RunBatchInParallel(workspace, settings, entries, 3, [&](std::size_t, std::size_t total, const std::string&) {
-        ++reported;
-        EXPECT_EQ(total, entries.size());
-      });
+  const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 3,
+                                                  [&](std::size_t, std::size_t total, const std::string&) {
+                                                    ++reported;
+                                                    EXPECT_EQ(total, entries.size());
+                                                  });
   EXPECT_EQ(reported, entries.size());
   EXPECT_TRUE(summary.Succeeded());
   ASSERT_EQ(summary.saved.size(), 12u);

@@ -30,9 +30,9 @@ TEST(LibraryWalkTest, IsBookFileLooksAtTheLastExtensionOnly) {
     bool withoutZip;
     bool withZip;
   } cases[] = {
-      {"a.fb2", true, true},      {"c.FB2", true, true},       {"b.ZIP", false, true},
-      {"book.fb2.zip", false, true}, {"fb2", false, false},    {"x.fb2.txt", false, false},
-      {".fb2", true, true},       {"a.fb", false, false},
+      {"a.fb2", true, true},         {"c.FB2", true, true},  {"b.ZIP", false, true},
+      {"book.fb2.zip", false, true}, {"fb2", false, false},  {"x.fb2.txt", false, false},
+      {".fb2", true, true},          {"a.fb", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +90,8 @@ TEST(LibraryWalkTest, AFolderThatCannotBeOpenedContributesNothing) {
   LibraryWalk walk(true, false, [](const std::string& folder) {
     if (folder == "/r/locked") return FolderListing{};  // no access, or gone during the walk
     if (folder == "/r/") {
-      return FolderListing{true, {}, {{"locked", Kind::Folder}, {"open", Kind::Folder}, {"1.fb2", Kind::File}}};
+      return FolderListing{
+          true, {}, {{"locked", Kind::Folder}, {"open", Kind::Folder}, {"1.fb2", Kind::File}}};
     }
     return FolderListing{true, {}, {{"2.fb2", Kind::File}}};
   });
@@ -129,7 +130,8 @@ TEST(SearchThreadTest, DeliversTheResultAndTheNewestFolder) {
   const std::string book = testing::Put(root, "sub/a.fb2");
   TSearchThread thread(true, false, root.Path().string());
   EXPECT_EQ(thread.RootPath(), root.Slashed());
-  for (int i = 0; i < 500 && !thread.Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !thread.Finished(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(thread.Finished());
   EXPECT_EQ(thread.TakeStatus(), root / "sub");
   EXPECT_EQ(thread.TakeStatus(), std::nullopt);
@@ -142,7 +144,7 @@ TEST(SearchThreadTest, DroppingARunningScanDoesNotWaitForIt) {
     while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return FolderListing{true, {}, {{"sub", Kind::Folder}}};
   });
-  thread.reset();  // returns at once although the enumeration is blocked
+  thread.reset();   // returns at once although the enumeration is blocked
   *release = true;  // the worker then sees the stop and ends on its own
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }

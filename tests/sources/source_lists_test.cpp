@@ -65,7 +65,7 @@ TEST(FileListingTest, MasksMatchCaseInsensitivelyAndStarDotStarTakesEverything) 
     const char* mask;
     bool matches;
   } cases[] = {
-      {"a.fb2", "*.fb2;*.zip", true},  {"A.FB2", "*.fb2;*.zip", true}, {"b.Zip", "*.fb2;*.zip", true},
+      {"a.fb2", "*.fb2;*.zip", true},  {"A.FB2", "*.fb2;*.zip", true},  {"b.Zip", "*.fb2;*.zip", true},
       {"c.txt", "*.fb2;*.zip", false}, {"book.fb2.zip", "*.zip", true}, {"book.fb2.zip", "*.fb2", false},
       {"fb2", "*.fb2", false},         {"README", "*.*", true},         {"x.fb2", ";;*.fb2;", true},
   };

@@ -12,14 +12,19 @@ inline std::string SmallBook(const std::string& last, const std::string& title) 
   return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
          "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\">\r\n"
          "<description><title-info><genre>prose</genre><author><first-name>John</first-name>"
-         "<last-name>" + last + "</last-name></author><book-title>" + title +
+         "<last-name>" +
+         last + "</last-name></author><book-title>" + title +
          "</book-title><lang>en</lang></title-info><document-info><author><nickname>maker</nickname>"
-         "</author><id>id-" + title + "</id><version>1.0</version></document-info></description>\r\n"
-         "<body><section><p>Text of " + title + "</p></section></body>\r\n</FictionBook>\r\n";
+         "</author><id>id-" +
+         title +
+         "</id><version>1.0</version></document-info></description>\r\n"
+         "<body><section><p>Text of " +
+         title + "</p></section></body>\r\n</FictionBook>\r\n";
 }
 
 // Writes bytes at folder/relative, creating the folders on the way; returns the path.
-inline std::string Put(const TempFolder& folder, const std::string& relative, const std::string& bytes = "x") {
+inline std::string Put(const TempFolder& folder, const std::string& relative,
+                       const std::string& bytes = "x") {
   const std::filesystem::path path = folder.Path() / relative;
   std::filesystem::create_directories(path.parent_path());
   WriteFileBytes(path.string(), bytes);

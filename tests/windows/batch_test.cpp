@@ -67,9 +67,11 @@ class BatchTest : public QObject {
     m_books.clear();
     m_archives.clear();
     for (int i = 1; i <= 3; ++i) {
-      m_books << WriteBook(m_sources->path(), QStringLiteral("book%1.fb2").arg(i), "Book" + QByteArray::number(i));
+      m_books << WriteBook(m_sources->path(), QStringLiteral("book%1.fb2").arg(i),
+                           "Book" + QByteArray::number(i));
     }
-    for (const char* name : {"a.zip", "b.zip"}) m_archives << WriteFile(m_sources->path(), QLatin1String(name), "zip");
+    for (const char* name : {"a.zip", "b.zip"})
+      m_archives << WriteFile(m_sources->path(), QLatin1String(name), "zip");
   }
 
   void addAddAllDeleteAndClear() {
@@ -147,7 +149,8 @@ class BatchTest : public QObject {
       QVERIFY(saved.contains("<last-name>Newman</last-name>"));
       QVERIFY(!saved.contains("<nickname>maker</nickname>"));
     }
-    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"))->text(), QStringLiteral("Book3"));
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"))->text(),
+             QStringLiteral("Book3"));
     QCOMPARE(Row(ListView(*window, "ListBox2")), 0);  // the first entry selected
     QVERIFY(run->summaryText().startsWith(QStringLiteral("Books: 3, saved: 3, skipped: 0")));
     run->findChild<QPushButton*>(QStringLiteral("ButCopy"))->click();
@@ -203,7 +206,8 @@ class BatchTest : public QObject {
   void progressAndStopEndAfterTheCurrentBook() {
     QStringList many;
     for (int i = 0; i < 40; ++i) {
-      many << WriteBook(m_sources->path(), QStringLiteral("many%1.fb2").arg(i), "Many" + QByteArray::number(i));
+      many << WriteBook(m_sources->path(), QStringLiteral("many%1.fb2").arg(i),
+                        "Many" + QByteArray::number(i));
     }
     auto window = Window();
     FillList(*window, SourcePage::BatchList, many);
@@ -213,7 +217,9 @@ class BatchTest : public QObject {
     QTRY_VERIFY(run->run()->Position() >= 2);
     auto* count = run->findChild<QLabel*>(QStringLiteral("LabelCount"));
     QVERIFY(count->text().contains(QStringLiteral(" of 40")));
-    QVERIFY(run->findChild<QLabel*>(QStringLiteral("LabelElapsed"))->text().startsWith(QStringLiteral("Elapsed: ")));
+    QVERIFY(run->findChild<QLabel*>(QStringLiteral("LabelElapsed"))
+                ->text()
+                .startsWith(QStringLiteral("Elapsed: ")));
     run->findChild<QPushButton*>(QStringLiteral("ButStop"))->click();
     QVERIFY(!run->running());
     const std::size_t done = run->run()->Position();
@@ -231,7 +237,8 @@ class BatchTest : public QObject {
   void aScanDeliversItsResultAndDone() {
     auto window = Window();
     QDir(m_sources->path()).mkpath(QStringLiteral("deep/er"));
-    const QString deep = WriteBook(m_sources->path() + QStringLiteral("/deep/er"), QStringLiteral("d.FB2"), "D");
+    const QString deep =
+        WriteBook(m_sources->path() + QStringLiteral("/deep/er"), QStringLiteral("d.FB2"), "D");
     window->commonListPage()->setLibraryFolder(QStringToPath(m_sources->path()));
     window->findChild<QCheckBox*>(QStringLiteral("CHZip"))->setChecked(true);
     FillList(*window, SourcePage::CommonList, {QStringLiteral("/old")});
@@ -258,7 +265,8 @@ class BatchTest : public QObject {
     window->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
     QCOMPARE(window->dialogs().asked().size(), 1u);
     QCOMPARE(window->dialogs().asked()[0].kind, ModalDialogs::Kind::Folder);
-    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("E_Path"))->text(), m_sources->path() + QStringLiteral("/"));
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("E_Path"))->text(),
+             m_sources->path() + QStringLiteral("/"));
     QCOMPARE(window->commonListPage()->runningScans(), 0u);
   }
 

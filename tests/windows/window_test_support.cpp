@@ -9,11 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-
-#include "windows/text_bridge.h"
-
-#include <QListView>
 #include <QItemSelectionModel>
+#include <QListView>
+#include <QTest>
 
 #include "windows/source_list_model.h"
 #include "windows/text_bridge.h"
@@ -50,9 +48,7 @@ QListView* ListView(const TForm1& window, const char* name) {
 
 int RowCount(const QListView* list) { return list->model()->rowCount(); }
 
-QString RowText(const QListView* list, int row) {
-  return list->model()->index(row, 0).data().toString();
-}
+QString RowText(const QListView* list, int row) { return list->model()->index(row, 0).data().toString(); }
 
 int Row(const QListView* list) { return SelectedRow(list); }
 

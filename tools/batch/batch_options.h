@@ -14,7 +14,7 @@ struct BatchOptions {
   std::string listFile;
   SaveSettings save;
   bool saveFolderGiven = false;
-  int codePage = 0;  // 0: the system's
+  int codePage = 0;          // 0: the system's
   std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: each keeps its own
   bool dryRun = false;
   unsigned jobs = 1;

@@ -44,7 +44,8 @@ void PrintProgress(std::size_t started, std::size_t total, const std::string& pa
   std::cerr << '[' << started + 1 << '/' << total << "] " << path << '\n';
 }
 
-int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<std::string>& entries) {
+int DryRun(const Workspace& workspace, const SaveSettings& settings,
+           const std::vector<std::string>& entries) {
   for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries)) {
     std::cout << entry.path;
     if (entry.problem) std::cout << "\t(" << SkipReasonText(*entry.problem) << ")";
@@ -54,7 +55,8 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
   return 0;
 }
 
-BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings, const std::vector<std::string>& entries) {
+BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
+                         const std::vector<std::string>& entries) {
   BatchRun run(workspace, settings, entries);
   while (!run.Finished()) {
     PrintProgress(run.Position(), run.Count(), run.NextPath());
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
   try {
     SetUpPlatform(options.codePage);
     std::error_code error;
-    if (options.save.mode == SaveMode::SaveToDir && !std::filesystem::is_directory(options.save.E_Dir_To_Save, error)) {
+    if (options.save.mode == SaveMode::SaveToDir &&
+        !std::filesystem::is_directory(options.save.E_Dir_To_Save, error)) {
       throw std::runtime_error("the save folder \"" + options.save.E_Dir_To_Save + "\" is not a folder");
     }
     const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
@@ -85,9 +88,9 @@ int main(int argc, char** argv) {
     workspace.prompt = &prompt;
     batch::ApplyEncodingChoice(options, workspace.codePage);
     if (options.dryRun) return DryRun(workspace, options.save, entries);
-    const BatchSummary summary = options.jobs > 1
-                                     ? RunBatchInParallel(workspace, options.save, entries, options.jobs, PrintProgress)
-                                     : RunOneByOne(workspace, options.save, entries);
+    const BatchSummary summary =
+        options.jobs > 1 ? RunBatchInParallel(workspace, options.save, entries, options.jobs, PrintProgress)
+                         : RunOneByOne(workspace, options.save, entries);
     std::cout << SummaryText(summary);
     return summary.Succeeded() ? 0 : 1;
   } catch (const std::exception& e) {

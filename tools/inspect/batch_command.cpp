@@ -19,9 +19,10 @@ class RecordingPrompt : public SilentPrompt {
 nlohmann::json PreviewJson(const std::vector<BatchPlanEntry>& plan) {
   nlohmann::json entries = nlohmann::json::array();
   for (const BatchPlanEntry& entry : plan) {
-    entries.push_back({{"path", PathText(entry.path)},
-                       {"target", PathText(entry.target)},
-                       {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr}});
+    entries.push_back(
+        {{"path", PathText(entry.path)},
+         {"target", PathText(entry.target)},
+         {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr}});
   }
   return entries;
 }
@@ -33,15 +34,19 @@ nlohmann::json SummaryJson(const BatchSummary& summary) {
   }
   nlohmann::json skipped = nlohmann::json::array();
   for (const BatchSkip& skip : summary.skipped) {
-    skipped.push_back(
-        {{"path", PathText(skip.path)}, {"reason", SkipReasonText(skip.reason)}, {"target", PathText(skip.target)}});
+    skipped.push_back({{"path", PathText(skip.path)},
+                       {"reason", SkipReasonText(skip.reason)},
+                       {"target", PathText(skip.target)}});
   }
   nlohmann::json failure = nullptr;
   if (summary.failure) {
     failure = {{"path", PathText(summary.failure->path)}, {"message", PathText(summary.failure->message)}};
   }
-  return {{"total", summary.total}, {"saved", saved},       {"skipped", skipped},
-          {"failure", failure},     {"notProcessed", summary.notProcessed}};
+  return {{"total", summary.total},
+          {"saved", saved},
+          {"skipped", skipped},
+          {"failure", failure},
+          {"notProcessed", summary.notProcessed}};
 }
 
 }  // namespace
