@@ -270,6 +270,30 @@ class BatchTest : public QObject {
     QCOMPARE(window->commonListPage()->runningScans(), 0u);
   }
 
+  void selectDirAsksBeforeCreatingAFolder() {
+    auto window = Window();
+    const QString typed = m_sources->path() + QStringLiteral("/new/shelf");
+    window->dialogs().queueAnswer({true, typed});
+    window->dialogs().queueAnswer({true, {}});  // "Yes"
+    window->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
+    QCOMPARE(window->dialogs().asked().size(), 2u);
+    QCOMPARE(window->dialogs().asked()[1].text,
+             QStringLiteral("The specified directory does not exist. Create it?"));
+    QVERIFY(QDir(typed).exists());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("E_Path"))->text(), typed + QStringLiteral("/"));
+    QCOMPARE(window->commonListPage()->runningScans(), 0u);  // choosing does not scan
+  }
+
+  void theFilesPageIsListedOnlyOnceShown() {
+    QDir::setCurrent(m_sources->path());
+    TForm1 window;
+    window.dialogs().setScripted(true);
+    QVERIFY(!window.sources().files.listed);
+    window.show();
+    QTRY_VERIFY(window.sources().files.listed);
+    QCOMPARE(RowCount(ListView(window, "FileListBox1")), 5);
+  }
+
   void shutDownWithAScanRunningIsPrompt() {
     QTemporaryDir tree;
     for (int i = 0; i < 200; ++i) QDir(tree.path()).mkpath(QStringLiteral("f%1/g/h").arg(i));
