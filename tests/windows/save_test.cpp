@@ -196,8 +196,7 @@ class SaveTest : public QObject {
     file.write(QByteArray("\xFF\xFE<\0?\0x", 7));  // odd length: not well-formed UTF-16
     file.close();
     window->ChooseFolder(m_folder->path());
-    auto* files = Find<QListWidget>(*window, "FileListBox1");
-    files->setCurrentItem(files->findItems(QStringLiteral("wide.fb2"), Qt::MatchExactly).value(0));
+    QVERIFY(SelectText(ListView(*window, "FileListBox1"), QStringLiteral("wide.fb2")));
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     QCOMPARE(Find<QLabel>(*window, "StatusPanel0")->text(), utf16);
     QVERIFY2(Find<QLabel>(*window, "StatusPanel2")->text().contains(QStringLiteral("UTF-16")),
