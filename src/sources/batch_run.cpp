@@ -45,21 +45,42 @@ const char* SkipReasonText(SkipReason reason) {
   return "";
 }
 
+namespace {
+
+// Whether two paths name one file: the same file on disk, or the same place when neither exists.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const auto normal = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored).lexically_normal();
+  };
+  return normal(a) == normal(b);
+}
+
+}  // namespace
+
 std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
-  const std::string& source = workspace.header.CurrentFileName;
+  const HeaderRecord& header = workspace.header;
+  const std::string& source = header.CurrentFileName;
   const std::string& saveFolder = settings.E_Dir_To_Save;
   if (source.empty() || saveFolder.empty()) return {};
   if (settings.mode == SaveMode::ReplaceSource) return source;
+  if (!IsFolder(saveFolder)) return {};
+  std::string target;
   if (settings.ChBSubfolders) {
-    if (!IsFolder(saveFolder)) return {};
-    const std::string folder = saveFolder + std::string(FolderPart(RelativeFolder(settings, source)));
-    return folder + MakeTargetName(workspace, settings);
+    target = saveFolder + std::string(FolderPart(RelativeFolder(settings, source))) + MakeTargetName(workspace, settings);
+  } else if (settings.nameTemplate == NameTemplate::NoRename) {
+    target = saveFolder + std::string(FileNamePart(source));
+  } else {
+    target = saveFolder + MakeTargetName(workspace, settings);
   }
-  const bool folderExists = IsFolder(saveFolder);
-  if (settings.nameTemplate == NameTemplate::NoRename) {
-    return folderExists ? saveFolder + std::string(FileNamePart(source)) : source;
-  }
-  return folderExists ? saveFolder + MakeTargetName(workspace, settings) : std::string();
+  // "Save to dir" never writes over the source, nor its archive under the archive's own name.
+  const std::string& sourceZip = header.CurrentZipName;
+  const bool zipOverSource =
+      settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.empty() &&
+      IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip);
+  return IsSameFile(target, source) || zipOverSource ? std::string() : target;
 }
 
 std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings, const std::string& target) {

@@ -104,7 +104,7 @@ TEST_F(BatchRunTest, EmptyTargetsAreSkippedAfterTheirMessage) {
   run.RunToEnd();
   EXPECT_EQ(run.Summary().skipped.size(), 2u);
   EXPECT_EQ(run.Summary().skipped[0].reason, SkipReason::EmptyTarget);
-  EXPECT_EQ(prompt.messages.size(), 0u);  // the plain mode without the folder gives no message
+  EXPECT_EQ(prompt.messages.size(), 2u);  // "<folder> not found", once for each entry
 }
 
 TEST_F(BatchRunTest, StopEndsAfterTheCurrentBook) {
