@@ -41,6 +41,12 @@ const char* SkipReasonText(SkipReason reason) {
       return "empty target";
     case SkipReason::Collision:
       return "collision";
+    case SkipReason::NotReadWhole:
+      return "not read whole";
+    case SkipReason::SourceChanged:
+      return "changed on disk";
+    case SkipReason::LostCharacters:
+      return "characters lost as ?";
   }
   return "";
 }
@@ -69,7 +75,8 @@ std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& se
   if (!IsFolder(saveFolder)) return {};
   std::string target;
   if (settings.ChBSubfolders) {
-    target = saveFolder + std::string(FolderPart(RelativeFolder(settings, source))) + MakeTargetName(workspace, settings);
+    target = saveFolder + std::string(FolderPart(RelativeFolder(settings, source))) +
+             MakeTargetName(workspace, settings);
   } else if (settings.nameTemplate == NameTemplate::NoRename) {
     target = saveFolder + std::string(FileNamePart(source));
   } else {
@@ -96,7 +103,16 @@ Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
   return scratch;
 }
 
-BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path) {
+std::optional<SkipReason> SaveConcernOf(const Workspace& workspace, bool allowLostCharacters) {
+  const SaveConcerns concerns = FindSaveConcerns(workspace);
+  if (!concerns.notReadWhole.empty()) return SkipReason::NotReadWhole;
+  if (concerns.sourceChanged) return SkipReason::SourceChanged;
+  if (concerns.lostCharacters > 0 && !allowLostCharacters) return SkipReason::LostCharacters;
+  return std::nullopt;
+}
+
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
+                         bool allowLostCharacters) {
   BatchPlanEntry entry;
   entry.path = path;
   if (!IsExistingFile(path)) {
@@ -109,6 +125,9 @@ BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const
     entry.problem = SkipReason::NotABook;
     return entry;
   }
+  ChooseOutputEncoding(scratch);
+  entry.problem = SaveConcernOf(scratch, allowLostCharacters);
+  if (entry.problem) return entry;
   entry.saveTarget = PlannedTargetPath(scratch, settings);
   entry.target = WrittenPath(scratch, settings, entry.saveTarget);
   if (entry.target.empty()) entry.problem = SkipReason::EmptyTarget;
@@ -124,18 +143,23 @@ void MarkCollisions(std::vector<BatchPlanEntry>& plan) {
 }
 
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries) {
+                                         const std::vector<std::string>& entries, bool allowLostCharacters) {
   SilentPrompt silent;
   Workspace scratch = ScratchWorkspace(workspace, silent);
   std::vector<BatchPlanEntry> plan;
   plan.reserve(entries.size());
-  for (const std::string& path : entries) plan.push_back(PlanEntry(scratch, settings, path));
+  for (const std::string& path : entries)
+    plan.push_back(PlanEntry(scratch, settings, path, allowLostCharacters));
   MarkCollisions(plan);
   return plan;
 }
 
-BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries)
-    : m_workspace(workspace), m_settings(settings), m_entries(std::move(entries)) {
+BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+                   bool allowLostCharacters)
+    : m_workspace(workspace),
+      m_settings(settings),
+      m_entries(std::move(entries)),
+      m_allowLostCharacters(allowLostCharacters) {
   m_summary.total = m_entries.size();
   if (m_entries.empty()) m_finished = true;
 }
@@ -169,6 +193,11 @@ void BatchRun::Step() {
       Skip(path, SkipReason::NotABook);
     } else {
       ChooseOutputEncoding(m_workspace);
+      if (const std::optional<SkipReason> concern = SaveConcernOf(m_workspace, m_allowLostCharacters)) {
+        Skip(path, *concern);
+        if (m_next == m_entries.size()) Finish();
+        return;
+      }
       try {
         const std::string target = MakeTargetPath(m_workspace, m_settings);
         const std::string written = WrittenPath(m_workspace, m_settings, target);
@@ -177,10 +206,17 @@ void BatchRun::Step() {
         } else if (m_written.count(TargetKey(written)) != 0) {
           Skip(path, SkipReason::Collision, written);
         } else {
-          const SaveResult result = SaveOpenBook(m_workspace, m_settings, SaveTarget::Chosen(target));
-          m_written.insert(TargetKey(written));
-          m_summary.saved.emplace_back(path, result.writtenPath);
-          m_last = {BatchEntryResult::Kind::Saved, result.writtenPath, "saved"};
+          const ConcernAnswers answers{ConcernAnswer::Skip,
+                                       m_allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip};
+          const SaveResult result =
+              SaveOpenBook(m_workspace, m_settings, SaveTarget::Chosen(target), answers);
+          if (result.writtenPath.empty()) {
+            Skip(path, SkipReason::EmptyTarget);  // the save chain declined: its reason is in panel 2
+          } else {
+            m_written.insert(TargetKey(written));
+            m_summary.saved.emplace_back(path, result.writtenPath);
+            m_last = {BatchEntryResult::Kind::Saved, result.writtenPath, "saved"};
+          }
         }
       } catch (const std::exception& failure) {
         m_summary.failure = BatchFailure{path, failure.what()};

@@ -13,10 +13,13 @@ namespace pellimore {
 
 // Why a batch entry was not written.
 enum class SkipReason {
-  Missing,      // no such file (also an empty entry)
-  NotABook,     // the file gave no book to save
-  EmptyTarget,  // no target path (the save folder is not set or not found)
-  Collision,    // an earlier entry of the run has the same target
+  Missing,         // no such file (also an empty entry)
+  NotABook,        // the file gave no book to save
+  EmptyTarget,     // no target path (the save folder is not set or not found)
+  Collision,       // an earlier entry of the run has the same target
+  NotReadWhole,    // the book's text was not read whole: it is never saved
+  SourceChanged,   // the file changed on disk since it was opened
+  LostCharacters,  // characters would be written as "?" and the run does not allow it
 };
 const char* SkipReasonText(SkipReason reason);
 
@@ -30,12 +33,17 @@ struct BatchPlanEntry {
 
 // What a run would do, entry by entry, without writing anything, asking anything or creating
 // folders. workspace and settings are those the run would start with; they are not changed.
+// allowLostCharacters: the user allowed characters the output lacks to be written as "?".
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries);
+                                         const std::vector<std::string>& entries,
+                                         bool allowLostCharacters = false);
 
 // One entry of the preview, read with scratch (its prompt should answer nothing); collisions
 // are not marked.
-BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path);
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
+                         bool allowLostCharacters = false);
+// Why the open book would not be saved by a run, if anything stands against it.
+std::optional<SkipReason> SaveConcernOf(const Workspace& workspace, bool allowLostCharacters);
 // Marks every entry whose target an earlier entry has as a collision.
 void MarkCollisions(std::vector<BatchPlanEntry>& plan);
 // A scratch copy of what a run carries from book to book (the header's new author and choices,
@@ -83,10 +91,12 @@ struct BatchEntryResult {
 // The batch run: every entry opened and saved as "Save" does, one entry per Step, so a caller
 // can show progress between books and stop after the current one. A missing file, a book
 // without a target and a target an earlier entry of this run already wrote are skipped and
-// listed; a failure while storing a book ends the run there.
+// listed, and so is a book not read whole, changed on disk since it was opened, or one that would
+// lose characters as "?" unless the run allows it; a failure while storing a book ends the run.
 class BatchRun {
  public:
-  BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries);
+  BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+           bool allowLostCharacters = false);
 
   bool Finished() const { return m_finished; }
   std::size_t Position() const { return m_next; }  // entries processed so far
@@ -109,6 +119,7 @@ class BatchRun {
   Workspace& m_workspace;
   SaveSettings& m_settings;
   std::vector<std::string> m_entries;
+  bool m_allowLostCharacters;
   std::size_t m_next = 0;
   bool m_finished = false;
   std::set<std::string> m_written;

@@ -35,7 +35,8 @@ void ForEachIndex(std::size_t count, unsigned jobs, const std::atomic<bool>& sto
   for (std::thread& thread : threads) thread.join();
 }
 
-EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry) {
+EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry,
+                       bool allowLostCharacters) {
   EntryOutcome outcome;
   outcome.processed = true;
   SilentPrompt silent;
@@ -51,7 +52,11 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
       throw std::runtime_error("Dir " + std::string(folder) + " not found");
     }
     ChooseOutputEncoding(workspace);
-    outcome.written = SaveOpenBook(workspace, settings, SaveTarget::Chosen(entry.saveTarget)).writtenPath;
+    const ConcernAnswers answers{ConcernAnswer::Skip,
+                                 allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip};
+    outcome.written =
+        SaveOpenBook(workspace, settings, SaveTarget::Chosen(entry.saveTarget), answers).writtenPath;
+    if (outcome.written.empty()) outcome.skipped = SkipReason::EmptyTarget;
   } catch (const std::exception& failure) {
     outcome.failure = failure.what();
   }
@@ -62,14 +67,14 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
 
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
                                 const std::vector<std::string>& entries, unsigned jobs,
-                                const BatchProgress& progress) {
+                                const BatchProgress& progress, bool allowLostCharacters) {
   jobs = std::max(jobs, 1u);
   const std::atomic<bool> never{false};
   std::vector<BatchPlanEntry> plan(entries.size());
   ForEachIndex(entries.size(), jobs, never, [&](std::size_t i) {
     SilentPrompt silent;
     Workspace scratch = ScratchWorkspace(workspace, silent);
-    plan[i] = PlanEntry(scratch, settings, entries[i]);
+    plan[i] = PlanEntry(scratch, settings, entries[i], allowLostCharacters);
   });
   MarkCollisions(plan);
 
@@ -87,7 +92,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
       outcomes[i].skipped = plan[i].problem;
       return;
     }
-    outcomes[i] = SaveEntry(workspace, settings, plan[i]);
+    outcomes[i] = SaveEntry(workspace, settings, plan[i], allowLostCharacters);
     if (outcomes[i].failure) stop = true;
   });
 

@@ -22,6 +22,6 @@ using BatchProgress = std::function<void(std::size_t started, std::size_t total,
 // target is skipped. progress is called from the workers, one call at a time.
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
                                 const std::vector<std::string>& entries, unsigned jobs,
-                                const BatchProgress& progress = {});
+                                const BatchProgress& progress = {}, bool allowLostCharacters = false);
 
 }  // namespace pellimore

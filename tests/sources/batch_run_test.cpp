@@ -200,3 +200,34 @@ TEST_F(BatchRunTest, ParallelRunStopsTakingBooksAfterAFailure) {
 
 }  // namespace
 }  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST_F(BatchRunTest, BooksThatWouldLoseCharactersAreSkippedUnlessTheRunAllowsIt) {
+  std::string utf8 = SmallBook("Adams", "Lost");
+  utf8.replace(utf8.find("windows-1251"), 12, "utf-8");
+  utf8.replace(utf8.find("Text of"), 7, "Text \xC5\x82 of");  // U+0142, not in windows-1251
+  const std::string lossy = Put(sources, "lossy.fb2", utf8);
+  const std::string plain = Book("plain.fb2", "Brown", "Plain");
+  workspace.codePage.ChBFix = true;  // every book written in the working code page
+  EXPECT_EQ(PreviewBatch(workspace, settings, {lossy})[0].problem, SkipReason::LostCharacters);
+  EXPECT_FALSE(PreviewBatch(workspace, settings, {lossy}, true)[0].problem);
+
+  BatchRun careful(workspace, settings, {lossy, plain});
+  careful.RunToEnd();
+  ASSERT_EQ(careful.Summary().skipped.size(), 1u);
+  EXPECT_EQ(careful.Summary().skipped[0].reason, SkipReason::LostCharacters);
+  EXPECT_EQ(careful.Summary().saved.size(), 1u);
+  EXPECT_NE(SummaryText(careful.Summary()).find("skipped (characters lost as ?): " + lossy),
+            std::string::npos);
+  EXPECT_TRUE(prompt.messages.empty());
+
+  BatchRun allowing(workspace, settings, {lossy}, true);
+  allowing.RunToEnd();
+  EXPECT_EQ(allowing.Summary().saved.size(), 1u);
+  EXPECT_EQ(RunBatchInParallel(workspace, settings, {lossy}, 2).skipped.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pellimore

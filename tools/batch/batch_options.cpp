@@ -20,6 +20,8 @@ const char* const kBatchUsage =
     "  --codepage N            the working single-byte code page (default: the system's)\n"
     "  --utf8 | --ansi         write every book in UTF-8, or in the working code page\n"
     "                          (default: each book keeps the kind of encoding it declares)\n"
+    "  --allow-lost-characters write characters the output encoding lacks as \"?\" (without it\n"
+    "                          such books are skipped and listed)\n"
     "  --dry-run               print the target of every entry and its problems; write nothing\n"
     "  --jobs N                save N books at once (targets are decided first; books whose\n"
     "                          targets collide with an earlier entry's are skipped)\n"
@@ -77,6 +79,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.codePage = static_cast<int>(ParseCount(value(), "--codepage"));
     } else if (arg == "--utf8" || arg == "--ansi") {
       options.utf8 = arg == "--utf8";
+    } else if (arg == "--allow-lost-characters") {
+      options.allowLostCharacters = true;
     } else if (arg == "--dry-run") {
       options.dryRun = true;
     } else if (arg == "--jobs") {

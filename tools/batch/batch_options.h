@@ -17,6 +17,7 @@ struct BatchOptions {
   int codePage = 0;          // 0: the system's
   std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: each keeps its own
   bool dryRun = false;
+  bool allowLostCharacters = false;  // write characters the output lacks as "?"
   unsigned jobs = 1;
 };
 

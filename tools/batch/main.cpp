@@ -44,9 +44,9 @@ void PrintProgress(std::size_t started, std::size_t total, const std::string& pa
   std::cerr << '[' << started + 1 << '/' << total << "] " << path << '\n';
 }
 
-int DryRun(const Workspace& workspace, const SaveSettings& settings,
-           const std::vector<std::string>& entries) {
-  for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries)) {
+int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<std::string>& entries,
+           bool allowLostCharacters) {
+  for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries, allowLostCharacters)) {
     std::cout << entry.path;
     if (entry.problem) std::cout << "\t(" << SkipReasonText(*entry.problem) << ")";
     if (!entry.target.empty()) std::cout << "\t-> " << entry.target;
@@ -56,8 +56,8 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings,
 }
 
 BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
-                         const std::vector<std::string>& entries) {
-  BatchRun run(workspace, settings, entries);
+                         const std::vector<std::string>& entries, bool allowLostCharacters) {
+  BatchRun run(workspace, settings, entries, allowLostCharacters);
   while (!run.Finished()) {
     PrintProgress(run.Position(), run.Count(), run.NextPath());
     run.Step();
@@ -87,10 +87,11 @@ int main(int argc, char** argv) {
     Workspace workspace;
     workspace.prompt = &prompt;
     batch::ApplyEncodingChoice(options, workspace.codePage);
-    if (options.dryRun) return DryRun(workspace, options.save, entries);
-    const BatchSummary summary =
-        options.jobs > 1 ? RunBatchInParallel(workspace, options.save, entries, options.jobs, PrintProgress)
-                         : RunOneByOne(workspace, options.save, entries);
+    const bool allowLost = options.allowLostCharacters;
+    if (options.dryRun) return DryRun(workspace, options.save, entries, allowLost);
+    const BatchSummary summary = options.jobs > 1 ? RunBatchInParallel(workspace, options.save, entries,
+                                                                       options.jobs, PrintProgress, allowLost)
+                                                  : RunOneByOne(workspace, options.save, entries, allowLost);
     std::cout << SummaryText(summary);
     return summary.Succeeded() ? 0 : 1;
   } catch (const std::exception& e) {
