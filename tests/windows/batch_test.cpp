@@ -38,9 +38,9 @@ class BatchTest : public QObject {
   // Saving into the library folder under the source's own name, without sub-folders.
   std::unique_ptr<TForm1> Window() {
     WindowSettings settings;
-    settings.SavePath = QStringToPath(m_library->path()) + "/";
-    settings.fileName = 2;
-    settings.DoSubfolders = false;
+    settings.save.E_Dir_To_Save = QStringToPath(m_library->path()) + "/";
+    settings.save.nameTemplate = NameTemplate::NoRename;
+    settings.save.ChBSubfolders = false;
     auto window = MakeWindow(settings);
     window->ChooseFolder(m_sources->path());
     return window;
