@@ -47,7 +47,7 @@ void TForm1::SBNewHeadClick() {
 }
 
 void TForm1::Act_ViewExecute() {
-  const QString path = CurrentEntry(SourceList());
+  const QString path = CurrentEntry(ShownPage());
   if (path.isEmpty()) return;
   if (!QFileInfo(path).isFile()) {
     m_dialogs.ShowMessage(QStringLiteral("Pellimore"),

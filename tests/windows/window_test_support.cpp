@@ -5,13 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <QItemSelectionModel>
-#include <QListView>
-#include <QTest>
 
 #include "windows/source_list_model.h"
 #include "windows/text_bridge.h"
