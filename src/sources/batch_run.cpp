@@ -103,7 +103,7 @@ Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
   return scratch;
 }
 
-std::optional<SkipReason> SaveConcernOf(const Workspace& workspace, bool allowLostCharacters) {
+std::optional<SkipReason> SaveConcernOf(Workspace& workspace, bool allowLostCharacters) {
   const SaveConcerns concerns = FindSaveConcerns(workspace);
   if (!concerns.notReadWhole.empty()) return SkipReason::NotReadWhole;
   if (concerns.sourceChanged) return SkipReason::SourceChanged;

@@ -43,7 +43,7 @@ std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveS
 BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
                          bool allowLostCharacters = false);
 // Why the open book would not be saved by a run, if anything stands against it.
-std::optional<SkipReason> SaveConcernOf(const Workspace& workspace, bool allowLostCharacters);
+std::optional<SkipReason> SaveConcernOf(Workspace& workspace, bool allowLostCharacters);
 // Marks every entry whose target an earlier entry has as a collision.
 void MarkCollisions(std::vector<BatchPlanEntry>& plan);
 // A scratch copy of what a run carries from book to book (the header's new author and choices,
