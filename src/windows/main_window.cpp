@@ -176,6 +176,7 @@ void TForm1::SetUpActions() {
       {"Act_SaveBatchToTxt", "save-list"},
       {"Act_DelFromBatch", "delete-from-batch"},
       {"Act_ClearBatch", "clear-batch"},
+      {"Act_PreviewBatch", "view"},
       {"Act_StartBatch", "start-batch"},
   };
   for (const auto& [name, icon] : icons) action(QLatin1String(name))->setIcon(WindowIcon(icon));

@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +23,9 @@ class CommandLineTest : public QObject {
     return window.findChild<T*>(QLatin1String(name));
   }
   static QString SelectedFile(const TForm1& window) {
-    const QList<QListWidgetItem*> selected = Find<QListWidget>(window, "FileListBox1")->selectedItems();
-    return selected.size() == 1 ? selected.front()->text() : QString();
+    QListView* files = ListView(window, "FileListBox1");
+    const int row = Row(files);
+    return row < 0 ? QString() : RowText(files, row);
   }
   static QString Title(const TForm1& window) { return Find<QLineEdit>(window, "E_TI_BookTitle")->text(); }
 
@@ -84,7 +85,7 @@ class CommandLineTest : public QObject {
   void aFolderIsShown() {
     auto window = MakeWindow();
     window->OpenFromCommandLine(QDir(m_folder.path()).filePath(QStringLiteral("shelf")));
-    QCOMPARE(Find<QListWidget>(*window, "FileListBox1")->count(), 4);
+    QCOMPARE(RowCount(ListView(*window, "FileListBox1")), 4);
     QVERIFY(Title(*window).isEmpty());
     QVERIFY(window->dialogs().asked().empty());
   }

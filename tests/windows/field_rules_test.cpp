@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -190,8 +189,7 @@ class FieldRulesTest : public QObject {
     WorkingFolderGuard guard;
     WriteBook(folder.path(), QStringLiteral("a.fb2"), "Title");
     window->ChooseFolder(folder.path());
-    auto* files = window->findChild<QListWidget*>(QStringLiteral("FileListBox1"));
-    files->setCurrentRow(0);
+    SetRow(ListView(*window, "FileListBox1"), 0);
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     for (const char* name : {"E_TI_BookTitle", "E_TI_Genre", "E_TI_Language", "E_DI_ID"})
       QCOMPARE(Edit(*window, QLatin1String(name))->palette().color(QPalette::Base), normal);
@@ -250,8 +248,7 @@ class FieldRulesTest : public QObject {
     WriteBook(folder.path(), QStringLiteral("book2.fb2"), "Book2", "utf-8");
     auto window = MakeWindow();
     window->ChooseFolder(folder.path());
-    auto* files = window->findChild<QListWidget*>(QStringLiteral("FileListBox1"));
-    files->setCurrentRow(0);
+    SetRow(ListView(*window, "FileListBox1"), 0);
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     QLineEdit* title = Edit(*window, QStringLiteral("E_TI_BookTitle"));
     QCOMPARE(title->text(), QStringLiteral("Book1"));

@@ -138,7 +138,7 @@ class LookTest : public QObject {
         if (!action->isSeparator()) icons << action->icon();
       }
     }
-    QCOMPARE(icons.size(), 2 + 4 + 5);
+    QCOMPARE(icons.size(), 2 + 4 + 6);
     for (const QIcon& icon : icons) {
       for (int size : {16, 48, 128}) {
         // Drawn from the SVG at the size asked, not scaled from a small bitmap.

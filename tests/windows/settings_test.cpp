@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -256,8 +255,7 @@ class SettingsTest : public QObject {
     QCOMPARE(WorkingCodePage(), 1252);
     QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1252"));
     window->ChooseFolder(books.path());
-    auto* files = Find<QListWidget>(*window, "FileListBox1");
-    files->setCurrentItem(files->findItems(QStringLiteral("anna.fb2"), Qt::MatchExactly).value(0));
+    QVERIFY(SelectText(ListView(*window, "FileListBox1"), QStringLiteral("anna.fb2")));
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("Àííà Êàðåíèíà"));
     QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QStringLiteral("CP1251"));

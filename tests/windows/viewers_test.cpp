@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -68,7 +68,7 @@ class ViewersTest : public QObject {
     WriteBook(folder.path(), QStringLiteral("a.fb2"), "Title");
     auto window = MakeWindow();
     window->ChooseFolder(folder.path());
-    window->findChild<QListWidget*>(QStringLiteral("FileListBox1"))->setCurrentRow(0);
+    SetRow(ListView(*window, "FileListBox1"), 0);
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     auto* title = window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"));
     title->setText(QStringLiteral("  New title "));
@@ -127,7 +127,7 @@ class ViewersTest : public QObject {
     auto window = MakeWindow();
     QCOMPARE(LogText(*window), QString());
     window->ChooseFolder(folder.path());
-    window->findChild<QListWidget*>(QStringLiteral("FileListBox1"))->setCurrentRow(0);
+    SetRow(ListView(*window, "FileListBox1"), 0);
     SetShortDateFormat("dd.MM");
     window->action(QStringLiteral("Act_GetFile"))->trigger();
     SetShortDateFormat("dd.MM.yyyy");
@@ -148,20 +148,19 @@ class ViewersTest : public QObject {
     QAction* view = window->action(QStringLiteral("Act_View"));
 
     // Nothing selected: nothing happens.
-    window->findChild<QListWidget*>(QStringLiteral("FileListBox1"))->clearSelection();
+    SetRow(ListView(*window, "FileListBox1"), -1);
     view->trigger();
     QVERIFY(desktop.opened.isEmpty());
     QVERIFY(window->dialogs().asked().empty());
 
-    window->findChild<QListWidget*>(QStringLiteral("FileListBox1"))->setCurrentRow(0);
+    SetRow(ListView(*window, "FileListBox1"), 0);
     QTest::keyClick(window.get(), Qt::Key_F9);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(book)});
 
     // A deleted file on the "Common list".
-    auto* common = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
     const QString gone = folder.filePath(QStringLiteral("gone.fb2"));
-    common->addItem(gone);
-    common->setCurrentRow(0);
+    FillList(*window, SourcePage::CommonList, {gone});
+    SetRow(ListView(*window, "ListBox1"), 0);
     window->findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentIndex(1);
     view->trigger();
     QCOMPARE(window->dialogs().asked().size(), 1u);
