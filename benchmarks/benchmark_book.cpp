@@ -50,7 +50,7 @@ class BookWriter {
  private:
   // Text of windows-1251 in the book's encoding.
   std::string Text(std::string_view cp1251) const {
-    return m_options.utf8 ? WorkingToUtf8(cp1251) : std::string(cp1251);
+    return m_options.utf8 ? WorkingToUtf8(CodePage(1251), cp1251) : std::string(cp1251);
   }
 
   std::string Header() const {
@@ -133,7 +133,6 @@ class BookWriter {
 }  // namespace
 
 std::string MakeBook(const BookOptions& options) {
-  UseCyrillicCodePage();
   return BookWriter(options).Make();
 }
 
@@ -143,9 +142,11 @@ std::string BookLabel(const BookOptions& options) {
   return std::string(options.utf8 ? "utf-8" : "1251") + (options.lf ? " lf " : " crlf ") + size;
 }
 
-void UseCyrillicCodePage() {
-  SetWorkingCodePage(1251);
-  SetSystemEncodingName("windows-1251");
+pellimore::Platform CyrillicPlatform() {
+  pellimore::Platform platform;
+  platform.codePage = pellimore::CodePage(1251);
+  platform.systemEncodingName = "windows-1251";
+  return platform;
 }
 
 ScratchFolder::ScratchFolder() {

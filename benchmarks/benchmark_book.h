@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "text/platform.h"
+
 namespace pellimore::bench {
 
 // The book every speed figure is measured on: a short header, paragraphs of Cyrillic words with
@@ -19,8 +21,8 @@ std::string MakeBook(const BookOptions& options);
 // A name for the book's kind in benchmark labels: "1251 crlf 20M", "utf-8 lf 20K".
 std::string BookLabel(const BookOptions& options);
 
-// Sets the working code page to windows-1251, as the books' fields need.
-void UseCyrillicCodePage();
+// The platform the books are opened and saved with: windows-1251, day-first dates.
+pellimore::Platform CyrillicPlatform();
 
 // A folder of its own under the temporary folder, removed with everything in it at the end.
 class ScratchFolder {

@@ -32,6 +32,7 @@ void BM_OpenVersusReadAndScan(benchmark::State& state) {
                                                options);
   pellimore::SilentPrompt prompt;
   pellimore::Workspace workspace;
+  workspace.platform = CyrillicPlatform();
   workspace.prompt = &prompt;
 
   ResetPeakMemory();

@@ -27,6 +27,7 @@ struct OpenBook {
   pellimore::Workspace workspace;
   pellimore::SaveSettings settings;
   explicit OpenBook(const std::string& path) {
+    workspace.platform = CyrillicPlatform();
     workspace.prompt = &prompt;
     pellimore::GetDescription(workspace, path);
   }

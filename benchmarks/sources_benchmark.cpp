@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_book.h"
 #include "reading/workspace.h"
 #include "sources/batch_run.h"
 #include "sources/library_walk.h"
@@ -161,15 +162,9 @@ pellimore::SaveSettings LibrarySettings(const std::string& folder) {
   return settings;
 }
 
-void SetUpPlatform() {
-  pellimore::SetWorkingCodePage(1251);
-  pellimore::SetSystemEncodingName("windows-1251");
-}
-
 // Re-heading and renaming 10,000 books into a library folder (mirrored sub-folders), against
 // copying the same tree.
 void BM_BatchVersusCopy(benchmark::State& state) {
-  SetUpPlatform();
   const BookTree& books = Books();
   double runSeconds = 0;
   double copySeconds = 0;
@@ -177,6 +172,7 @@ void BM_BatchVersusCopy(benchmark::State& state) {
   for (auto _ : state) {
     pellimore::SilentPrompt prompt;
     pellimore::Workspace workspace;
+    workspace.platform = pellimore::bench::CyrillicPlatform();
     workspace.prompt = &prompt;
     pellimore::SaveSettings settings = LibrarySettings(books.FreshTarget("library"));
     const std::string copyTarget = books.FreshTarget("copy");
@@ -201,10 +197,10 @@ BENCHMARK(BM_BatchVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 // The same run as pellimore-batch does it with --jobs 2 and --jobs 1.
 void BM_BatchTwoJobsVersusOne(benchmark::State& state) {
-  SetUpPlatform();
   const BookTree& books = Books();
   pellimore::SilentPrompt prompt;
   pellimore::Workspace workspace;
+  workspace.platform = pellimore::bench::CyrillicPlatform();
   workspace.prompt = &prompt;
   double oneSeconds = 0;
   double twoSeconds = 0;

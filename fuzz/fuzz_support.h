@@ -14,15 +14,13 @@
 
 namespace pellimore::fuzz {
 
-// The fixed platform values every target runs with.
-inline void SetUpPlatform() {
-  static const bool done = [] {
-    SetWorkingCodePage(1251);
-    SetSystemEncodingName("windows-1251");
-    SetShortDateFormat("dd.MM.yyyy");
-    return true;
-  }();
-  (void)done;
+// The fixed platform every target runs with.
+inline Platform FuzzPlatform() {
+  Platform platform;
+  platform.codePage = CodePage(1251);
+  platform.systemEncodingName = "windows-1251";
+  platform.shortDateFormat = "dd.MM.yyyy";
+  return platform;
 }
 
 // One folder per process under the temporary folder, emptied for each input.

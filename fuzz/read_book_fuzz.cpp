@@ -8,10 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellimore;
-  fuzz::SetUpPlatform();
   static fuzz::WorkFolder folder;
   SilentPrompt prompt;
   Workspace workspace;
+  workspace.platform = fuzz::FuzzPlatform();
   workspace.prompt = &prompt;
   GetDescription(workspace, folder.Fresh("book.fb2", fuzz::Bytes(data, size)));
   SpeedButton3Click(workspace);

@@ -12,11 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellimore;
   if (size == 0) return 0;
-  fuzz::SetUpPlatform();
   static fuzz::WorkFolder folder;
   const std::uint8_t choice = data[0];
   SilentPrompt prompt;
   Workspace workspace;
+  workspace.platform = fuzz::FuzzPlatform();
   workspace.prompt = &prompt;
   GetDescription(workspace, folder.Fresh("book.fb2", fuzz::Bytes(data + 1, size - 1)));
   workspace.codePage.RadioButton1 = (choice & 1) == 0;
@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.writtenPath.empty()) {
       // What was written opens again as a book.
       Workspace reread;
+      reread.platform = workspace.platform;
       reread.prompt = &prompt;
       GetDescription(reread, result.writtenPath);
       if (reread.header.CurrentFileName.empty()) __builtin_trap();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "text/platform.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -29,12 +30,19 @@ struct Folders {
   }
 };
 
+pellimore::Platform CyrillicPlatform() {
+  pellimore::Platform platform;
+  platform.codePage = pellimore::CodePage(1251);
+  platform.systemEncodingName = "windows-1251";
+  return platform;
+}
+
 // Creates, shows and closes the window in folder; returns the seconds until it was shown and
 // its first events were handled.
 double StartIn(const fs::path& folder) {
   QDir::setCurrent(QString::fromStdString(folder.string()));
   const auto start = Clock::now();
-  auto window = std::make_unique<pellimore::TForm1>();
+  auto window = std::make_unique<pellimore::TForm1>(CyrillicPlatform());
   window->show();
   QApplication::processEvents();
   const auto end = Clock::now();

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLocale>
-#include <clocale>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,18 +15,20 @@ namespace {
 // The working code page is the system's ANSI page; a multi-byte page (932, 936, 949, 950)
 // cannot hold the core's single-byte texts, so such a system works in 1252, and its documents
 // are declared in the page their bytes are really in.
-void SetUpPlatform() {
+pellimore::Platform SystemPlatform() {
+  pellimore::Platform platform;
   int codePage = pellimore::SystemAnsiCodePage();
   try {
-    pellimore::SetWorkingCodePage(codePage);
+    platform.codePage = pellimore::CodePage(codePage);
   } catch (const std::invalid_argument&) {
     codePage = 1252;
-    pellimore::SetWorkingCodePage(codePage);
+    platform.codePage = pellimore::CodePage(codePage);
   }
-  pellimore::SetSystemEncodingName(pellimore::EncodingFromCodePage(codePage).substr(0, 20));
-  pellimore::SetShortDateFormat(pellimore::SystemShortDateFormat());
+  platform.systemEncodingName = pellimore::SystemEncodingName(pellimore::EncodingFromCodePage(codePage));
+  platform.shortDateFormat = pellimore::SystemShortDateFormat();
   const QString mark = QLocale::system().decimalPoint();
-  pellimore::SetDecimalMark(mark.size() == 1 ? mark.front().toLatin1() : '.');
+  platform.decimalMark = mark.size() == 1 ? mark.front().toLatin1() : '.';
+  return platform;
 }
 
 // Reads the command line: exits after printing the help or the version, otherwise returns the
@@ -69,17 +70,13 @@ int main(int argc, char** argv) {
   // Fractional screen scales (125 %, 150 %) are used as they are; the icons are SVG and stay sharp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
-  // Qt takes the whole locale from the environment; number formatting in the core must keep
-  // the point, the user's decimal mark is handled explicitly.
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationDisplayName(QStringLiteral("Pellimore"));
   QApplication::setDesktopFileName(QStringLiteral("org.pellimore.Pellimore"));
   QApplication::setWindowIcon(pellimore::ProgramIcon());
 
   const QString book = ReadCommandLine(application);
 
-  SetUpPlatform();
-  pellimore::TForm1 window;
+  pellimore::TForm1 window(SystemPlatform());
   window.show();
   if (!book.isEmpty()) window.OpenFromCommandLine(book);
   return QApplication::exec();

@@ -136,14 +136,17 @@ ZipArchive OpenArchive(const std::string& path) {
   return ZipArchive(archive);
 }
 
-// The entry's name without folders, as a file name (UTF-8) like every path. Names that are not
-// UTF-8 come from single-byte systems and are taken as bytes of the working code page.
+// The entry's name without folders, as the archive holds it.
 std::string EntryFileName(zip_t* archive, zip_uint64_t index) {
   const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
   if (raw == nullptr) return {};
-  std::string name = FileNameOf(raw);
-  if (!IsWellFormedUtf8(name)) name = FileNameFromText(name);
-  return name;
+  return FileNameOf(raw);
+}
+
+// An entry's name as a file name (UTF-8) like every path. Names that are not UTF-8 come from
+// single-byte systems and are taken as bytes of the working code page.
+std::string EntryNameAsPath(const CodePage& workingPage, const std::string& name) {
+  return IsWellFormedUtf8(name) ? name : FileNameFromText(workingPage, name);
 }
 
 std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& archivePath) {
@@ -303,12 +306,12 @@ std::string JoinLines(const Lines& lines) {
   return text;
 }
 
-std::string FileDateText(const std::string& path) {
+std::string FileDateText(const std::string& path, std::string_view shortDateFormat) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) ThrowFileError("Cannot read the date of file", path, errno);
   std::tm local{};
   localtime_r(&info.st_mtime, &local);
-  return FormatShortDate({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+  return FormatShortDate(shortDateFormat, {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
 }
 
 ZipBookEntry ReadFirstBookEntry(const std::string& archivePath) {
@@ -390,14 +393,14 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
     NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
     workspace.statusPanels[0] = path;
-    header.CurrentFileDate = FileDateText(path);
+    header.CurrentFileDate = FileDateText(path, workspace.platform.shortDateFormat);
   } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
     ZipBookEntry entry = ReadFirstBookEntry(path);
     if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + path + "\"");
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
-    header.CurrentFileName = FolderOf(path) + entry.name;
+    header.CurrentFileName = FolderOf(path) + EntryNameAsPath(workspace.platform.codePage, entry.name);
     header.CurrentZipName = path;
     workspace.statusPanels[0] = path;
     bytes = std::move(entry.bytes);

@@ -57,7 +57,7 @@ std::string LoadBookText(const std::string& path, Workspace& workspace);
 // The same bytes as stored, cut at the first NUL byte, with their own line ends.
 std::string LoadBookBytes(const std::string& path, Workspace& workspace);
 // The file's modification date (local time) in the short date format.
-std::string FileDateText(const std::string& path);
+std::string FileDateText(const std::string& path, std::string_view shortDateFormat);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without
 // changing any field; a missing file gives no lines. Bytes that cannot be read whole (malformed
 // UTF-16 or UTF-32, or a TextCutReason) throw std::runtime_error.
@@ -71,7 +71,7 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header);
 // ("damaged archive") and for an entry larger than kMaxBookSize, which is not inflated.
 struct ZipBookEntry {
   bool found = false;
-  std::string name;
+  std::string name;  // as the archive holds it: UTF-8, or bytes of a single-byte system's page
   std::string date;
   std::string bytes;
 };

@@ -256,7 +256,7 @@ class DescriptionWalk {
     if (IsText()) {
       if (m_name == "program-used") m_header.DI_ProgramUsed = m_text;
       if (m_name == "id") m_header.E_DI_ID = m_text;
-      if (m_name == "version") m_header.E_DI_Version = NormaliseVersion(m_text);
+      if (m_name == "version") m_header.E_DI_Version = NormaliseVersion(m_text, m_workspace.platform.decimalMark);
       if (m_name == "src-url") Join(m_header.E_DI_Src_Url, m_text);
     }
     Capture(kAuthor, m_header.DI_AuthorRaw);
@@ -377,9 +377,9 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
 
 // Day, month and year of a date value "yyyy-mm-dd" with the field's date separator. A value that
 // is no real day is split at its hyphens all the same, each part at most 4 characters.
-std::string DateFromValue(std::string_view value) {
+std::string DateFromValue(std::string_view value, char separatorMark) {
   if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value))
-    return date->Display(DateSeparator());
+    return date->Display(separatorMark);
   const std::size_t first = value.find('-');
   if (first == std::string_view::npos) return {};
   const std::string_view year = value.substr(0, first);
@@ -391,18 +391,18 @@ std::string DateFromValue(std::string_view value) {
     day = value.substr(second + 1);
   }
   auto part = [](std::string_view text) { return std::string(text.substr(0, 4)); };
-  const std::string separator(1, DateSeparator());
+  const std::string separator(1, separatorMark);
   return part(day) + separator + part(month) + separator + part(year);
 }
 
 std::string DateFromFileDate(Workspace& workspace) {
   const std::string& text = workspace.header.CurrentFileDate;
-  const std::optional<CalendarDate> date = ParseShortDate(text);
+  const std::optional<CalendarDate> date = ParseShortDate(workspace.platform.shortDateFormat, text);
   if (!date) {
     workspace.AddToLog("GetDateFromTag : '" + text + "' is not a valid date");
     return {};
   }
-  return MaskedDate(*date).Display(DateSeparator());
+  return MaskedDate(*date).Display(workspace.platform.DateSeparator());
 }
 
 }  // namespace
@@ -457,13 +457,13 @@ std::string GetDateFromTag(Workspace& workspace, const THTMLItem& tag) {
   for (const THTMLParam& param : tag.Params) {
     if (param.Name != "value") continue;
     const std::string_view raw = WithoutSelfClosingTail(param.Value.value_or(std::string_view{}));
-    return DateFromValue(DecodeDocumentText(workspace, raw));
+    return DateFromValue(DecodeDocumentText(workspace, raw), workspace.platform.DateSeparator());
   }
   return {};
 }
 
-std::string NormaliseVersion(std::string_view text) {
-  return DocumentVersion::ParseOrDefault(text, DecimalMark()).Canonical();
+std::string NormaliseVersion(std::string_view text, char decimalMark) {
+  return DocumentVersion::ParseOrDefault(text, decimalMark).Canonical();
 }
 
 std::string ListSeparator(std::string_view existing, std::string_view addition) {

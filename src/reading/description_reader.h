@@ -22,7 +22,7 @@ void AppendTagText(std::string& out, const Workspace& workspace, const THTMLItem
 // The display date of a document-info date tag; also sets the colour of ME_Date.
 std::string GetDateFromTag(Workspace& workspace, const THTMLItem& tag);
 // The document version as text: "1.0" unless the text is a number.
-std::string NormaliseVersion(std::string_view text);
+std::string NormaliseVersion(std::string_view text, char decimalMark);
 // "; " when both texts are non-empty, else empty.
 std::string ListSeparator(std::string_view existing, std::string_view addition);
 

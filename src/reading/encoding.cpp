@@ -41,8 +41,8 @@ bool HasCharsetEntry(CharsetId id) {
 }
 
 // Whether a single-byte save of a book declared so declares the same name again.
-bool KeepsItsName(const std::string& name, CharsetId id) {
-  return HasCharsetEntry(id) && EncodingFromCharsetId(id) == name;
+bool KeepsItsName(const std::string& name, CharsetId id, std::string_view systemEncoding) {
+  return HasCharsetEntry(id) && EncodingFromCharsetId(id, systemEncoding) == name;
 }
 
 // The first "<body" start tag of a document, or its end.
@@ -55,10 +55,12 @@ std::size_t FirstBodyTag(std::string_view document) {
   return document.size();
 }
 
-MissingCharacters LostIn(const HeaderRecord& header, std::string_view text) {
-  if (header.SourceIsUtf8) return FindMissingCharacters(text);
+MissingCharacters LostIn(const Workspace& workspace, std::string_view text) {
+  const HeaderRecord& header = workspace.header;
+  const CodePage& page = workspace.platform.codePage;
+  if (header.SourceIsUtf8) return FindMissingCharacters(page, text);
   if (!header.SourceConvertedFrom.empty()) {
-    return FindMissingCharacters(SingleByteToUtf8(header.SourceConvertedFrom, text));
+    return FindMissingCharacters(page, SingleByteToUtf8(header.SourceConvertedFrom, text));
   }
   return {};
 }
@@ -71,9 +73,10 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     header.SourceConvertedFrom.clear();
   } else {
     header.SourceIsUtf8 = false;
-    CharsetId id = CharsetIdFromEncoding(name);
+    const std::string& systemEncoding = workspace.platform.systemEncodingName;
+    CharsetId id = CharsetIdFromEncoding(name, systemEncoding);
     header.SourceConvertedFrom.clear();
-    if (!KeepsItsName(name, id) && IsSingleByteEncoding(name)) {
+    if (!KeepsItsName(name, id, systemEncoding) && IsSingleByteEncoding(name)) {
       header.SourceConvertedFrom = name;
       id = DEFAULT_CHARSET;
     }
@@ -82,7 +85,7 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     header.SaveCharset = id;
     // A book kept in another single-byte page shows right only with that page as the working one.
     const std::optional<int> page = SingleBytePageOfEncoding(name);
-    if (page && *page != WorkingCodePage() && header.SourceConvertedFrom.empty()) {
+    if (page && *page != workspace.platform.codePage.Number() && header.SourceConvertedFrom.empty()) {
       workspace.statusPanels[2] = "CP" + std::to_string(*page);
     }
   }
@@ -114,16 +117,17 @@ void ReadDeclaredEncoding(Workspace& workspace, const THTMLItem& tag) {
 
 std::string DecodeDocumentText(const Workspace& workspace, std::string_view text) {
   const HeaderRecord& header = workspace.header;
-  if (header.SourceIsUtf8) return Utf8ToWorking(text);
+  const CodePage& page = workspace.platform.codePage;
+  if (header.SourceIsUtf8) return Utf8ToWorking(page, text);
   if (!header.SourceConvertedFrom.empty())
-    return Utf8ToWorking(SingleByteToUtf8(header.SourceConvertedFrom, text));
+    return Utf8ToWorking(page, SingleByteToUtf8(header.SourceConvertedFrom, text));
   return std::string(text);
 }
 
 void CountLostCharacters(Workspace& workspace, std::string_view document) {
   SourceCheck& source = workspace.source;
   if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);  // a save writes no byte order mark
-  const MissingCharacters inHeader = LostIn(workspace.header, document.substr(0, FirstBodyTag(document)));
+  const MissingCharacters inHeader = LostIn(workspace, document.substr(0, FirstBodyTag(document)));
   source.lostInHeader = inHeader.count;
   source.lostExample = inHeader.first;
   source.lostInBody.reset();
@@ -134,7 +138,7 @@ void CountLostCharacters(Workspace& workspace, std::string_view document) {
 void CountLostCharactersInBody(Workspace& workspace, std::string_view document) {
   SourceCheck& source = workspace.source;
   if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);
-  const MissingCharacters inBody = LostIn(workspace.header, document.substr(FirstBodyTag(document)));
+  const MissingCharacters inBody = LostIn(workspace, document.substr(FirstBodyTag(document)));
   source.lostInBody = inBody.count;
   if (source.lostInHeader == 0) source.lostExample = inBody.first;
 }
@@ -160,7 +164,7 @@ std::string ChooseOutputEncoding(Workspace& workspace) {
   }
   header.SaveAsUtf8 = false;
   header.SaveCharset = SelectedEntryCharset(workspace.codePage);
-  return EncodingFromCharsetId(header.SaveCharset);
+  return EncodingFromCharsetId(header.SaveCharset, workspace.platform.systemEncodingName);
 }
 
 void SelectCharsetEntry(Workspace& workspace, CharsetId id) {
@@ -179,7 +183,7 @@ void ShowDocumentEncoding(Workspace& workspace) {
   workspace.statusPanels[1] = header.SourceIsUtf8 ? std::string("utf-8")
                               : !header.SourceConvertedFrom.empty()
                                   ? header.SourceConvertedFrom
-                                  : EncodingFromCharsetId(header.SourceCharset);
+                                  : EncodingFromCharsetId(header.SourceCharset, workspace.platform.systemEncodingName);
   if (box.ChBFix) {
     box.RadioButton1TabStop = false;
     box.RadioButton2TabStop = false;

@@ -9,6 +9,7 @@
 
 #include "reading/header_record.h"
 #include "text/charset.h"
+#include "text/platform.h"
 #include "text/user_prompt.h"
 
 namespace pellimore {
@@ -61,6 +62,7 @@ enum class DateColour { Window, FromFile };  // FromFile: $C0DCC0, a date taken 
 // The state of the main window that the core owns: the open book, the box, the status bar,
 // the log. The window shows it; the core's routines change it.
 struct Workspace {
+  Platform platform;
   HeaderRecord header;
   CodePageBox codePage;
   // 0: the book's path (file-system bytes); 1: its encoding; 2: what the last command did or why

@@ -10,34 +10,35 @@ constexpr const char* kMain = "main";
 constexpr const char* kDocAuth = "docAuth";
 
 // Texts are stored in UTF-8, so the file reads the same whatever the working code page.
-std::string ReadText(const IniFile& file, const char* section, const char* name) {
-  return Utf8ToWorking(file.ReadString(section, name, ""));
+std::string ReadText(const IniFile& file, const char* section, const char* name, const CodePage& workingPage) {
+  return Utf8ToWorking(workingPage, file.ReadString(section, name, ""));
 }
 
 // A text the working code page cannot hold whole (Cyrillic names under a Greek page) reads as
 // "?"s; when it is still what was read, the file keeps the characters it had.
-void WriteText(IniFile& file, const char* section, const char* name, const std::string& text) {
-  std::string utf8 = WorkingToUtf8(text);
+void WriteText(IniFile& file, const char* section, const char* name, const std::string& text,
+               const CodePage& workingPage) {
+  std::string utf8 = WorkingToUtf8(workingPage, text);
   if (file.HasEntry(section, name)) {
     std::string stored = file.ReadString(section, name, "");
-    if (stored != utf8 && Utf8ToWorking(stored) == text) utf8 = std::move(stored);
+    if (stored != utf8 && Utf8ToWorking(workingPage, stored) == text) utf8 = std::move(stored);
   }
   file.WriteString(section, name, utf8);
 }
 
 }  // namespace
 
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder) {
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage) {
   WindowSettings settings;
   settings.LibPath = file.ReadString(kMain, "LibPath", "");
   const int tab = file.ReadInteger(kMain, "tabIndex", 0);
   if (tab >= 0 && tab <= 2) settings.tabIndex = tab;
-  settings.fname = ReadText(file, kDocAuth, "fname");
-  settings.lname = ReadText(file, kDocAuth, "lname");
-  settings.mname = ReadText(file, kDocAuth, "mname");
-  settings.nick = ReadText(file, kDocAuth, "nick");
-  settings.email = ReadText(file, kDocAuth, "email");
-  settings.hpage = ReadText(file, kDocAuth, "hpage");
+  settings.fname = ReadText(file, kDocAuth, "fname", workingPage);
+  settings.lname = ReadText(file, kDocAuth, "lname", workingPage);
+  settings.mname = ReadText(file, kDocAuth, "mname", workingPage);
+  settings.nick = ReadText(file, kDocAuth, "nick", workingPage);
+  settings.email = ReadText(file, kDocAuth, "email", workingPage);
+  settings.hpage = ReadText(file, kDocAuth, "hpage", workingPage);
   settings.lang = file.ReadBool(kMain, "lang", true);
 
   SaveSettings& save = settings.save;
@@ -74,16 +75,16 @@ std::optional<int> ReadCodePageSetting(const IniFile& file) {
   return page;
 }
 
-void WriteSettings(IniFile& file, const WindowSettings& settings) {
+void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage) {
   const SaveSettings& save = settings.save;
   file.WriteString(kMain, "LibPath", settings.LibPath);
   file.WriteInteger(kMain, "tabIndex", settings.tabIndex);
-  WriteText(file, kDocAuth, "fname", settings.fname);
-  WriteText(file, kDocAuth, "lname", settings.lname);
-  WriteText(file, kDocAuth, "mname", settings.mname);
-  WriteText(file, kDocAuth, "nick", settings.nick);
-  WriteText(file, kDocAuth, "email", settings.email);
-  WriteText(file, kDocAuth, "hpage", settings.hpage);
+  WriteText(file, kDocAuth, "fname", settings.fname, workingPage);
+  WriteText(file, kDocAuth, "lname", settings.lname, workingPage);
+  WriteText(file, kDocAuth, "mname", settings.mname, workingPage);
+  WriteText(file, kDocAuth, "nick", settings.nick, workingPage);
+  WriteText(file, kDocAuth, "email", settings.email, workingPage);
+  WriteText(file, kDocAuth, "hpage", settings.hpage, workingPage);
   file.WriteBool(kMain, "lang", settings.lang);
   file.WriteBool(kMain, "fileAct", save.mode == SaveMode::ReplaceSource);
   file.WriteString(kMain, "SavePath", save.E_Dir_To_Save);
@@ -101,13 +102,14 @@ void WriteSettings(IniFile& file, const WindowSettings& settings) {
   }
 }
 
-WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder) {
-  return ReadSettings(ReadIniFile(path), workingFolder);
+WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder,
+                                const CodePage& workingPage) {
+  return ReadSettings(ReadIniFile(path), workingFolder, workingPage);
 }
 
-void SaveSettingsFile(const std::string& path, const WindowSettings& settings) {
+void SaveSettingsFile(const std::string& path, const WindowSettings& settings, const CodePage& workingPage) {
   IniFile file = ReadIniFile(path);
-  WriteSettings(file, settings);
+  WriteSettings(file, settings, workingPage);
   WriteIniFile(path, file);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/ini_file.h"
+#include "text/codepage.h"
 #include "writing/save_settings.h"
 
 namespace pellimore {
@@ -29,18 +30,19 @@ struct WindowSettings {
 
 // The settings file's entries in the order start-up reads them (the window's LoadSettings). workingFolder is the save
 // folder when the file has none; a "/" is appended to it. The file's texts are UTF-8 and are
-// converted into the working code page, so main/CodePage (ReadCodePageSetting) must be in force
-// before this runs.
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder);
+// converted into workingPage, which is the one main/CodePage (ReadCodePageSetting) chooses.
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage);
 // main/CodePage: a page number, or none when absent or unreadable.
 std::optional<int> ReadCodePageSetting(const IniFile& file);
 // Writes every entry in the order shut-down writes them (the window's SaveSettings); other lines of the file stay.
-void WriteSettings(IniFile& file, const WindowSettings& settings);
+// Texts are converted from workingPage to UTF-8.
+void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage);
 
 // Reads the file at path (a missing file reads as empty) and loads it.
-WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder);
+WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder,
+                                const CodePage& workingPage);
 // Stores the settings into the file at path, keeping its other lines. Throws
 // std::runtime_error("Unable to write to <path>") when it cannot be written.
-void SaveSettingsFile(const std::string& path, const WindowSettings& settings);
+void SaveSettingsFile(const std::string& path, const WindowSettings& settings, const CodePage& workingPage);
 
 }  // namespace pellimore

@@ -64,10 +64,6 @@ constexpr std::array<EncodingRow, 14> kEncodings = {{
 constexpr std::size_t kMaxEncodingNameLength = 20;
 constexpr int kDefaultAnsiCodePage = 1252;
 
-std::string& SystemEncodingNameStorage() {
-  static std::string name;
-  return name;
-}
 
 bool IsWindowsSingleBytePage(int page) { return page == 874 || (page >= 1250 && page <= 1258); }
 
@@ -154,15 +150,15 @@ CharsetId CharsetIdFromName(std::string_view name) {
   return DEFAULT_CHARSET;
 }
 
-std::string EncodingFromCharsetId(CharsetId id) {
+std::string EncodingFromCharsetId(CharsetId id, std::string_view systemEncoding) {
   for (const CharsetRow& row : kCharsets) {
-    if (row.id == id) return row.encoding.empty() ? SystemEncodingName() : std::string(row.encoding);
+    if (row.id == id) return std::string(row.encoding.empty() ? systemEncoding : row.encoding);
   }
-  return SystemEncodingName();
+  return std::string(systemEncoding);
 }
 
-CharsetId CharsetIdFromEncoding(std::string_view encoding) {
-  if (encoding == SystemEncodingName()) return DEFAULT_CHARSET;
+CharsetId CharsetIdFromEncoding(std::string_view encoding, std::string_view systemEncoding) {
+  if (encoding == systemEncoding) return DEFAULT_CHARSET;
   for (const EncodingRow& row : kEncodings) {
     if (row.encoding == encoding) return row.id;
   }
@@ -197,10 +193,6 @@ int SystemAnsiCodePage() {
   return AnsiCodePageForLocale(localeName, LocaleCodeset(localeName));
 }
 
-const std::string& SystemEncodingName() { return SystemEncodingNameStorage(); }
-
-void SetSystemEncodingName(std::string_view name) {
-  SystemEncodingNameStorage() = std::string(name.substr(0, kMaxEncodingNameLength));
-}
+std::string SystemEncodingName(std::string_view name) { return std::string(name.substr(0, kMaxEncodingNameLength)); }
 
 }  // namespace pellimore

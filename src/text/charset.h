@@ -31,10 +31,11 @@ constexpr CharsetId OEM_CHARSET = 255;
 
 // Exact, case-sensitive match against the 19 charset names; anything else gives DEFAULT_CHARSET.
 CharsetId CharsetIdFromName(std::string_view name);
-// Encoding name for a document declaration; ids without a name of their own give SystemEncodingName().
-std::string EncodingFromCharsetId(CharsetId id);
-// Exact match (the caller lower-cases); SystemEncodingName() is tested first and gives DEFAULT_CHARSET.
-CharsetId CharsetIdFromEncoding(std::string_view encoding);
+// Encoding name for a document declaration; ids without a name of their own give systemEncoding,
+// the encoding name of the system code page.
+std::string EncodingFromCharsetId(CharsetId id, std::string_view systemEncoding);
+// Exact match (the caller lower-cases); systemEncoding is tested first and gives DEFAULT_CHARSET.
+CharsetId CharsetIdFromEncoding(std::string_view encoding, std::string_view systemEncoding);
 // "windows-NNNN" for 874, 932, 949, 950 and 1251..1258, "gb2312" for 936, "mac-cyrillic-2000" for 77,
 // empty for every other number.
 std::string EncodingFromCodePage(int codePage);
@@ -48,8 +49,7 @@ int SystemAnsiCodePage();
 // (when empty, the codeset written in the name is used). "sr@latin" gives 1250, zh_TW and zh_HK 950.
 int AnsiCodePageForLocale(std::string_view localeName, std::string_view charset);
 
-// Encoding name of the system code page, set once at start-up (cut to 20 characters).
-const std::string& SystemEncodingName();
-void SetSystemEncodingName(std::string_view name);
+// An encoding name as the system gives it for its code page: cut to 20 characters.
+std::string SystemEncodingName(std::string_view name);
 
 }  // namespace pellimore

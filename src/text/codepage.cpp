@@ -5,7 +5,6 @@
 #include <wctype.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +24,6 @@ namespace {
 
 constexpr char32_t kUndefined = 0xFFFFFFFF;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
-constexpr int kDefaultCodePage = 1252;
 constexpr char kMissingCharacter = '?';
 
 // An iconv descriptor that closes itself.
@@ -138,6 +136,8 @@ Utf8Sequence DecodeUtf8(std::string_view text, std::size_t pos) {
   return {codePoint, length};
 }
 
+}  // namespace
+
 // Everything known about one single-byte code page, built once.
 class CodePageTables {
  public:
@@ -219,6 +219,8 @@ class CodePageTables {
   mutable std::unordered_map<char32_t, std::string> m_composed;
 };
 
+namespace {
+
 const CodePageTables& TablesFor(int codePage) {
   static std::mutex mutex;
   static std::map<int, std::unique_ptr<CodePageTables>> cache;
@@ -259,34 +261,25 @@ std::string CodePointName(char32_t c) {
   return text;
 }
 
-std::atomic<const CodePageTables*> g_working{nullptr};
-
-const CodePageTables& Working() {
-  const CodePageTables* tables = g_working.load();
-  if (tables == nullptr) {
-    tables = &TablesFor(kDefaultCodePage);
-    g_working.store(tables);
-  }
-  return *tables;
+const CodePageTables& CheckedTablesFor(int codePage) {
+  if (codePage <= 0) throw std::invalid_argument("Unknown code page " + std::to_string(codePage));
+  return TablesFor(codePage);
 }
 
 }  // namespace
 
-void SetWorkingCodePage(int codePage) {
-  if (codePage <= 0) throw std::invalid_argument("Unknown code page " + std::to_string(codePage));
-  g_working.store(&TablesFor(codePage));
-}
+CodePage::CodePage(int number) : m_tables(&CheckedTablesFor(number)) {}
 
-int WorkingCodePage() { return Working().CodePage(); }
+int CodePage::Number() const { return m_tables->CodePage(); }
 
-std::string WorkingToUtf8(std::string_view bytes) {
+std::string WorkingToUtf8(const CodePage& page, std::string_view bytes) {
   std::string out;
-  AppendWorkingAsUtf8(out, bytes);
+  AppendWorkingAsUtf8(page, out, bytes);
   return out;
 }
 
-void AppendWorkingAsUtf8(std::string& out, std::string_view bytes) {
-  const CodePageTables& tables = Working();
+void AppendWorkingAsUtf8(const CodePage& page, std::string& out, std::string_view bytes) {
+  const CodePageTables& tables = page.Tables();
   const std::size_t start = out.size();
   out.resize(start + bytes.size() * 3);  // no byte takes more than three
   char* write = out.data() + start;
@@ -304,8 +297,8 @@ void AppendWorkingAsUtf8(std::string& out, std::string_view bytes) {
   out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
-std::string Utf8ToWorking(std::string_view utf8) {
-  const CodePageTables& tables = Working();
+std::string Utf8ToWorking(const CodePage& page, std::string_view utf8) {
+  const CodePageTables& tables = page.Tables();
   // Every sequence gives one byte, except the rare composed letters, which may give more.
   std::string out(utf8.size(), '\0');
   std::size_t written = 0;
@@ -327,8 +320,8 @@ std::string Utf8ToWorking(std::string_view utf8) {
   return out;
 }
 
-MissingCharacters FindMissingCharacters(std::string_view utf8) {
-  const CodePageTables& tables = Working();
+MissingCharacters FindMissingCharacters(const CodePage& page, std::string_view utf8) {
+  const CodePageTables& tables = page.Tables();
   MissingCharacters missing;
   const auto note = [&](char32_t c, std::size_t pos, std::size_t length) {
     const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 && tables.Composed(c, utf8.substr(pos, length)) == "?");
@@ -391,10 +384,10 @@ bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
-char LowerCaseByte(char c) { return Working().LowerCase(c); }
+char LowerCaseByte(const CodePage& page, char c) { return page.Tables().LowerCase(c); }
 
-std::string LowerCase(std::string_view text) {
-  const CodePageTables& tables = Working();
+std::string LowerCase(const CodePage& page, std::string_view text) {
+  const CodePageTables& tables = page.Tables();
   std::string out(text);
   for (char& c : out) c = tables.LowerCase(c);
   return out;

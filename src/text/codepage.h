@@ -7,22 +7,32 @@
 
 namespace pellimore {
 
-// The working code page: the single-byte Windows code page in which the core holds every text.
+class CodePageTables;
 
-// Sets the working code page (874, 1250..1258 and the other single-byte pages iconv knows as
-// "CPnnn"). Throws std::invalid_argument for a page that is unknown or not single-byte. The tables
-// of a page are built once and kept, so switching back and forth is cheap.
-void SetWorkingCodePage(int codePage);
-int WorkingCodePage();  // 1252 until set
+// A single-byte Windows code page (874, 1250..1258 and the other single-byte pages iconv knows as
+// "CPnnn"): the working code page, in which the core holds every text, is one of these. A small
+// value: the tables of a page are built once and kept, so making one again is cheap.
+class CodePage {
+ public:
+  // Throws std::invalid_argument for a page that is unknown or not single-byte.
+  explicit CodePage(int number = 1252);
+  int Number() const;
+  bool operator==(const CodePage& other) const { return m_tables == other.m_tables; }
+
+  const CodePageTables& Tables() const { return *m_tables; }
+
+ private:
+  const CodePageTables* m_tables;
+};
 
 // Bytes of the working code page to UTF-8. Bytes the page leaves undefined become U+FFFD.
-std::string WorkingToUtf8(std::string_view bytes);
+std::string WorkingToUtf8(const CodePage& page, std::string_view bytes);
 // The same, appended to out.
-void AppendWorkingAsUtf8(std::string& out, std::string_view bytes);
+void AppendWorkingAsUtf8(const CodePage& page, std::string& out, std::string_view bytes);
 // UTF-8 to the working code page, character by character: each malformed sequence and each
 // character the page lacks (every character beyond U+FFFF among them) becomes one "?"; the rest
 // of the text stays. A malformed sequence is its longest valid beginning, or one byte.
-std::string Utf8ToWorking(std::string_view utf8);
+std::string Utf8ToWorking(const CodePage& page, std::string_view utf8);
 
 // Characters that Utf8ToWorking would write as "?": malformed sequences and characters the
 // working code page lacks. first is the first of them as "U+XXXX" (or "a malformed sequence").
@@ -30,7 +40,7 @@ struct MissingCharacters {
   std::size_t count = 0;
   std::string first;
 };
-MissingCharacters FindMissingCharacters(std::string_view utf8);
+MissingCharacters FindMissingCharacters(const CodePage& page, std::string_view utf8);
 
 // Whether iconv knows a single-byte encoding of this name ("koi8-r", "iso-8859-5", "cp866").
 bool IsSingleByteEncoding(const std::string& encoding);
@@ -47,13 +57,15 @@ bool IsWellFormedUtf8(std::string_view text);
 
 // Paths are held as the file system's own bytes (UTF-8 on Linux), not in the working code page.
 // A file name built from header texts crosses over here.
-inline std::string FileNameFromText(std::string_view text) { return WorkingToUtf8(text); }
+inline std::string FileNameFromText(const CodePage& page, std::string_view text) {
+  return WorkingToUtf8(page, text);
+}
 
 // Letter case in the working code page: each capital whose small letter the page holds becomes
 // that letter (for 1251: А..Я, Ё, the other Cyrillic capitals and A..Z). The rules are Unicode's,
 // the same on every machine whatever its locale.
-char LowerCaseByte(char c);
-std::string LowerCase(std::string_view text);
+char LowerCaseByte(const CodePage& page, char c);
+std::string LowerCase(const CodePage& page, std::string_view text);
 // ASCII-only lower case, as the markup rules compare names.
 std::string AsciiLower(std::string_view text);
 

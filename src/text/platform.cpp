@@ -12,16 +12,6 @@ namespace {
 constexpr char kDefaultDateFormat[] = "dd.MM.yyyy";
 constexpr char kDefaultDateSeparator = '.';
 
-std::string& ShortDateFormatStorage() {
-  static std::string format = kDefaultDateFormat;
-  return format;
-}
-
-char& DecimalMarkStorage() {
-  static char mark = '.';
-  return mark;
-}
-
 bool IsFieldLetter(char c) { return c == 'd' || c == 'M' || c == 'y'; }
 
 // One piece of a date pattern: a field (a run of d, M or y) or one literal character.
@@ -108,20 +98,16 @@ std::string_view PatternOfConversion(char conversion) {
 
 }  // namespace
 
-void SetShortDateFormat(std::string_view pattern) { ShortDateFormatStorage() = std::string(pattern); }
-
-const std::string& ShortDateFormat() { return ShortDateFormatStorage(); }
-
-char DateSeparator() {
-  for (char c : ShortDateFormat()) {
+char DateSeparator(std::string_view pattern) {
+  for (char c : pattern) {
     if (!IsFieldLetter(c)) return c;
   }
   return kDefaultDateSeparator;
 }
 
-std::string FormatShortDate(const CalendarDate& date) {
+std::string FormatShortDate(std::string_view pattern, const CalendarDate& date) {
   std::string out;
-  for (const PatternPiece& piece : SplitPattern(ShortDateFormat())) {
+  for (const PatternPiece& piece : SplitPattern(pattern)) {
     if (piece.field == 0) {
       out += piece.literal;
     } else {
@@ -131,11 +117,11 @@ std::string FormatShortDate(const CalendarDate& date) {
   return out;
 }
 
-std::optional<CalendarDate> ParseShortDate(std::string_view text) {
+std::optional<CalendarDate> ParseShortDate(std::string_view pattern, std::string_view text) {
   CalendarDate date;
   bool haveDay = false, haveMonth = false, haveYear = false;
   std::size_t pos = 0;
-  for (const PatternPiece& piece : SplitPattern(ShortDateFormat())) {
+  for (const PatternPiece& piece : SplitPattern(pattern)) {
     if (piece.field == 0) {
       if (piece.literal != ' ') {
         while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -188,10 +174,6 @@ std::string SystemShortDateFormat() {
                         pattern.find('y') != std::string::npos;
   return complete ? pattern : kDefaultDateFormat;
 }
-
-void SetDecimalMark(char mark) { DecimalMarkStorage() = mark; }
-
-char DecimalMark() { return DecimalMarkStorage(); }
 
 char SystemDecimalMark() {
   const std::string radix = LocaleRadixChar(LocaleNameFromEnvironment("LC_NUMERIC"));

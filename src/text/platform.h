@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/codepage.h"
+
 namespace pellimore {
 
 // What the program takes from the operating system besides files: the short date format and the
-// decimal mark. Each is a process-wide value that start-up sets from the locale and tests pin.
+// decimal mark. Start-up reads them from the locale into the Platform value; tests build their own.
 
 struct CalendarDate {
   int year = 0;
@@ -16,18 +18,17 @@ struct CalendarDate {
   bool operator==(const CalendarDate&) const = default;
 };
 
-// The short date format as a pattern of d, dd, M, MM, yy, yyyy and separator characters,
+// A short date format is a pattern of d, dd, M, MM, yy, yyyy and separator characters,
 // for example "dd.MM.yyyy" or "M/d/yy".
-void SetShortDateFormat(std::string_view pattern);
-const std::string& ShortDateFormat();  // "dd.MM.yyyy" until set
-// The first separator character of the short date format ("." for "dd.MM.yyyy"; "." when none).
-char DateSeparator();
-std::string FormatShortDate(const CalendarDate& date);
+
+// The first separator character of a short date format ("." for "dd.MM.yyyy"; "." when none).
+char DateSeparator(std::string_view pattern);
+std::string FormatShortDate(std::string_view pattern, const CalendarDate& date);
 // Reads a date written in the short date format: fields in the pattern's order, day and month of
 // one or two digits, the year of one to four (one or two digits mean 1950..2049), the pattern's
 // separators, blanks allowed before a number and at the end. Nothing for an impossible date, a
 // missing field or any other text.
-std::optional<CalendarDate> ParseShortDate(std::string_view text);
+std::optional<CalendarDate> ParseShortDate(std::string_view pattern, std::string_view text);
 // The short date pattern of a strftime date format: %d dd, %e d, %m MM, %y yy, %Y yyyy, %D, %F;
 // other conversions are dropped, other characters kept ("%d.%m.%Y" gives "dd.MM.yyyy").
 std::string ShortDateFormatFromStrftime(std::string_view format);
@@ -35,11 +36,19 @@ std::string ShortDateFormatFromStrftime(std::string_view format);
 // "dd.MM.yyyy" when the locale gives no day, month and year.
 std::string SystemShortDateFormat();
 
-// The decimal mark of the user's locale.
-void SetDecimalMark(char mark);
-char DecimalMark();  // '.' until set
 // The decimal mark of the process locale (LC_ALL, LC_NUMERIC, LANG); '.' when it has none.
 char SystemDecimalMark();
+
+// What the core takes from the user's system, as one value: the workspace owns it and passes it
+// to the routines that need it.
+struct Platform {
+  CodePage codePage;               // the working code page
+  std::string systemEncodingName;  // the encoding name of the system code page
+  std::string shortDateFormat = "dd.MM.yyyy";
+  char decimalMark = '.';
+
+  char DateSeparator() const { return pellimore::DateSeparator(shortDateFormat); }
+};
 
 // Whether a date is a real calendar day of the years 1 to 9999.
 bool IsValidDate(const CalendarDate& date);

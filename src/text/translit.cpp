@@ -29,10 +29,10 @@ std::string RemoveChars(std::string_view text, std::string_view removed) {
 
 }  // namespace
 
-std::string Transliterate(std::string_view text) {
+std::string Transliterate(const CodePage& workingPage, std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
-  for (char c : LowerCase(text)) {
+  for (char c : LowerCase(workingPage, text)) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= kFirstSmallLetter) {
       out += kSmallLetters[b - kFirstSmallLetter];

@@ -170,7 +170,8 @@ void BatchRunWindow::ShowEntryResult(std::size_t index) {
   const BatchEntryResult& result = m_run->LastResult();
   const int row = static_cast<int>(index);
   m_previewTable->setItem(row, 1, new QTableWidgetItem(PathToQString(result.target)));
-  m_previewTable->setItem(row, 2, new QTableWidgetItem(FailureToQString(result.note)));
+  m_previewTable->setItem(row, 2,
+                          new QTableWidgetItem(FailureToQString(m_workspace.platform.codePage, result.note)));
 }
 
 void BatchRunWindow::ShowProgress() {
@@ -185,7 +186,7 @@ void BatchRunWindow::ShowProgress() {
 }
 
 void BatchRunWindow::ShowSummary() {
-  m_summary->setPlainText(FailureToQString(SummaryText(m_run->Summary())));
+  m_summary->setPlainText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary())));
   m_pages->setTabEnabled(2, true);
   m_pages->setCurrentIndex(2);
 }

@@ -257,7 +257,7 @@ void FieldRules::ME_DateExit() {
   // A day the month does not have, or the year 0000, is as wrong as a 32nd day: the value goes
   // into the document's date value, which must be a real day.
   const QString text = DateText(m_date);
-  if (!MaskedDate::Parse(QStringToWorking(text), DateSeparator())) {
+  if (!MaskedDate::Parse(QStringToWorking(m_window.workspace().platform.codePage, text), m_window.workspace().platform.DateSeparator())) {
     m_dateChecking = true;
     m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"), QStringLiteral("date is wrong"));
     m_dateChecking = false;
@@ -291,7 +291,7 @@ void FieldRules::SBSelectGenreClick() {
       const QByteArray bytes = list.readAll();
       for (const std::string& line :
            GenreListLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        lines << WorkingToQString(line);
+        lines << WorkingToQString(m_window.workspace().platform.codePage, line);
     } else {
       m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"),
                                      list.fileName() + QStringLiteral(": ") + list.errorString());
@@ -302,13 +302,13 @@ void FieldRules::SBSelectGenreClick() {
 
   TFGenreList picker(lines, names, russian, &m_window);
   QStringList chosen;
-  for (const std::string& entry : SplitGenreField(QStringToWorking(genre->text())))
-    chosen << WorkingToQString(entry);
+  for (const std::string& entry : SplitGenreField(QStringToWorking(m_window.workspace().platform.codePage, genre->text())))
+    chosen << WorkingToQString(m_window.workspace().platform.codePage, entry);
   picker.setChosen(chosen);
   if (picker.exec() == QDialog::Accepted) {
     std::vector<std::string> entries;
-    for (const QString& entry : picker.chosen()) entries.push_back(QStringToWorking(entry));
-    SetFieldText(genre, WorkingToQString(JoinGenreField(entries)));
+    for (const QString& entry : picker.chosen()) entries.push_back(QStringToWorking(m_window.workspace().platform.codePage, entry));
+    SetFieldText(genre, WorkingToQString(m_window.workspace().platform.codePage, JoinGenreField(entries)));
   }
   genre->setFocus(Qt::OtherFocusReason);
 }

@@ -17,7 +17,7 @@
 
 namespace pellimore {
 
-FilesPageWidget::FilesPageWidget(FilesList& files, QWidget* parent)
+FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget* parent)
     : QWidget(parent), m_files(files), m_ui(std::make_unique<Ui::FilesPage>()) {
   m_ui->setupUi(this);
   m_model = new SourceListModel(files.names, this);
@@ -26,7 +26,7 @@ FilesPageWidget::FilesPageWidget(FilesList& files, QWidget* parent)
           &FilesPageWidget::ReadFiles);
 
   for (const FileFilter& filter : FileFilters())
-    m_ui->FilterComboBox1->addItem(WorkingToQString(filter.caption));
+    m_ui->FilterComboBox1->addItem(WorkingToQString(page, filter.caption));
   for (QComboBox* box : {m_ui->FilterComboBox1, m_ui->DriveComboBox1}) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "sources/source_lists.h"
+#include "text/codepage.h"
 
 class QListView;
 
@@ -23,7 +24,7 @@ class FilesPageWidget : public QWidget {
   Q_OBJECT
 
  public:
-  FilesPageWidget(FilesList& files, QWidget* parent);
+  FilesPageWidget(FilesList& files, const CodePage& page, QWidget* parent);
   ~FilesPageWidget() override;
 
   Ui::FilesPage& controls() { return *m_ui; }

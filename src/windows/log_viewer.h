@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "text/codepage.h"
+
 class QPlainTextEdit;
 
 namespace pellimore {
@@ -14,7 +16,8 @@ class TfViewLog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfViewLog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+  // lines: texts of workingPage or paths.
+  TfViewLog(const std::vector<std::string>& lines, const CodePage& workingPage, QWidget* parent = nullptr);
 
   QPlainTextEdit* memo() const { return Memo1; }
 

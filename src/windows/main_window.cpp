@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -53,7 +53,7 @@ const char* const kCharsetFieldNames[] = {
 
 }  // namespace
 
-TForm1::TForm1(const AppFolders& folders, QWidget* parent)
+TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TForm1>()),
       descriptionPage(std::make_unique<Ui::DescriptionPage>()),
@@ -61,8 +61,9 @@ TForm1::TForm1(const AppFolders& folders, QWidget* parent)
       settingsPage(std::make_unique<Ui::SettingsPage>()),
       m_folders(folders),
       m_dialogs(this),
-      m_prompt(m_dialogs),
-      m_localeCodePage(WorkingCodePage()) {
+      m_prompt(m_dialogs, m_workspace.platform.codePage),
+      m_localeCodePage(platform.codePage.Number()) {
+  m_workspace.platform = platform;
   m_workspace.prompt = &m_prompt;
   ui->setupUi(this);
   setWindowIcon(ProgramIcon());
@@ -102,7 +103,7 @@ void TForm1::SetUpPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
   };
-  m_filesPage = new FilesPageWidget(m_sources.files, ui->TabSheet3);
+  m_filesPage = new FilesPageWidget(m_sources.files, m_workspace.platform.codePage, ui->TabSheet3);
   placePage(ui->TabSheet3, m_filesPage);
   m_commonPage = new CommonListPageWidget(m_sources.common, m_prompt, ui->TabSheet4);
   placePage(ui->TabSheet4, m_commonPage);
@@ -121,7 +122,8 @@ void TForm1::SetUpPages() {
   bodyPage->SpeedButton3->setIcon(WindowIcon("load-body"));
   ui->SBNewHead->setIcon(WindowIcon("new-header"));
 
-  for (const std::string& entry : CharsetEntries()) ui->ComboBox2->addItem(WorkingToQString(entry));
+  for (const std::string& entry : CharsetEntries())
+    ui->ComboBox2->addItem(WorkingToQString(m_workspace.platform.codePage, entry));
   FillCodePageList();
 
   for (const auto& [name, member] : HeaderTextFields()) {
@@ -142,7 +144,7 @@ void TForm1::SetUpPages() {
   }
 
   // The date field: two-digit day and month (digits may be left out), a four-digit year.
-  const QChar separator = QLatin1Char(DateSeparator());
+  const QChar separator = QLatin1Char(m_workspace.platform.DateSeparator());
   descriptionPage->ME_Date->setInputMask(QStringLiteral("00") + separator + QStringLiteral("00") + separator +
                                          QStringLiteral("9999;_"));
 }

@@ -47,9 +47,11 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // folders: where the program reads its data files and keeps its settings file. Start-up loads
-  // the settings file; destruction stores it.
-  explicit TForm1(const AppFolders& folders = DefaultAppFolders(), QWidget* parent = nullptr);
+  // platform: the user's code page, date format and decimal mark, which the window's workspace
+  // owns. folders: where the program reads its data files and keeps its settings file. Start-up
+  // loads the settings file; destruction stores it.
+  explicit TForm1(const Platform& platform, const AppFolders& folders = DefaultAppFolders(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   Workspace& workspace() { return m_workspace; }
@@ -179,8 +181,8 @@ class TForm1 : public QMainWindow {
 
   AppFolders m_folders;
   ModalDialogs m_dialogs;
+  Workspace m_workspace;  // before m_prompt, which converts with its platform's code page
   QtUserPrompt m_prompt;
-  Workspace m_workspace;
   pellimore::SaveSettings m_saveSettings;
   pellimore::Sources m_sources;
   FilesPageWidget* m_filesPage = nullptr;

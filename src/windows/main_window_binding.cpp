@@ -27,40 +27,42 @@ const QColor kDateFromFileColour{192, 220, 192};
 const QColor kScrollBarColour{200, 200, 200};
 
 // Memos show LF line ends; the record holds CR LF.
-QString MemoText(const std::string& bytes) {
-  QString text = WorkingToQString(bytes);
+QString MemoText(const CodePage& page, const std::string& bytes) {
+  QString text = WorkingToQString(page, bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 
-std::string MemoBytes(const QPlainTextEdit* memo) {
+std::string MemoBytes(const CodePage& page, const QPlainTextEdit* memo) {
   QString text = memo->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return QStringToWorking(text);
+  return QStringToWorking(page, text);
 }
 
-char GroupSeparator() { return DecimalMark() == ',' ? ' ' : ','; }
+char GroupSeparator(char decimalMark) { return decimalMark == ',' ? ' ' : ','; }
 
-QString VersionText(const std::string& version) {
+QString VersionText(const Platform& platform, const std::string& version) {
+  const char decimalMark = platform.decimalMark;
   return WorkingToQString(
-      DocumentVersion::ParseOrDefault(version, '.').Display(DecimalMark(), GroupSeparator()));
+      platform.codePage, DocumentVersion::ParseOrDefault(version, '.').Display(decimalMark, GroupSeparator(decimalMark)));
 }
 
-std::string VersionBytes(const QString& text) {
+std::string VersionBytes(const Platform& platform, const QString& text) {
+  const char decimalMark = platform.decimalMark;
   QString plain = text;
-  plain.remove(QLatin1Char(GroupSeparator()));
-  return DocumentVersion::ParseOrDefault(QStringToWorking(plain), DecimalMark()).Canonical();
+  plain.remove(QLatin1Char(GroupSeparator(decimalMark)));
+  return DocumentVersion::ParseOrDefault(QStringToWorking(platform.codePage, plain), decimalMark).Canonical();
 }
 
 // The masked date: empty when no digit was typed, a missing digit as a blank.
-std::string DateBytes(const QLineEdit* edit) {
+std::string DateBytes(const CodePage& page, const QLineEdit* edit) {
   QString text = edit->displayText();
   bool anyDigit = false;
   for (QChar c : text) anyDigit = anyDigit || c.isDigit();
   if (!anyDigit) return {};
   text.replace(QLatin1Char('_'), QLatin1Char(' '));
-  return QStringToWorking(text);
+  return QStringToWorking(page, text);
 }
 
 void SetTabStop(QWidget* widget, bool tabStop) {
@@ -72,19 +74,19 @@ void SetTabStop(QWidget* widget, bool tabStop) {
 void TForm1::HeaderToWidgets() {
   const HeaderRecord& header = m_workspace.header;
   for (const auto& [edit, member] : m_textFields) {
-    edit->setText(WorkingToQString(header.*member));
+    edit->setText(WorkingToQString(m_workspace.platform.codePage, header.*member));
     edit->setCursorPosition(0);
     edit->setModified(false);
   }
   QLineEdit* date = descriptionPage->ME_Date;
-  date->setText(WorkingToQString(header.ME_Date));
+  date->setText(WorkingToQString(m_workspace.platform.codePage, header.ME_Date));
   date->setModified(false);
   QPalette palette = date->palette();
   palette.setColor(QPalette::Base, m_workspace.meDateColour == DateColour::FromFile
                                        ? kDateFromFileColour
                                        : this->palette().color(QPalette::Base));
   date->setPalette(palette);
-  descriptionPage->E_DI_Version->setText(VersionText(header.E_DI_Version));
+  descriptionPage->E_DI_Version->setText(VersionText(m_workspace.platform, header.E_DI_Version));
   descriptionPage->E_DI_Version->setModified(false);
 
   descriptionPage->RB3->setChecked(header.DocAuthor == DocAuthorChoice::Add);
@@ -93,7 +95,7 @@ void TForm1::HeaderToWidgets() {
 
   for (QPlainTextEdit* memo : {bodyPage->Memo3, bodyPage->Memo2}) {
     const std::string& bytes = memo == bodyPage->Memo3 ? header.Memo3 : header.Memo2;
-    memo->setPlainText(MemoText(bytes));
+    memo->setPlainText(MemoText(m_workspace.platform.codePage, bytes));
     memo->document()->setModified(false);
   }
 }
@@ -102,18 +104,18 @@ void TForm1::WidgetsToHeader() {
   // Only what the user changed is taken back, so the bytes of untouched fields stay exact.
   HeaderRecord& header = m_workspace.header;
   for (const auto& [edit, member] : m_textFields) {
-    if (edit->isModified()) header.*member = QStringToWorking(edit->text());
+    if (edit->isModified()) header.*member = QStringToWorking(m_workspace.platform.codePage, edit->text());
   }
-  if (descriptionPage->ME_Date->isModified()) header.ME_Date = DateBytes(descriptionPage->ME_Date);
+  if (descriptionPage->ME_Date->isModified()) header.ME_Date = DateBytes(m_workspace.platform.codePage, descriptionPage->ME_Date);
   if (descriptionPage->E_DI_Version->isModified())
-    header.E_DI_Version = VersionBytes(descriptionPage->E_DI_Version->text());
+    header.E_DI_Version = VersionBytes(m_workspace.platform, descriptionPage->E_DI_Version->text());
 
   if (descriptionPage->RB3->isChecked()) header.DocAuthor = DocAuthorChoice::Add;
   if (descriptionPage->RB4->isChecked()) header.DocAuthor = DocAuthorChoice::Replace;
   if (descriptionPage->RB5->isChecked()) header.DocAuthor = DocAuthorChoice::Ignore;
 
-  if (bodyPage->Memo3->document()->isModified()) header.Memo3 = MemoBytes(bodyPage->Memo3);
-  if (bodyPage->Memo2->document()->isModified()) header.Memo2 = MemoBytes(bodyPage->Memo2);
+  if (bodyPage->Memo3->document()->isModified()) header.Memo3 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo3);
+  if (bodyPage->Memo2->document()->isModified()) header.Memo2 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo2);
 }
 
 void TForm1::ShowCodePageBox() {
@@ -184,8 +186,8 @@ void TForm1::ApplySaveControls() {
 
 void TForm1::ShowStatusPanels() {
   m_statusPanels[0]->setText(PathToQString(m_workspace.statusPanels[0]));
-  m_statusPanels[1]->setText(WorkingToQString(m_workspace.statusPanels[1]));
-  m_statusPanels[2]->setText(FailureToQString(m_workspace.statusPanels[2]));
+  m_statusPanels[1]->setText(WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]));
+  m_statusPanels[2]->setText(FailureToQString(m_workspace.platform.codePage, m_workspace.statusPanels[2]));
 }
 
 void TForm1::ApplyFieldsFont() {
@@ -214,7 +216,7 @@ void TForm1::ReadModel() {
 }
 
 void TForm1::ShowFailure(const char* what) {
-  m_dialogs.ShowMessage(QStringLiteral("Pellimore"), FailureToQString(what));
+  m_dialogs.ShowMessage(QStringLiteral("Pellimore"), FailureToQString(m_workspace.platform.codePage, what));
 }
 
 }  // namespace pellimore

@@ -159,13 +159,14 @@ void TForm1::LoadSettings() {
   const IniFile file = ReadIniFile(SettingsFilePath(m_folders).string());
   // The texts of the file are read into the code page chosen in it.
   const int page = ReadCodePageSetting(file).value_or(m_localeCodePage);
+  CodePage& working = m_workspace.platform.codePage;
   try {
-    SetWorkingCodePage(page);
+    working = CodePage(page);
   } catch (const std::invalid_argument&) {
-    SetWorkingCodePage(m_localeCodePage);
+    working = CodePage(m_localeCodePage);
   }
   ShowWorkingCodePage();
-  ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath())));
+  ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath()), working));
 }
 
 void TForm1::ApplySettings(const WindowSettings& settings) {
@@ -211,14 +212,15 @@ WindowSettings TForm1::SettingsFromControls() {
   settings.RBCode = m_workspace.codePage.RadioButton1;
   settings.FixCodePage = m_workspace.codePage.ChBFix;
   settings.CommZip = m_commonPage->controls().CHZip->isChecked();
-  if (WorkingCodePage() != m_localeCodePage) settings.CodePage = WorkingCodePage();
+  const int working = m_workspace.platform.codePage.Number();
+  if (working != m_localeCodePage) settings.CodePage = working;
   return settings;
 }
 
 void TForm1::SaveSettings() {
   const std::string path = SettingsFilePath(m_folders).string();
   try {
-    SaveSettingsFile(path, SettingsFromControls());
+    SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
   } catch (const std::exception& failure) {
     ShowFailure(failure.what());
   }
@@ -240,12 +242,12 @@ void TForm1::ApplyLanguage(const std::filesystem::path& path) {
   const IniFile file = ReadIniFile(path.string());
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(*title));
+    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(m_workspace.platform.codePage, *title));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (!kind) continue;
       if (const auto text = LanguageText(file, section, Ascii(element->objectName()))) {
-        ApplyLanguageText(element, *kind, WorkingToQString(*text));
+        ApplyLanguageText(element, *kind, WorkingToQString(m_workspace.platform.codePage, *text));
       }
     }
   }
@@ -267,11 +269,11 @@ void TForm1::CreatePellimoreenlng1Click() {
   IniFile file = ReadIniFile(path);
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    file.WriteString(section, section, QStringToWorking(window->windowTitle()));
+    file.WriteString(section, section, QStringToWorking(m_workspace.platform.codePage, window->windowTitle()));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (kind) {
-        file.WriteString(section, Ascii(element->objectName()), QStringToWorking(LanguageTextOf(element, *kind)));
+        file.WriteString(section, Ascii(element->objectName()), QStringToWorking(m_workspace.platform.codePage, LanguageTextOf(element, *kind)));
       }
     }
   }
@@ -292,7 +294,7 @@ void TForm1::FillCodePageList() {
 }
 
 void TForm1::ShowWorkingCodePage() {
-  const int page = WorkingCodePage();
+  const int page = m_workspace.platform.codePage.Number();
   m_codePagePanel->setText(QStringLiteral("CP%1").arg(page));
   settingsPage->ComboBox3->setCurrentIndex(settingsPage->ComboBox3->findData(page));
 }
@@ -300,23 +302,24 @@ void TForm1::ShowWorkingCodePage() {
 void TForm1::ComboBox3Change(int index) { UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt()); }
 
 void TForm1::UseWorkingCodePage(int codePage) {
-  if (codePage == WorkingCodePage()) return;
+  CodePage& working = m_workspace.platform.codePage;
+  if (codePage == working.Number()) return;
   ReadModel();
   // The texts held in the old page cross into the new one (characters it lacks become "?").
   HeaderRecord& header = m_workspace.header;
   std::vector<std::pair<std::string HeaderRecord::*, std::string>> texts;
   for (const auto& [name, member] : HeaderTextFields()) {
     const std::string_view field(name);
-    if (field != "CurrentFileName" && field != "CurrentZipName") texts.emplace_back(member, WorkingToUtf8(header.*member));
+    if (field != "CurrentFileName" && field != "CurrentZipName") texts.emplace_back(member, WorkingToUtf8(working, header.*member));
   }
   try {
-    SetWorkingCodePage(codePage);
+    working = CodePage(codePage);
   } catch (const std::invalid_argument& failure) {
     ShowWorkingCodePage();
     ShowFailure(failure.what());
     return;
   }
-  for (const auto& [member, utf8] : texts) header.*member = Utf8ToWorking(utf8);
+  for (const auto& [member, utf8] : texts) header.*member = Utf8ToWorking(working, utf8);
   ShowWorkingCodePage();
   const std::string source = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
   if (source.empty()) {

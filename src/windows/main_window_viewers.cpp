@@ -32,7 +32,7 @@ void TForm1::SBNewHeadClick() {
   ReadModel();
   QString text;
   try {
-    text = WorkingToQString(BuildDescription(m_workspace));
+    text = WorkingToQString(m_workspace.platform.codePage, BuildDescription(m_workspace));
   } catch (const std::exception& failure) {
     ShowModel();
     ShowFailure(failure.what());
@@ -59,7 +59,7 @@ void TForm1::Act_ViewExecute() {
 }
 
 void TForm1::mmiViewLogClick() {
-  TfViewLog log(m_workspace.LogList, this);
+  TfViewLog log(m_workspace.LogList, m_workspace.platform.codePage, this);
   log.move(0, 0);
   log.exec();
 }

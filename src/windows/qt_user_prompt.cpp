@@ -9,11 +9,11 @@ namespace pellimore {
 
 void QtUserPrompt::ShowMessage(std::string_view text) {
   // Messages of the save chain name folders and files, which are UTF-8 paths.
-  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), FailureToQString(text));
+  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), FailureToQString(m_workingPage, text));
 }
 
 bool QtUserPrompt::AskYesNo(std::string_view text) {
-  return m_dialogs.AskYesNo(QStringLiteral("Confirm"), WorkingToQString(text));
+  return m_dialogs.AskYesNo(QStringLiteral("Confirm"), WorkingToQString(m_workingPage, text));
 }
 
 std::optional<std::string> QtUserPrompt::ChooseFolder(std::string_view startFolder) {
@@ -23,7 +23,7 @@ std::optional<std::string> QtUserPrompt::ChooseFolder(std::string_view startFold
 }
 
 void QtUserPrompt::ReportParserProblem(std::string_view message, std::string_view text) {
-  m_dialogs.ShowMessage(WorkingToQString(message), WorkingToQString(text));
+  m_dialogs.ShowMessage(WorkingToQString(m_workingPage, message), WorkingToQString(m_workingPage, text));
 }
 
 }  // namespace pellimore

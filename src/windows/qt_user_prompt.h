@@ -1,15 +1,17 @@
 #pragma once
 
+#include "text/codepage.h"
 #include "text/user_prompt.h"
 
 namespace pellimore {
 
 class ModalDialogs;
 
-// The core's questions answered with the window's message boxes and folder dialog.
+// The core's questions answered with the window's message boxes and folder dialog. Texts are in
+// workingPage, the window's working code page, which may change while the prompt lives.
 class QtUserPrompt : public UserPrompt {
  public:
-  explicit QtUserPrompt(ModalDialogs& dialogs) : m_dialogs(dialogs) {}
+  QtUserPrompt(ModalDialogs& dialogs, const CodePage& workingPage) : m_dialogs(dialogs), m_workingPage(workingPage) {}
 
   void ShowMessage(std::string_view text) override;
   bool AskYesNo(std::string_view text) override;
@@ -18,6 +20,7 @@ class QtUserPrompt : public UserPrompt {
 
  private:
   ModalDialogs& m_dialogs;
+  const CodePage& m_workingPage;
 };
 
 }  // namespace pellimore

@@ -8,14 +8,14 @@
 
 namespace pellimore {
 
-QString WorkingToQString(std::string_view bytes) {
-  const std::string utf8 = WorkingToUtf8(bytes);
+QString WorkingToQString(const CodePage& workingPage, std::string_view bytes) {
+  const std::string utf8 = WorkingToUtf8(workingPage, bytes);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string QStringToWorking(const QString& text) {
+std::string QStringToWorking(const CodePage& workingPage, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return Utf8ToWorking(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return Utf8ToWorking(workingPage, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 QString PathToQString(std::string_view path) {
@@ -27,10 +27,10 @@ std::string QStringToPath(const QString& path) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QString FailureToQString(std::string_view what) {
+QString FailureToQString(const CodePage& workingPage, std::string_view what) {
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder(QByteArrayView(what.data(), static_cast<qsizetype>(what.size())));
-  return decoder.hasError() ? WorkingToQString(what) : text;
+  return decoder.hasError() ? WorkingToQString(workingPage, what) : text;
 }
 
 }  // namespace pellimore

@@ -88,21 +88,21 @@ std::string DocumentAuthors(const HeaderRecord& r) {
   return out;
 }
 
-std::string ProgramText(const std::string& programUsed) {
+std::string ProgramText(const std::string& programUsed, const CodePage& workingPage) {
   if (programUsed.empty()) return std::string(kProductName);
-  if (LowerCase(programUsed).find(LowerCase(kProductName)) != std::string::npos)
+  if (LowerCase(workingPage, programUsed).find(LowerCase(workingPage, kProductName)) != std::string::npos)
     return TrimControls(programUsed);
   return TrimControls(programUsed + ", " + std::string(kProductName));
 }
 
 // The number the version edit holds; a text that is no number is 0, as the edit shows it.
-std::string VersionText(std::string_view version) {
-  const std::optional<DocumentVersion> number = DocumentVersion::Parse(version, DecimalMark());
+std::string VersionText(std::string_view version, char decimalMark) {
+  const std::optional<DocumentVersion> number = DocumentVersion::Parse(version, decimalMark);
   return number ? number->Canonical() : "0.0";
 }
 
-std::string DateLine(const HeaderRecord& r) {
-  const std::optional<MaskedDate> date = MaskedDate::Parse(r.ME_Date, DateSeparator());
+std::string DateLine(const HeaderRecord& r, char dateSeparator) {
+  const std::optional<MaskedDate> date = MaskedDate::Parse(r.ME_Date, dateSeparator);
   const std::string value = date ? date->Iso() : r.E_DI_Date;
   std::string line = "   <date";
   if (!value.empty()) line.append(" value=\"").append(EscapeAttributeValue(value)).append("\"");
@@ -137,16 +137,16 @@ std::string TitleInfo(HeaderRecord& r) {
   return out;
 }
 
-std::string DocumentInfo(const HeaderRecord& r) {
+std::string DocumentInfo(const HeaderRecord& r, const Platform& platform) {
   std::string out = " <document-info>";
   out.append(kCrLf);
   out += DocumentAuthors(r);
-  AppendElement(out, "   ", "program-used", ProgramText(r.DI_ProgramUsed));
-  out += DateLine(r);
+  AppendElement(out, "   ", "program-used", ProgramText(r.DI_ProgramUsed, platform.codePage));
+  out += DateLine(r, platform.DateSeparator());
   AppendListElements(out, "   ", "src-url", r.E_DI_Src_Url);
   out += r.DI_SrcOcrRaw;
   AppendElement(out, "   ", "id", r.E_DI_ID);
-  AppendElement(out, "   ", "version", VersionText(r.E_DI_Version));
+  AppendElement(out, "   ", "version", VersionText(r.E_DI_Version, platform.decimalMark));
   out += r.DI_HistoryRaw;
   out.append(" </document-info>").append(kCrLf);
   return out;
@@ -171,7 +171,7 @@ std::string BuildDescription(Workspace& workspace) {
   out.append("<description>").append(kCrLf);
   out += TitleInfo(r);
   out += r.SrcTitleInfoRaw;
-  out += DocumentInfo(r);
+  out += DocumentInfo(r, workspace.platform);
   out += r.PublishInfoRaw;
   out += r.CustomInfoRaw;
   out += r.OutputRaw;

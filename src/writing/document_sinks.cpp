@@ -73,7 +73,7 @@ void CrLfSink::Finish() {
 void Utf8Sink::Write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); at += kConversionSlice) {
     m_converted.clear();
-    AppendWorkingAsUtf8(m_converted, bytes.substr(at, kConversionSlice));
+    AppendWorkingAsUtf8(m_workingPage, m_converted, bytes.substr(at, kConversionSlice));
     m_next.Write(m_converted);
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/codepage.h"
 #include "writing/file_replace.h"
 
 namespace pellimore {
@@ -54,10 +55,11 @@ class CrLfSink : public ByteSink {
 // Converts text of the working code page to UTF-8 on its way through.
 class Utf8Sink : public ByteSink {
  public:
-  explicit Utf8Sink(ByteSink& next) : m_next(next) {}
+  Utf8Sink(const CodePage& workingPage, ByteSink& next) : m_workingPage(workingPage), m_next(next) {}
   void Write(std::string_view bytes) override;
 
  private:
+  CodePage m_workingPage;
   ByteSink& m_next;
   std::string m_converted;
 };

@@ -135,10 +135,10 @@ std::string MakeTargetName(const Workspace& workspace, const SaveSettings& setti
   if (!author.empty()) name = author + (author.back() == '.' ? " " : ". ");
   name += RemoveBadFileChars(title);
   if (settings.nameTemplate == NameTemplate::Transliterated) {
-    name = CapitalizeWords(SpacesToUnderscores(Transliterate(name)));
+    name = CapitalizeWords(SpacesToUnderscores(Transliterate(workspace.platform.codePage, name)));
   }
   name = WithoutControls(name);
-  return name.empty() ? defaultName : FileNameFromText(name) + ".fb2";
+  return name.empty() ? defaultName : FileNameFromText(workspace.platform.codePage, name) + ".fb2";
 }
 
 std::string CommonFolderPrefix(const SaveSettings& settings, std::string_view path) {

@@ -39,9 +39,9 @@ std::string ChangedQuestion(const HeaderRecord& header) {
          "stand and the book as it is on disk now?";
 }
 
-std::string LostQuestion(std::size_t count, const std::string& example) {
+std::string LostQuestion(int codePage, std::size_t count, const std::string& example) {
   return std::to_string(count) + (count == 1 ? " character" : " characters") + " that code page " +
-         std::to_string(WorkingCodePage()) + " lacks will be written as \"?\" (the first: " + example +
+         std::to_string(codePage) + " lacks will be written as \"?\" (the first: " + example +
          "). Save all the same?";
 }
 
@@ -81,7 +81,7 @@ void WriteComposedDocument(Workspace& workspace, const std::string& header, Book
   const bool keepUtf8Body = h.SourceIsUtf8 && h.SaveAsUtf8;
   BufferedSink buffered(file);
   CrLfSink crlf(buffered);
-  Utf8Sink utf8(crlf);
+  Utf8Sink utf8(workspace.platform.codePage, crlf);
   ByteSink& headerOut = h.SaveAsUtf8 ? static_cast<ByteSink&>(utf8) : crlf;
   ByteSink& bodyOut = h.SaveAsUtf8 && !keepUtf8Body ? static_cast<ByteSink&>(utf8) : crlf;
   headerOut.Write(header);
@@ -100,7 +100,7 @@ std::string WriteSavedDocument(Workspace& workspace, const SaveSettings& setting
     std::string document;
     StringSink sink(document);
     WriteComposedDocument(workspace, header, source, sink);
-    return WriteZippedDocument(workspace.header, settings, document, target);
+    return WriteZippedDocument(workspace, settings, document, target);
   }
   ReplaceFileWith(target, [&](ByteSink& file) { WriteComposedDocument(workspace, header, source, file); });
   return target;
@@ -121,12 +121,12 @@ std::string ZipEntryName(const std::string& target) {
   return std::string(name.substr(0, name.rfind('.'))) + ".fb2";
 }
 
-std::string WriteZippedDocument(const HeaderRecord& header, const SaveSettings& settings,
+std::string WriteZippedDocument(const Workspace& workspace, const SaveSettings& settings,
                                 std::string_view crlfText, const std::string& target) {
-  const std::string archivePath = ZipArchivePath(header, settings, target);
+  const std::string archivePath = ZipArchivePath(workspace.header, settings, target);
   std::string archive;
   try {
-    archive = BuildOneEntryArchive(ZipEntryName(target), crlfText);
+    archive = BuildOneEntryArchive(workspace.platform.codePage, ZipEntryName(target), crlfText);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("Cannot create file \"" + archivePath + "\". " + e.what());
   }
@@ -181,8 +181,8 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   }
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
-  if (lost > 0 &&
-      !GoesOn(workspace, answers.lostCharacters, LostQuestion(lost, workspace.source.lostExample))) {
+  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters,
+                          LostQuestion(workspace.platform.codePage.Number(), lost, workspace.source.lostExample))) {
     return NotSaved(workspace, std::to_string(lost) + " characters would be written as \"?\"");
   }
   SaveResult result;

@@ -65,7 +65,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
 
 // The zip branch: one entry named after target, in the archive named by the "Zip name" choice.
 // crlfText is the document with its CR LF line ends. Returns the archive's path.
-std::string WriteZippedDocument(const HeaderRecord& header, const SaveSettings& settings,
+std::string WriteZippedDocument(const Workspace& workspace, const SaveSettings& settings,
                                 std::string_view crlfText, const std::string& target);
 
 // The archive written for target: beside target under the source archive's name ("From

@@ -23,7 +23,8 @@ struct SourceFree {
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
 // Adds the entry to a new archive written into target; target keeps the archive's bytes.
-void WriteArchive(zip_source_t* target, const std::string& entryName, std::string_view bytes) {
+void WriteArchive(zip_source_t* target, const CodePage& workingPage, const std::string& entryName,
+                  std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);
   zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
@@ -37,7 +38,7 @@ void WriteArchive(zip_source_t* target, const std::string& entryName, std::strin
 
   zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
   // The entry is named like the target file, whose name is already UTF-8.
-  const std::string utf8Name = IsWellFormedUtf8(entryName) ? entryName : FileNameFromText(entryName);
+  const std::string utf8Name = IsWellFormedUtf8(entryName) ? entryName : FileNameFromText(workingPage, entryName);
   const zip_int64_t index =
       entry == nullptr ? -1
                        : zip_file_add(archive, utf8Name.c_str(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
@@ -71,7 +72,8 @@ std::string ReadAll(zip_source_t* source) {
 
 }  // namespace
 
-std::string BuildOneEntryArchive(const std::string& entryName, std::string_view bytes) {
+std::string BuildOneEntryArchive(const CodePage& workingPage, const std::string& entryName,
+                                 std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);
   SourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -81,7 +83,7 @@ std::string BuildOneEntryArchive(const std::string& entryName, std::string_view 
     throw failure;
   }
   zip_error_fini(&error);
-  WriteArchive(target.get(), entryName, bytes);
+  WriteArchive(target.get(), workingPage, entryName, bytes);
   return ReadAll(target.get());
 }
 

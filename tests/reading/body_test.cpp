@@ -25,7 +25,7 @@ TEST(GetBody, RunsFromTheFirstBodyTagToTheEnd) {
     SCOPED_TRACE(name);
     ReaderFixture f;
     GetDescription(f.workspace, ReadingData(name));
-    EXPECT_EQ(WorkingToUtf8(GetBody(f.workspace)), kFullBookBody);
+    EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), GetBody(f.workspace)), kFullBookBody);
     EXPECT_TRUE(f.workspace.LogList.empty());
   }
 }
@@ -35,7 +35,7 @@ TEST(GetBody, LoadBodyFillsMemo2) {
   GetDescription(f.workspace, ReadingData("full_cp1251_lf.fb2"));
   f.workspace.header.Memo2 = "typed";
   SpeedButton3Click(f.workspace);
-  EXPECT_EQ(WorkingToUtf8(f.workspace.header.Memo2), kFullBookBody);
+  EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), f.workspace.header.Memo2), kFullBookBody);
 }
 
 TEST(ExtractBody, KeepsTheSourceBytesWhenNotDecoding) {

@@ -86,7 +86,6 @@ class BookLoadingTest : public ::testing::Test {
       unsetenv("TZ");
     }
     tzset();
-    SetShortDateFormat("dd.MM.yyyy");
   }
 
   // Loads a path that must fail with a message naming it; the lines loaded meanwhile.
@@ -110,7 +109,7 @@ class BookLoadingTest : public ::testing::Test {
   }
 
   testing::TempFolder folder;
-  Workspace workspace;
+  Workspace workspace = pellimore::testing::TestWorkspace();
 
  private:
   std::optional<std::string> m_savedTz;
@@ -196,7 +195,7 @@ TEST_F(BookLoadingTest, PlainBookFile) {
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(workspace.header.CurrentFileName, path);
     EXPECT_EQ(workspace.header.CurrentZipName, "");
-    EXPECT_EQ(workspace.header.CurrentFileDate, FileDateText(path));
+    EXPECT_EQ(workspace.header.CurrentFileDate, FileDateText(path, workspace.platform.shortDateFormat));
     EXPECT_EQ(workspace.statusPanels[0], path);
   }
 }
@@ -207,9 +206,8 @@ TEST_F(BookLoadingTest, PlainFileDateFollowsTheShortDateFormat) {
   Lines lines;
   LoadBookLines(lines, path, workspace);
   EXPECT_EQ(workspace.header.CurrentFileDate, "05.03.2007");
-  SetShortDateFormat("M/d/yy");
-  EXPECT_EQ(FileDateText(path), "3/5/07");
-  EXPECT_THROW(FileDateText(folder.File("missing.fb2")), std::runtime_error);
+  EXPECT_EQ(FileDateText(path, "M/d/yy"), "3/5/07");
+  EXPECT_THROW(FileDateText(folder.File("missing.fb2"), "M/d/yy"), std::runtime_error);
 }
 
 TEST_F(BookLoadingTest, OtherExtensionsGiveNothing) {
@@ -258,7 +256,7 @@ TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
 }
 
 TEST_F(BookLoadingTest, ArchiveEntryDateIgnoresTheShortDateFormat) {
-  SetShortDateFormat("M/d/yy");
+  workspace.platform.shortDateFormat = "M/d/yy";
   const std::string path = WriteZip(folder.File("dated.zip"), {{"b.fb2", "<a/>", LocalTime(2010, 2, 3, 12)}});
   Lines lines;
   LoadBookLines(lines, path, workspace);
@@ -312,7 +310,7 @@ TEST_F(BookLoadingTest, DamagedArchivesThrowNamingTheFile) {
   // Wrong bytes say so; only the missing file keeps the system's reason.
   for (const std::string& path : {paths[1], paths[2], paths[4]}) {
     SCOPED_TRACE(path);
-    Workspace fresh;
+    Workspace fresh = pellimore::testing::TestWorkspace();
     try {
       LoadBookText(path, fresh);
       ADD_FAILURE() << "no exception";
@@ -363,7 +361,7 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = folder.Write("case.fb2", c.bytes);
-    Workspace fresh;
+    Workspace fresh = pellimore::testing::TestWorkspace();
     if (c.opens) {
       LoadBookText(path, fresh);
       EXPECT_EQ(fresh.header.CurrentFileName, path);
@@ -397,7 +395,7 @@ TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
   const std::string utf8 =
       "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\r\n";
   for (const std::string& bytes : {le, be}) {
-    Workspace fresh;
+    Workspace fresh = pellimore::testing::TestWorkspace();
     EXPECT_EQ(LoadBookText(folder.Write("wide.fb2", bytes), fresh), utf8);
     EXPECT_EQ(fresh.source.notReadWhole, "");
     HeaderRecord header;

@@ -96,7 +96,7 @@ const std::vector<ExpectedField> kFullBookHeader = {
 void ExpectFullBookHeader(const HeaderRecord& header) {
   for (const ExpectedField& expected : kFullBookHeader) {
     SCOPED_TRACE(expected.name);
-    EXPECT_EQ(WorkingToUtf8(header.*expected.field), expected.utf8);
+    EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.*expected.field), expected.utf8);
   }
 }
 
@@ -158,8 +158,8 @@ TEST(GetDescription, MissingPathKeepsThePreviousBook) {
   const HeaderRecord& header = f.workspace.header;
   EXPECT_EQ(header.CurrentFileName, "");
   EXPECT_EQ(header.CurrentZipName, "");
-  EXPECT_EQ(WorkingToUtf8(header.E_TI_BookTitle), "Пикник &amp; обочина");
-  EXPECT_EQ(WorkingToUtf8(header.TI_TranslatorRaw).substr(0, 12), "<translator>");
+  EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.E_TI_BookTitle), "Пикник &amp; обочина");
+  EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.TI_TranslatorRaw).substr(0, 12), "<translator>");
   EXPECT_EQ(f.workspace.statusPanels[1], status);
   EXPECT_TRUE(f.workspace.LogList.empty());
 }
@@ -203,7 +203,7 @@ TEST(GetDescription, TitleInfoRules) {
   {
     SCOPED_TRACE("a comment splits a text: the part after it wins");
     SmallBook book(Doc("<title-info><book-title>Один<!-- c -->Два</book-title></title-info>"));
-    EXPECT_EQ(WorkingToUtf8(book.header().E_TI_BookTitle), "Два");
+    EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), book.header().E_TI_BookTitle), "Два");
   }
   {
     SCOPED_TRACE("a cover image with its own end tag keeps the start tag, closed");

@@ -87,7 +87,7 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     // Decoded only under a UTF-8 declaration or from a converted encoding; otherwise the bytes
     // stay as written.
     EXPECT_EQ(header.SourceConvertedFrom, c.convertedFrom);
-    const std::string title = *c.convertedFrom ? Utf8ToWorking(SingleByteToUtf8(c.convertedFrom, "Ёж"))
+    const std::string title = *c.convertedFrom ? Utf8ToWorking(testing::TestCodePage(), SingleByteToUtf8(c.convertedFrom, "Ёж"))
                               : c.utf8         ? W("Ёж")
                                                : std::string("Ёж");
     EXPECT_EQ(header.E_TI_BookTitle, title);
@@ -197,9 +197,8 @@ TEST(ChooseOutputEncoding, FollowsTheBoxAtTheMomentOfSaving) {
 
 TEST(ChooseOutputEncoding, EmptySystemEncodingNameGivesAnEmptyName) {
   ReaderFixture f;
-  SetSystemEncodingName("");
+  f.workspace.platform.systemEncodingName = "";
   const std::string name = ChooseOutputEncoding(f.workspace);
-  SetSystemEncodingName("windows-1251");
   EXPECT_EQ(name, "");
   EXPECT_EQ(f.workspace.header.SaveCharset, DEFAULT_CHARSET);
 }

@@ -156,15 +156,13 @@ TEST(NormaliseVersion, WritesOneOrTwoDecimals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(NormaliseVersion(c.text), c.version);
+    EXPECT_EQ(NormaliseVersion(c.text, '.'), c.version);
   }
 }
 
 TEST(NormaliseVersion, TriesTheLocaleMarkFirst) {
-  SetDecimalMark(',');
-  const std::string comma = NormaliseVersion("2,5");
-  const std::string point = NormaliseVersion("2.5");
-  SetDecimalMark('.');
+  const std::string comma = NormaliseVersion("2,5", ',');
+  const std::string point = NormaliseVersion("2.5", ',');
   EXPECT_EQ(comma, "2.5");
   EXPECT_EQ(point, "2.5");
 }

@@ -16,11 +16,11 @@ using testing::TempFolder;
 
 class WindowSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetWorkingCodePage(1251); }
+  const CodePage page = testing::TestPlatform().codePage;
 };
 
 TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
-  const WindowSettings settings = ReadSettings(IniFile(), "/home/ann");
+  const WindowSettings settings = ReadSettings(IniFile(), "/home/ann", page);
   EXPECT_EQ(settings.LibPath, "");
   EXPECT_EQ(settings.tabIndex, 0);
   EXPECT_EQ(settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
@@ -36,7 +36,7 @@ TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
   EXPECT_EQ(settings.save.zipName, ZipNameFrom::Fb2FileName);
   EXPECT_FALSE(settings.CodePage.has_value());
   // The working folder "/" gets a second separator, as a drive root gets a second backslash.
-  EXPECT_EQ(ReadSettings(IniFile(), "/").save.E_Dir_To_Save, "//");
+  EXPECT_EQ(ReadSettings(IniFile(), "/", page).save.E_Dir_To_Save, "//");
 }
 
 TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
@@ -64,7 +64,7 @@ TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
-    c.check(ReadSettings(IniFile(std::string("[main]\n") + c.entries + "\n"), "/w"));
+    c.check(ReadSettings(IniFile(std::string("[main]\n") + c.entries + "\n"), "/w", page));
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
       "[main]\r\nfileName=7\r\nZipName=5\r\nlang=yes\r\ntabIndex=9\r\nfileAct=0x1\r\nExtra=kept\r\n"
       "[mine]\r\nx=1\r\n");
   IniFile file = odd;
-  WriteSettings(file, ReadSettings(odd, "/w"));
+  WriteSettings(file, ReadSettings(odd, "/w", page), page);
   EXPECT_EQ(file.Text(),
             "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
             "LibPath=\r\nSavePath=/w/\r\nDoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\n"
@@ -88,27 +88,27 @@ TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrd
   settings.save.E_Dir_To_Save = "/out/";
   settings.CodePage = 1251;
   IniFile file;
-  WriteSettings(file, settings);
+  WriteSettings(file, settings, page);
   EXPECT_EQ(file.Text(),
             "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
             "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
             "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
-  EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w"), settings);
+  EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w", page), settings);
 
   // Back to the locale's page: the entry goes.
   settings.CodePage.reset();
-  WriteSettings(file, settings);
+  WriteSettings(file, settings, page);
   EXPECT_FALSE(file.HasEntry("main", "CodePage"));
 }
 
 TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
   const IniFile cyrillic("[docAuth]\r\nlname=Толстой\r\nfname=Лев\r\n");
-  SetWorkingCodePage(1253);
-  WindowSettings settings = ReadSettings(cyrillic, "/w");
+  const CodePage greek(1253);
+  WindowSettings settings = ReadSettings(cyrillic, "/w", greek);
   EXPECT_EQ(settings.lname, "???????");
   settings.fname = "Leo";  // changed in the window: written as it is now
   IniFile file = cyrillic;
-  WriteSettings(file, settings);
+  WriteSettings(file, settings, greek);
   EXPECT_EQ(file.ReadString("docAuth", "lname", ""), "Толстой");
   EXPECT_EQ(file.ReadString("docAuth", "fname", ""), "Leo");
 }
@@ -116,26 +116,26 @@ TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
 TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   TempFolder temp;
   const std::string path = (temp.Path() / "Pellimore.ini").string();
-  EXPECT_EQ(LoadSettingsFile(path, "/w"), ReadSettings(IniFile(), "/w"));
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), ReadSettings(IniFile(), "/w", page));
 
   WindowSettings settings;
   settings.nick = "maker";
   settings.tabIndex = 1;
   settings.save.nameTemplate = NameTemplate::NoRename;
   settings.CommZip = true;
-  SaveSettingsFile(path, settings);
-  EXPECT_EQ(LoadSettingsFile(path, "/w"), settings);
+  SaveSettingsFile(path, settings, page);
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
 
   // The configuration folder of an installed program may not exist yet.
   const std::string nested = (temp.Path() / "config" / "Pellimore" / "Pellimore.ini").string();
-  SaveSettingsFile(nested, settings);
-  EXPECT_EQ(LoadSettingsFile(nested, "/w"), settings);
+  SaveSettingsFile(nested, settings, page);
+  EXPECT_EQ(LoadSettingsFile(nested, "/w", page), settings);
 
   // A folder standing where the file should be cannot be written over, not even by root.
   const std::filesystem::path blocked = temp.Path() / "blocked.ini";
   std::filesystem::create_directories(blocked / "inside");
   try {
-    SaveSettingsFile(blocked.string(), settings);
+    SaveSettingsFile(blocked.string(), settings, page);
     ADD_FAILURE() << "the write did not fail";
   } catch (const std::runtime_error& failure) {
     EXPECT_EQ(std::string(failure.what()), "Unable to write to " + blocked.string());
@@ -150,8 +150,8 @@ TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) 
   EXPECT_EQ(path, (temp.Path() / "config" / "Pellimore.ini").string());
   WindowSettings settings;
   settings.email = "a@b";
-  SaveSettingsFile(path, settings);
-  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), "/w").email, "a@b");
+  SaveSettingsFile(path, settings, page);
+  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), "/w", page).email, "a@b");
 }
 
 }  // namespace

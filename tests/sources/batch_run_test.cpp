@@ -30,7 +30,7 @@ class BatchRunTest : public ::testing::Test {
   testing::TempFolder sources;
   testing::TempFolder library;
   testing::RecordingPrompt prompt;
-  Workspace workspace;
+  Workspace workspace = testing::TestWorkspace();
   SaveSettings settings;
 };
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "reading/workspace.h"
+#include "support/test_platform.h"
 #include "text/user_prompt.h"
 
 namespace pellimore::testing {
@@ -39,6 +41,13 @@ class RecordingPrompt : public UserPrompt {
   std::vector<std::string> folderRequests;
   std::optional<std::string> folderAnswer;
 };
+
+// A workspace on the tests' platform.
+inline Workspace TestWorkspace() {
+  Workspace workspace;
+  workspace.platform = TestPlatform();
+  return workspace;
+}
 
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -9,11 +9,7 @@
 namespace pellimore {
 namespace {
 
-// Restores the pinned system encoding name after each test.
-class CharsetTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetSystemEncodingName("windows-1251"); }
-};
+class CharsetTest : public ::testing::Test {};
 
 TEST_F(CharsetTest, CharsetIdFromNameMatchesExactNamesOnly) {
   const struct {
@@ -40,7 +36,6 @@ TEST_F(CharsetTest, CharsetIdFromNameMatchesExactNamesOnly) {
 }
 
 TEST_F(CharsetTest, EncodingFromCharsetIdFallsBackToSystemName) {
-  SetSystemEncodingName("windows-1251");
   const struct {
     CharsetId id;
     const char* encoding;
@@ -54,7 +49,7 @@ TEST_F(CharsetTest, EncodingFromCharsetIdFallsBackToSystemName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(EncodingFromCharsetId(c.id), c.encoding);
+    EXPECT_EQ(EncodingFromCharsetId(c.id, "windows-1251"), c.encoding);
   }
 }
 
@@ -91,13 +86,11 @@ TEST_F(CharsetTest, CharsetIdFromEncodingTestsSystemNameFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.system) + " / " + c.encoding);
-    SetSystemEncodingName(c.system);
-    EXPECT_EQ(CharsetIdFromEncoding(c.encoding), c.id);
+    EXPECT_EQ(CharsetIdFromEncoding(c.encoding, c.system), c.id);
   }
 }
 
 TEST_F(CharsetTest, CharsetRoundTripThroughEncodingName) {
-  SetSystemEncodingName("windows-1251");
   const struct {
     CharsetId id;
     CharsetId back;
@@ -108,23 +101,21 @@ TEST_F(CharsetTest, CharsetRoundTripThroughEncodingName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(CharsetIdFromEncoding(EncodingFromCharsetId(c.id)), c.back);
+    EXPECT_EQ(CharsetIdFromEncoding(EncodingFromCharsetId(c.id, "windows-1251"), "windows-1251"), c.back);
   }
 }
 
 TEST_F(CharsetTest, EmptySystemNameGivesEmptyEncoding) {
-  SetSystemEncodingName(EncodingFromCodePage(1250));
-  EXPECT_EQ(SystemEncodingName(), "");
-  EXPECT_EQ(EncodingFromCharsetId(DEFAULT_CHARSET), "");
-  EXPECT_EQ(CharsetIdFromEncoding(""), DEFAULT_CHARSET);
-  EXPECT_EQ(CharsetIdFromEncoding("windows-1251"), RUSSIAN_CHARSET);
+  const std::string system = SystemEncodingName(EncodingFromCodePage(1250));
+  EXPECT_EQ(system, "");
+  EXPECT_EQ(EncodingFromCharsetId(DEFAULT_CHARSET, system), "");
+  EXPECT_EQ(CharsetIdFromEncoding("", system), DEFAULT_CHARSET);
+  EXPECT_EQ(CharsetIdFromEncoding("windows-1251", system), RUSSIAN_CHARSET);
 }
 
 TEST_F(CharsetTest, SystemEncodingNameIsCutToTwentyCharacters) {
-  SetSystemEncodingName("abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(SystemEncodingName(), "abcdefghijklmnopqrst");
-  SetSystemEncodingName("windows-1257");
-  EXPECT_EQ(SystemEncodingName(), "windows-1257");
+  EXPECT_EQ(SystemEncodingName("abcdefghijklmnopqrstuvwxyz"), "abcdefghijklmnopqrst");
+  EXPECT_EQ(SystemEncodingName("windows-1257"), "windows-1257");
 }
 
 TEST_F(CharsetTest, EncodingFromCodePage) {

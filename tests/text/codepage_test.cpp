@@ -8,10 +8,9 @@
 namespace pellimore {
 namespace {
 
-// Puts the pinned working code page back after tests that switch it.
 class CodePageTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetWorkingCodePage(1251); }
+  const CodePage cp1251{1251};
 };
 
 TEST_F(CodePageTest, Cp1251ToUtf8) {
@@ -29,7 +28,7 @@ TEST_F(CodePageTest, Cp1251ToUtf8) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(WorkingToUtf8(c.bytes), c.utf8);
+    EXPECT_EQ(WorkingToUtf8(cp1251, c.bytes), c.utf8);
   }
 }
 
@@ -59,44 +58,42 @@ TEST_F(CodePageTest, Utf8ToCp1251CharacterByCharacter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(Utf8ToWorking(c.utf8), c.bytes);
+    EXPECT_EQ(Utf8ToWorking(cp1251, c.utf8), c.bytes);
   }
 }
 
 TEST_F(CodePageTest, EveryDefinedByteRoundTripsInEveryWindowsPage) {
   for (int page : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
     SCOPED_TRACE(page);
-    SetWorkingCodePage(page);
-    EXPECT_EQ(WorkingCodePage(), page);
+    const CodePage working(page);
+    EXPECT_EQ(working.Number(), page);
     for (int b = 1; b < 256; ++b) {
       const std::string byte(1, static_cast<char>(b));
-      const std::string utf8 = WorkingToUtf8(byte);
+      const std::string utf8 = WorkingToUtf8(working, byte);
       if (utf8 == "\xEF\xBF\xBD") continue;  // undefined in this page
-      EXPECT_EQ(Utf8ToWorking(utf8), byte) << "byte " << b;
+      EXPECT_EQ(Utf8ToWorking(working, utf8), byte) << "byte " << b;
     }
   }
 }
 
 TEST_F(CodePageTest, OtherPagesConvertTheirOwnLetters) {
-  SetWorkingCodePage(1253);
-  EXPECT_EQ(WorkingToUtf8("\xC1\xE1\xD9\xF9"), "ΑαΩω");
-  EXPECT_EQ(Utf8ToWorking("Ωмега"), "\xD9????");  // Cyrillic is not in 1253
-  SetWorkingCodePage(1252);
-  EXPECT_EQ(Utf8ToWorking("café Привет"), "caf\xE9 ??????");
+  const CodePage greek(1253);
+  EXPECT_EQ(WorkingToUtf8(greek, "\xC1\xE1\xD9\xF9"), "ΑαΩω");
+  EXPECT_EQ(Utf8ToWorking(greek, "Ωмега"), "\xD9????");  // Cyrillic is not in 1253
+  EXPECT_EQ(Utf8ToWorking(CodePage(1252), "café Привет"), "caf\xE9 ??????");
   // 1258 writes letters without a byte of their own as a base letter and a combining mark.
-  SetWorkingCodePage(1258);
-  EXPECT_EQ(Utf8ToWorking("ế"), "\xEA\xEC");
-  EXPECT_EQ(Utf8ToWorking("ŵ"), "?");
+  const CodePage vietnamese(1258);
+  EXPECT_EQ(Utf8ToWorking(vietnamese, "ế"), "\xEA\xEC");
+  EXPECT_EQ(Utf8ToWorking(vietnamese, "ŵ"), "?");
 }
 
 TEST_F(CodePageTest, UnknownOrMultiBytePagesAreRejected) {
   for (int page : {0, -5, 99999, 932, 936, 949, 950}) {
     SCOPED_TRACE(page);
-    EXPECT_THROW(SetWorkingCodePage(page), std::invalid_argument);
-    EXPECT_EQ(WorkingCodePage(), 1251);
+    EXPECT_THROW(CodePage{page}, std::invalid_argument);
   }
-  EXPECT_NO_THROW(SetWorkingCodePage(866));  // an OEM single-byte page
-  EXPECT_EQ(WorkingToUtf8("\x80"), "А");
+  EXPECT_NO_THROW(CodePage{866});  // an OEM single-byte page
+  EXPECT_EQ(WorkingToUtf8(CodePage(866), "\x80"), "А");
 }
 
 TEST_F(CodePageTest, LowerCaseFollowsTheWorkingPage) {
@@ -114,13 +111,11 @@ TEST_F(CodePageTest, LowerCaseFollowsTheWorkingPage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    SetWorkingCodePage(c.page);
-    EXPECT_EQ(LowerCase(c.text), c.lower);
+    EXPECT_EQ(LowerCase(CodePage(c.page), c.text), c.lower);
   }
-  SetWorkingCodePage(1251);
-  EXPECT_EQ(LowerCaseByte('\xC9'), '\xE9');  // Й
-  EXPECT_EQ(LowerCaseByte('Q'), 'q');
-  EXPECT_EQ(LowerCaseByte('\x98'), '\x98');  // undefined bytes stay
+  EXPECT_EQ(LowerCaseByte(cp1251, '\xC9'), '\xE9');  // Й
+  EXPECT_EQ(LowerCaseByte(cp1251, 'Q'), 'q');
+  EXPECT_EQ(LowerCaseByte(cp1251, '\x98'), '\x98');  // undefined bytes stay
 }
 
 TEST_F(CodePageTest, AsciiLowerLeavesOtherBytesAlone) {
@@ -131,9 +126,9 @@ TEST_F(CodePageTest, AsciiLowerLeavesOtherBytesAlone) {
 TEST_F(CodePageTest, LargeTextsConvertInOneCall) {
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes += "Line \xCF\xF0\xE8\xE2\xE5\xF2 <p>\r\n";
-  const std::string utf8 = WorkingToUtf8(bytes);
+  const std::string utf8 = WorkingToUtf8(cp1251, bytes);
   EXPECT_EQ(utf8.size(), bytes.size() + 200000 * 6);
-  EXPECT_EQ(Utf8ToWorking(utf8), bytes);
+  EXPECT_EQ(Utf8ToWorking(cp1251, utf8), bytes);
 }
 
 // Each sequence is placed at every offset of an ASCII run, so that it meets the eight-byte steps
@@ -166,7 +161,7 @@ TEST(WellFormedUtf8Test, JudgesEverySequenceWhereverItStands) {
 }
 
 TEST(FindMissingCharactersTest, CountsWhatTheCodePageLacksWhereverItStands) {
-  SetWorkingCodePage(1251);
+  const CodePage cp1251(1251);
   const struct {
     std::string text;
     std::size_t count;
@@ -182,7 +177,7 @@ TEST(FindMissingCharactersTest, CountsWhatTheCodePageLacksWhereverItStands) {
   };
   for (const auto& c : cases) {
     for (const std::string& lead : {std::string(), std::string(17, ' '), std::string("дом ")}) {
-      const MissingCharacters missing = FindMissingCharacters(lead + c.text);
+      const MissingCharacters missing = FindMissingCharacters(cp1251, lead + c.text);
       EXPECT_EQ(missing.count, c.count) << c.text << " after " << lead.size();
       EXPECT_EQ(missing.first, c.first) << c.text << " after " << lead.size();
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <locale>
 #include <string>
 
 namespace pellimore {
@@ -54,6 +56,47 @@ TEST(DocumentVersion, DisplaysTwoDecimalsWithGroupedThousands) {
     EXPECT_EQ(version->Display(c.mark, c.group), c.display);
   }
   EXPECT_EQ(DocumentVersion().Canonical(), "1.0");
+}
+
+// The process locale of a user whose numbers are written "2,5" (the window's toolkit takes the
+// whole locale from the environment): the C locale where one is installed, and the C++ locale,
+// which always can be given a comma. Versions read and write the same all the same.
+class CommaLocale {
+ public:
+  CommaLocale() : m_cLocale(std::setlocale(LC_NUMERIC, nullptr)), m_cppLocale(std::locale()) {
+    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8", "de_DE", "ru_RU"}) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr) break;
+    }
+    std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, m_cLocale.c_str());
+    std::locale::global(m_cppLocale);
+  }
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+
+ private:
+  struct CommaPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  std::string m_cLocale;
+  std::locale m_cppLocale;
+};
+
+TEST(DocumentVersion, ReadsAndWritesTheSameUnderACommaLocale) {
+  const CommaLocale comma;
+  EXPECT_EQ(DocumentVersion::ParseOrDefault("2.5", '.').Canonical(), "2.5");
+  EXPECT_EQ(DocumentVersion::ParseOrDefault("1.25", ',').Canonical(), "1.25");
+  EXPECT_EQ(DocumentVersion::ParseOrDefault("3,75", ',').Canonical(), "3.75");
+  EXPECT_FALSE(DocumentVersion::Parse("2,5", '.').has_value());
+  const auto large = DocumentVersion::Parse("1234567.89", '.');
+  ASSERT_TRUE(large.has_value());
+  EXPECT_EQ(large->Canonical(), "1234567.89");
+  EXPECT_EQ(large->Display('.', ','), "1,234,567.89");
+  EXPECT_EQ(large->Display(',', ' '), "1 234 567,89");
 }
 
 }  // namespace

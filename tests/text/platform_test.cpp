@@ -9,11 +9,7 @@
 namespace pellimore {
 namespace {
 
-// Puts the pinned date format back after each test.
-class ShortDateTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetShortDateFormat("dd.MM.yyyy"); }
-};
+class ShortDateTest : public ::testing::Test {};
 
 TEST_F(ShortDateTest, FormatFollowsThePattern) {
   const struct {
@@ -28,8 +24,7 @@ TEST_F(ShortDateTest, FormatFollowsThePattern) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    SetShortDateFormat(c.pattern);
-    EXPECT_EQ(FormatShortDate(c.date), c.text);
+    EXPECT_EQ(FormatShortDate(c.pattern, c.date), c.text);
   }
 }
 
@@ -72,18 +67,16 @@ TEST_F(ShortDateTest, ParseReadsRealDatesOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " \"" + c.text + "\"");
-    SetShortDateFormat(c.pattern);
-    EXPECT_EQ(ParseShortDate(c.text), c.date);
+    EXPECT_EQ(ParseShortDate(c.pattern, c.text), c.date);
   }
 }
 
 TEST_F(ShortDateTest, FormattedDatesParseBack) {
   for (const char* pattern : {"dd.MM.yyyy", "d.M.yyyy", "MM/dd/yy", "yyyy-MM-dd"}) {
     SCOPED_TRACE(pattern);
-    SetShortDateFormat(pattern);
     for (CalendarDate date :
          {CalendarDate{2024, 2, 29}, CalendarDate{1970, 1, 1}, CalendarDate{2049, 12, 31}}) {
-      EXPECT_EQ(ParseShortDate(FormatShortDate(date)), date);
+      EXPECT_EQ(ParseShortDate(pattern, FormatShortDate(pattern, date)), date);
     }
   }
 }
@@ -95,8 +88,7 @@ TEST_F(ShortDateTest, DateSeparatorIsTheFirstSeparator) {
   } cases[] = {{"dd.MM.yyyy", '.'}, {"M/d/yy", '/'}, {"yyyy-MM-dd", '-'}, {"ddMMyyyy", '.'}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    SetShortDateFormat(c.pattern);
-    EXPECT_EQ(DateSeparator(), c.separator);
+    EXPECT_EQ(DateSeparator(c.pattern), c.separator);
   }
 }
 
@@ -151,11 +143,10 @@ TEST_F(PlatformLocaleTest, SystemValuesComeFromTheLocale) {
   EXPECT_EQ(SystemDecimalMark(), '.');
 }
 
-TEST(DecimalMarkTest, SetAndRead) {
-  SetDecimalMark(',');
-  EXPECT_EQ(DecimalMark(), ',');
-  SetDecimalMark('.');
-  EXPECT_EQ(DecimalMark(), '.');
+TEST(PlatformTest, DefaultsToDayFirstDatesAndAPoint) {
+  const Platform platform;
+  EXPECT_EQ(platform.shortDateFormat, "dd.MM.yyyy");
+  EXPECT_EQ(platform.decimalMark, '.');
 }
 
 TEST(IsValidDateTest, CalendarBoundaries) {

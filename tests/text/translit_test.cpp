@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "support/test_platform.h"
 #include "text/codepage.h"
 
 namespace pellimore {
 namespace {
 
 // The tests run with the working code page 1251: texts are written in UTF-8 and converted.
-std::string Cp1251(const char* utf8) { return Utf8ToWorking(utf8); }
+std::string Cp1251(const char* utf8) { return Utf8ToWorking(testing::TestCodePage(), utf8); }
+
+std::string Transliterate(std::string_view text) { return pellimore::Transliterate(testing::TestCodePage(), text); }
 
 TEST(TransliterateTest, CyrillicToLatin) {
   const struct {
@@ -43,10 +46,8 @@ TEST(TransliterateTest, LettersOutsideTheTableStayLowerCased) {
 }
 
 TEST(TransliterateTest, SameByteValuesInAnotherPage) {
-  SetWorkingCodePage(1252);
   // À (0xC0) is lowered to à (0xE0), the byte of Cyrillic а.
-  EXPECT_EQ(Transliterate("\xC0\xFF"), "aja");
-  SetWorkingCodePage(1251);
+  EXPECT_EQ(pellimore::Transliterate(CodePage(1252), "\xC0\xFF"), "aja");
 }
 
 TEST(FileNameTest, SpacesToUnderscores) {

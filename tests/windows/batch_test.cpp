@@ -286,7 +286,7 @@ class BatchTest : public QObject {
 
   void theFilesPageIsListedOnlyOnceShown() {
     QDir::setCurrent(m_sources->path());
-    TForm1 window;
+    TForm1 window(testing::TestPlatform());
     window.dialogs().setScripted(true);
     QVERIFY(!window.sources().files.listed);
     window.show();

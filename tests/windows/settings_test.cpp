@@ -244,15 +244,12 @@ class SettingsTest : public QObject {
 
   void theWorkingCodePageRereadsTheOpenBook() {
     WorkingFolderGuard guard;
-    struct CodePageGuard {
-      ~CodePageGuard() { SetWorkingCodePage(1251); }
-    } codePageGuard;
     QTemporaryDir books;
     WriteBook(books.path(), QStringLiteral("anna.fb2"), "\xC0\xED\xED\xE0 \xCA\xE0\xF0\xE5\xED\xE8\xED\xE0");
     WindowSettings western;
     western.CodePage = 1252;
     auto window = MakeWindow(western);
-    QCOMPARE(WorkingCodePage(), 1252);
+    QCOMPARE(window->workspace().platform.codePage.Number(), 1252);
     QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1252"));
     window->ChooseFolder(books.path());
     QVERIFY(SelectText(ListView(*window, "FileListBox1"), QStringLiteral("anna.fb2")));
@@ -265,7 +262,7 @@ class SettingsTest : public QObject {
     const int cyrillic = pages->findData(1251);
     pages->setCurrentIndex(cyrillic);
     emit pages->activated(cyrillic);
-    QCOMPARE(WorkingCodePage(), 1251);
+    QCOMPARE(window->workspace().platform.codePage.Number(), 1251);
     QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("Анна Каренина"));
     QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QString());
     QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1251"));

@@ -68,9 +68,9 @@ class StartupTest : public QObject {
 
   void versionShowsTheUsersDecimalMark() {
     WorkingFolderGuard guard;
-    SetDecimalMark(',');
-    auto window = MakeWindow();
-    SetDecimalMark('.');
+    Platform platform = testing::TestPlatform();
+    platform.decimalMark = ',';
+    auto window = MakeWindow(platform);
     QCOMPARE(Find<QLineEdit>(*window, "E_DI_Version")->text(), QStringLiteral("1,00"));
   }
 

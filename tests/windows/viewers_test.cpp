@@ -93,7 +93,7 @@ class ViewersTest : public QObject {
     });
     window->findChild<QToolButton*>(QStringLiteral("SBNewHead"))->click();
 
-    QString expected = WorkingToQString(BuildDescription(window->workspace()));
+    QString expected = WorkingToQString(window->workspace().platform.codePage, BuildDescription(window->workspace()));
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(shown, expected);
     QVERIFY(shown.contains(QStringLiteral("<book-title>New title</book-title>")));
@@ -128,9 +128,9 @@ class ViewersTest : public QObject {
     QCOMPARE(LogText(*window), QString());
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    SetShortDateFormat("dd.MM");
+    window->workspace().platform.shortDateFormat = "dd.MM";
     window->action(QStringLiteral("Act_GetFile"))->trigger();
-    SetShortDateFormat("dd.MM.yyyy");
+    window->workspace().platform.shortDateFormat = "dd.MM.yyyy";
 
     const QString first = LogText(*window);
     QVERIFY2(first.startsWith(QStringLiteral("GetDateFromTag : ")), qPrintable(first));

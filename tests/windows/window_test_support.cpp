@@ -135,12 +135,19 @@ std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFold
   std::filesystem::create_directories(folders.executableFolder);
   std::filesystem::remove(file);
   // The state of a first start comes from no file at all, so the save folder is the working one.
-  if (!(settings == WindowSettings{})) SaveSettingsFile(file.string(), settings);
+  if (!(settings == WindowSettings{})) SaveSettingsFile(file.string(), settings, testing::TestCodePage());
   return MakeWindow(folders);
 }
 
-std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders) {
-  auto window = std::make_unique<TForm1>(folders);
+std::unique_ptr<TForm1> MakeWindow(const Platform& platform) {
+  const AppFolders folders = TestFolders();
+  std::filesystem::create_directories(folders.executableFolder);
+  std::filesystem::remove(SettingsFilePath(folders));
+  return MakeWindow(folders, platform);
+}
+
+std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders, const Platform& platform) {
+  auto window = std::make_unique<TForm1>(platform, folders);
   window->dialogs().setScripted(true);
   window->show();
   QApplication::setActiveWindow(window.get());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/test_platform.h"
 #include "windows/main_window.h"
 
 class QListView;
@@ -46,7 +47,9 @@ AppFolders TestFolders();
 // unless a test queues answers; an unanswered question is cancelled). It starts from a settings
 // file holding settings (none for the default state) in TestFolders(), or from the given folders.
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings = {});
-std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders);
+std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders, const Platform& platform = testing::TestPlatform());
+// A window on the test folders with a platform of the test's own.
+std::unique_ptr<TForm1> MakeWindow(const Platform& platform);
 // The same with the settings written into the given folders (its data files read from there).
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFolders& folders);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "text/charset.h"
 #include "text/platform.h"
 #include "writing_support.h"
@@ -40,7 +41,7 @@ class DescriptionWriterTest : public ::testing::Test {
   }
 
   testing::RecordingPrompt prompt;
-  Workspace workspace;
+  Workspace workspace = pellimore::testing::TestWorkspace();
   HeaderRecord& r = workspace.header;
 };
 
@@ -297,9 +298,8 @@ TEST_F(DescriptionWriterTest, TrimsFieldsAndChoosesTheEncoding) {
 }
 
 TEST_F(DescriptionWriterTest, EmptySystemEncodingGivesAnEmptyAttribute) {
-  SetSystemEncodingName("");
+  workspace.platform.systemEncodingName = "";
   const std::string text = Build();
-  SetSystemEncodingName("windows-1251");
   EXPECT_EQ(text.substr(0, text.find("\r\n")), R"(<?xml version="1.0" encoding=""?>)");
 }
 

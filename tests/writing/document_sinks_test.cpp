@@ -69,10 +69,9 @@ TEST(BufferedSink, HandsOnEverythingInOrder) {
 }
 
 TEST(Utf8Sink, ConvertsFromTheWorkingCodePage) {
-  SetWorkingCodePage(1251);
   std::string written;
   StringSink out(written);
-  Utf8Sink sink(out);
+  Utf8Sink sink(CodePage(1251), out);
   const std::string cyrillic(100000, '\xC0');  // longer than one conversion slice
   sink.Write("A\xC1\xE1 ");
   sink.Write(cyrillic);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/test_support.h"
 #include "text/codepage.h"
 #include "writing_support.h"
 
@@ -11,7 +12,7 @@ namespace pellimore {
 namespace {
 
 // Test texts are written in UTF-8 and held, as the core holds them, in code page 1251.
-std::string W(std::string_view utf8) { return Utf8ToWorking(utf8); }
+std::string W(std::string_view utf8) { return Utf8ToWorking(testing::TestCodePage(), utf8); }
 
 struct Author {
   std::string last, first, middle;
@@ -87,7 +88,7 @@ TEST(MakeTargetName, Templates) {
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Workspace workspace;
+    Workspace workspace = pellimore::testing::TestWorkspace();
     HeaderRecord& r = workspace.header;
     r.CurrentFileName = "/books/old.fb2";
     r.E_TI_BookTitle = W(c.title);
@@ -162,7 +163,7 @@ class MakeTargetPathTest : public ::testing::Test {
 
   testing::TempFolder temp;
   testing::RecordingPrompt prompt;
-  Workspace workspace;
+  Workspace workspace = pellimore::testing::TestWorkspace();
   HeaderRecord& r = workspace.header;
   SaveSettings settings;
 };
@@ -245,7 +246,7 @@ TEST_F(MakeTargetPathTest, SubfolderMessages) {
 
 TEST(OutputNaming, SpeedButton5AppendsTheSeparator) {
   testing::RecordingPrompt prompt;
-  Workspace workspace;
+  Workspace workspace = pellimore::testing::TestWorkspace();
   workspace.prompt = &prompt;
   SaveSettings settings;
   settings.E_Dir_To_Save = "/old/";

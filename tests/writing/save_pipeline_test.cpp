@@ -8,6 +8,7 @@
 
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
+#include "support/test_support.h"
 #include "text/codepage.h"
 #include "writing/description_writer.h"
 #include "writing/file_replace.h"
@@ -53,7 +54,7 @@ class SavePipelineTest : public ::testing::Test {
 
   testing::TempFolder temp;
   testing::RecordingPrompt prompt;
-  Workspace workspace;
+  Workspace workspace = pellimore::testing::TestWorkspace();
   SaveSettings settings;
 };
 
@@ -66,7 +67,7 @@ TEST_F(SavePipelineTest, SavesOverAPlainSource) {
   EXPECT_EQ(result.targetPath, path);
   EXPECT_EQ(result.writtenPath, path);
   const std::string saved = ReadFileBytes(path);
-  Workspace again;
+  Workspace again = pellimore::testing::TestWorkspace();
   again.prompt = &prompt;
   again.header = workspace.header;
   EXPECT_EQ(saved.substr(0, saved.find("<body")), BuildDescription(again));
@@ -228,7 +229,7 @@ TEST_F(SavePipelineTest, Utf8OutputFromASingleByteSource) {
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u) << "no byte order mark";
   EXPECT_NE(saved.find("<book-title>Война и мир</book-title>"), std::string::npos);
-  EXPECT_EQ(SavedBody(saved), WorkingToUtf8(BodyOf(Fixture("plain_cp1251.fb2"))));
+  EXPECT_EQ(SavedBody(saved), WorkingToUtf8(testing::TestCodePage(), BodyOf(Fixture("plain_cp1251.fb2"))));
 }
 
 TEST_F(SavePipelineTest, Utf8BookSavedAsUtf8KeepsItsBodyBytesAndGainsCrLf) {
@@ -268,7 +269,7 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path);
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
-  EXPECT_NE(SavedBody(saved).find(Utf8ToWorking("Ёж, ??, emoji ?")), std::string::npos);
+  EXPECT_NE(SavedBody(saved).find(Utf8ToWorking(testing::TestCodePage(), "Ёж, ??, emoji ?")), std::string::npos);
 }
 
 TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThemInTheCodePage) {

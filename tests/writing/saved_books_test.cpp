@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "text/codepage.h"
@@ -151,7 +152,7 @@ void CheckSavedBook(const fs::path& source, const testing::TempFolder& temp) {
   if (document.empty() || !original.wellFormed) return;  // only well-formed sources count
 
   testing::RecordingPrompt prompt;
-  Workspace workspace;
+  Workspace workspace = pellimore::testing::TestWorkspace();
   workspace.prompt = &prompt;
   prompt.yesAnswer = true;  // characters the code page lacks are written as "?" in the description
   SaveSettings settings;

@@ -27,17 +27,21 @@ class StderrPrompt : public UserPrompt {
   void ReportParserProblem(std::string_view, std::string_view) override {}
 };
 
-void SetUpPlatform(int codePage) {
+// The working code page is the one asked for, else the system's ANSI page; a page the core
+// cannot work in falls back to 1252.
+Platform SystemPlatform(int codePage) {
   if (codePage == 0) codePage = SystemAnsiCodePage();
+  Platform platform;
   try {
-    SetWorkingCodePage(codePage);
+    platform.codePage = CodePage(codePage);
   } catch (const std::invalid_argument&) {
     codePage = 1252;
-    SetWorkingCodePage(codePage);
+    platform.codePage = CodePage(codePage);
   }
-  SetSystemEncodingName(EncodingFromCodePage(codePage).substr(0, 20));
-  SetShortDateFormat(SystemShortDateFormat());
-  SetDecimalMark(SystemDecimalMark());
+  platform.systemEncodingName = SystemEncodingName(EncodingFromCodePage(codePage));
+  platform.shortDateFormat = SystemShortDateFormat();
+  platform.decimalMark = SystemDecimalMark();
+  return platform;
 }
 
 void PrintProgress(std::size_t started, std::size_t total, const std::string& path) {
@@ -76,7 +80,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    SetUpPlatform(options.codePage);
     std::error_code error;
     if (options.save.mode == SaveMode::SaveToDir &&
         !std::filesystem::is_directory(options.save.E_Dir_To_Save, error)) {
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
     StderrPrompt prompt;
     Workspace workspace;
+    workspace.platform = SystemPlatform(options.codePage);
     workspace.prompt = &prompt;
     batch::ApplyEncodingChoice(options, workspace.codePage);
     const bool allowLost = options.allowLostCharacters;

@@ -5,23 +5,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/platform.h"
+
 namespace pellimore::inspect {
 
 // Each command takes its own arguments (after the command word) and returns the exit code.
-int RunTokenize(const std::vector<std::string>& args);
-int RunRead(const std::vector<std::string>& args);
-int RunHeader(const std::vector<std::string>& args);
-int RunSave(const std::vector<std::string>& args);
-int RunSettings(const std::vector<std::string>& args);
-int RunFields(const std::vector<std::string>& args);
-int RunScan(const std::vector<std::string>& args);
-int RunBatch(const std::vector<std::string>& args);
+int RunTokenize(const std::vector<std::string>& args, const Platform& platform);
+int RunRead(const std::vector<std::string>& args, const Platform& platform);
+int RunHeader(const std::vector<std::string>& args, const Platform& platform);
+int RunSave(const std::vector<std::string>& args, const Platform& platform);
+int RunSettings(const std::vector<std::string>& args, const Platform& platform);
+int RunFields(const std::vector<std::string>& args, const Platform& platform);
+int RunScan(const std::vector<std::string>& args, const Platform& platform);
+int RunBatch(const std::vector<std::string>& args, const Platform& platform);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
-nlohmann::json Text(const std::string& bytes);
+nlohmann::json Text(const CodePage& page, const std::string& bytes);
 // A path (the file system's bytes) or a message naming paths: UTF-8 as it is, other bytes taken
 // as the working code page.
-nlohmann::json PathText(const std::string& bytes);
+nlohmann::json PathText(const CodePage& page, const std::string& bytes);
 // Whether a header field holds a path rather than a text.
 bool IsPathField(std::string_view name);
 // Reads a whole file; throws std::runtime_error naming the path.

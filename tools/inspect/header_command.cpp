@@ -8,18 +8,19 @@
 namespace pellimore::inspect {
 
 // header STATE.json [--utf8-view]: the exact bytes of BuildDescription for the state.
-int RunHeader(const std::vector<std::string>& args) {
+int RunHeader(const std::vector<std::string>& args, const Platform& platform) {
   if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--utf8-view")) {
     std::cerr << "usage: pellimore-inspect header STATE.json [--utf8-view]\n";
     return 2;
   }
   SilentPrompt prompt;
   Workspace workspace;
+  workspace.platform = platform;
   workspace.prompt = &prompt;
   SaveSettings settings;
   ApplyState(ReadStateFile(args[0]), workspace, settings);
   const std::string header = BuildDescription(workspace);
-  const std::string out = args.size() == 2 ? WorkingToUtf8(header) : header;
+  const std::string out = args.size() == 2 ? WorkingToUtf8(platform.codePage, header) : header;
   std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
   std::cout.flush();
   return std::cout ? 0 : 1;

@@ -59,18 +59,19 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
 
   try {
-    SetWorkingCodePage(codePage);
-    SetSystemEncodingName(EncodingFromCodePage(codePage));
-    SetShortDateFormat(dateFormat);
-    SetDecimalMark(decimalMark);
-    if (command == "tokenize") return inspect::RunTokenize(rest);
-    if (command == "read") return inspect::RunRead(rest);
-    if (command == "header") return inspect::RunHeader(rest);
-    if (command == "save") return inspect::RunSave(rest);
-    if (command == "settings") return inspect::RunSettings(rest);
-    if (command == "fields") return inspect::RunFields(rest);
-    if (command == "scan") return inspect::RunScan(rest);
-    if (command == "batch") return inspect::RunBatch(rest);
+    Platform platform;
+    platform.codePage = CodePage(codePage);
+    platform.systemEncodingName = SystemEncodingName(EncodingFromCodePage(codePage));
+    platform.shortDateFormat = dateFormat;
+    platform.decimalMark = decimalMark;
+    if (command == "tokenize") return inspect::RunTokenize(rest, platform);
+    if (command == "read") return inspect::RunRead(rest, platform);
+    if (command == "header") return inspect::RunHeader(rest, platform);
+    if (command == "save") return inspect::RunSave(rest, platform);
+    if (command == "settings") return inspect::RunSettings(rest, platform);
+    if (command == "fields") return inspect::RunFields(rest, platform);
+    if (command == "scan") return inspect::RunScan(rest, platform);
+    if (command == "batch") return inspect::RunBatch(rest, platform);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
     return 1;

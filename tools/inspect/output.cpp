@@ -8,10 +8,10 @@
 
 namespace pellimore::inspect {
 
-nlohmann::json Text(const std::string& bytes) { return WorkingToUtf8(bytes); }
+nlohmann::json Text(const CodePage& page, const std::string& bytes) { return WorkingToUtf8(page, bytes); }
 
-nlohmann::json PathText(const std::string& bytes) {
-  return IsWellFormedUtf8(bytes) ? bytes : WorkingToUtf8(bytes);
+nlohmann::json PathText(const CodePage& page, const std::string& bytes) {
+  return IsWellFormedUtf8(bytes) ? bytes : WorkingToUtf8(page, bytes);
 }
 
 bool IsPathField(std::string_view name) { return name == "CurrentFileName" || name == "CurrentZipName"; }

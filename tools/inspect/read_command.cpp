@@ -16,9 +16,11 @@ namespace {
 // Collects the tokenizer's reports instead of showing them.
 class ReportCollector : public SilentPrompt {
  public:
+  explicit ReportCollector(const CodePage& page) : page(page) {}
   void ReportParserProblem(std::string_view message, std::string_view text) override {
-    reports.push_back({{"message", Text(std::string(message))}, {"text", Text(std::string(text))}});
+    reports.push_back({{"message", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
   }
+  const CodePage page;
   nlohmann::json reports = nlohmann::json::array();
 };
 
@@ -34,10 +36,10 @@ const char* DocAuthorName(DocAuthorChoice choice) {
   return "";
 }
 
-nlohmann::json HeaderJson(const HeaderRecord& header) {
+nlohmann::json HeaderJson(const CodePage& page, const HeaderRecord& header) {
   nlohmann::json fields = nlohmann::json::object();
   for (const auto& [name, field] : HeaderTextFields()) {
-    fields[name] = IsPathField(name) ? PathText(header.*field) : Text(header.*field);
+    fields[name] = IsPathField(name) ? PathText(page, header.*field) : Text(page, header.*field);
   }
   fields["DocAuthor"] = DocAuthorName(header.DocAuthor);
   return fields;
@@ -70,7 +72,7 @@ nlohmann::json CodePageJson(const CodePageBox& box) {
 
 }  // namespace
 
-int RunRead(const std::vector<std::string>& args) {
+int RunRead(const std::vector<std::string>& args, const Platform& platform) {
   bool withBody = false;
   bool countBody = false;
   bool usage = args.empty();
@@ -87,8 +89,10 @@ int RunRead(const std::vector<std::string>& args) {
     std::cerr << "usage: pellimore-inspect read PATH [--body] [--count-body]\n";
     return 2;
   }
-  ReportCollector prompt;
+  const CodePage& page = platform.codePage;
+  ReportCollector prompt(page);
   Workspace workspace;
+  workspace.platform = platform;
   workspace.prompt = &prompt;
   GetDescription(workspace, args[0]);
   // Opening leaves the body's lost characters uncounted (null) unless asked for here.
@@ -103,23 +107,23 @@ int RunRead(const std::vector<std::string>& args) {
   if (workspace.source.lostInBody) lostInBody = *workspace.source.lostInBody;
 
   nlohmann::json document = {
-      {"header", HeaderJson(workspace.header)},
+      {"header", HeaderJson(page, workspace.header)},
       {"encoding", EncodingJson(workspace.header)},
       {"codePage", CodePageJson(workspace.codePage)},
       {"statusPanels",
-       {PathText(workspace.statusPanels[0]), Text(workspace.statusPanels[1]),
-        PathText(workspace.statusPanels[2])}},
+       {PathText(page, workspace.statusPanels[0]), Text(page, workspace.statusPanels[1]),
+        PathText(page, workspace.statusPanels[2])}},
       {"source",
-       {{"notReadWhole", PathText(workspace.source.notReadWhole)},
+       {{"notReadWhole", PathText(page, workspace.source.notReadWhole)},
         {"convertedFrom", workspace.header.SourceConvertedFrom},
         {"lostInHeader", workspace.source.lostInHeader},
         {"lostInBody", lostInBody},
         {"lostExample", workspace.source.lostExample}}},
       {"meDateColour", workspace.meDateColour == DateColour::FromFile ? "$C0DCC0" : "window"},
   };
-  if (withBody) document["body"] = Text(GetBody(workspace));
+  if (withBody) document["body"] = Text(page, GetBody(workspace));
   nlohmann::json log = nlohmann::json::array();
-  for (const std::string& line : workspace.LogList) log.push_back(Text(line));
+  for (const std::string& line : workspace.LogList) log.push_back(Text(page, line));
   document["log"] = log;
   document["reports"] = prompt.reports;
   Print(document);

@@ -16,7 +16,7 @@ namespace {
 // records what was shown.
 class ScriptedPrompt : public UserPrompt {
  public:
-  explicit ScriptedPrompt(const nlohmann::json& answers) {
+  ScriptedPrompt(const nlohmann::json& answers, const CodePage& page) : page(page) {
     if (answers.is_null()) return;
     if (!answers.is_object()) throw std::runtime_error("answers: expected an object");
     for (const auto& [key, value] : answers.items()) {
@@ -31,24 +31,25 @@ class ScriptedPrompt : public UserPrompt {
   }
 
   void ShowMessage(std::string_view text) override {
-    m_shown.push_back({{"message", PathText(std::string(text))}});
+    m_shown.push_back({{"message", PathText(page, std::string(text))}});
   }
   bool AskYesNo(std::string_view text) override {
-    m_shown.push_back({{"question", Text(std::string(text))}, {"answer", m_yes}});
+    m_shown.push_back({{"question", Text(page, std::string(text))}, {"answer", m_yes}});
     return m_yes;
   }
   std::optional<std::string> ChooseFolder(std::string_view start) override {
-    m_shown.push_back({{"chooseFolder", PathText(std::string(start))},
-                       {"answer", m_folder ? PathText(*m_folder) : nullptr}});
+    m_shown.push_back({{"chooseFolder", PathText(page, std::string(start))},
+                       {"answer", m_folder ? PathText(page, *m_folder) : nullptr}});
     return m_folder;
   }
   void ReportParserProblem(std::string_view message, std::string_view text) override {
-    m_shown.push_back({{"parserProblem", Text(std::string(message))}, {"text", Text(std::string(text))}});
+    m_shown.push_back({{"parserProblem", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
   }
 
   const nlohmann::json& Shown() const { return m_shown; }
 
  private:
+  const CodePage page;
   std::optional<std::string> m_folder;
   bool m_yes = false;
   nlohmann::json m_shown = nlohmann::json::array();
@@ -57,14 +58,16 @@ class ScriptedPrompt : public UserPrompt {
 }  // namespace
 
 // save PATH STATE.json: opens PATH, applies the state, runs "Save" and reports what happened.
-int RunSave(const std::vector<std::string>& args) {
+int RunSave(const std::vector<std::string>& args, const Platform& platform) {
   if (args.size() != 2) {
     std::cerr << "usage: pellimore-inspect save PATH STATE.json\n";
     return 2;
   }
   const nlohmann::json state = ReadStateFile(args[1]);
-  ScriptedPrompt prompt(state.is_object() && state.contains("answers") ? state["answers"] : nlohmann::json());
+  const CodePage& page = platform.codePage;
+  ScriptedPrompt prompt(state.is_object() && state.contains("answers") ? state["answers"] : nlohmann::json(), page);
   Workspace workspace;
+  workspace.platform = platform;
   workspace.prompt = &prompt;
   SaveSettings settings;
   GetDescription(workspace, args[0]);
@@ -74,21 +77,21 @@ int RunSave(const std::vector<std::string>& args) {
   int exitCode = 0;
   try {
     const SaveResult result = Act_SaveExecute(workspace, settings);
-    report["target"] = PathText(result.targetPath);
+    report["target"] = PathText(page, result.targetPath);
     report["written"] = nlohmann::json::array();
-    if (!result.writtenPath.empty()) report["written"].push_back(PathText(result.writtenPath));
-    if (!result.notSaved.empty()) report["notSaved"] = PathText(result.notSaved);
+    if (!result.writtenPath.empty()) report["written"].push_back(PathText(page, result.writtenPath));
+    if (!result.notSaved.empty()) report["notSaved"] = PathText(page, result.notSaved);
   } catch (const SaveAbandoned& e) {
-    report["abandoned"] = PathText(e.what());
+    report["abandoned"] = PathText(page, e.what());
     exitCode = 1;
   } catch (const std::runtime_error& e) {
-    report["error"] = PathText(e.what());
+    report["error"] = PathText(page, e.what());
     exitCode = 1;
   }
   report["shown"] = prompt.Shown();
-  report["status"] = PathText(workspace.statusPanels[2]);
+  report["status"] = PathText(page, workspace.statusPanels[2]);
   nlohmann::json log = nlohmann::json::array();
-  for (const std::string& line : workspace.LogList) log.push_back(Text(line));
+  for (const std::string& line : workspace.LogList) log.push_back(Text(page, line));
   report["log"] = log;
   Print(report);
   return exitCode;

@@ -11,22 +11,22 @@ namespace pellimore::inspect {
 
 namespace {
 
-nlohmann::json ControlsJson(const WindowSettings& s) {
+nlohmann::json ControlsJson(const WindowSettings& s, const CodePage& page) {
   const SaveSettings& save = s.save;
   return {
-      {"E_Path", PathText(s.LibPath)},
+      {"E_Path", PathText(page, s.LibPath)},
       {"PageControl2", s.tabIndex},
-      {"E_DI_FName", Text(s.fname)},
-      {"E_DI_LName", Text(s.lname)},
-      {"E_DI_MName", Text(s.mname)},
-      {"E_DI_NickName", Text(s.nick)},
-      {"E_DI_EMail", Text(s.email)},
-      {"E_DI_HomePage", Text(s.hpage)},
+      {"E_DI_FName", Text(page, s.fname)},
+      {"E_DI_LName", Text(page, s.lname)},
+      {"E_DI_MName", Text(page, s.mname)},
+      {"E_DI_NickName", Text(page, s.nick)},
+      {"E_DI_EMail", Text(page, s.email)},
+      {"E_DI_HomePage", Text(page, s.hpage)},
       {"Act_SelLangEn", s.lang},
       {"Act_SelLangRu", !s.lang},
       {"RadioButton3", save.mode == SaveMode::ReplaceSource},
       {"RadioButton4", save.mode == SaveMode::SaveToDir},
-      {"E_Dir_To_Save", PathText(save.E_Dir_To_Save)},
+      {"E_Dir_To_Save", PathText(page, save.E_Dir_To_Save)},
       {"RadioButton5", save.nameTemplate == NameTemplate::Cyrillic},
       {"RadioButton6", save.nameTemplate == NameTemplate::Transliterated},
       {"RadioButton7", save.nameTemplate == NameTemplate::NoRename},
@@ -38,7 +38,7 @@ nlohmann::json ControlsJson(const WindowSettings& s) {
       {"CHZip", s.CommZip},
       {"RadioButton8", save.zipName == ZipNameFrom::Fb2FileName},
       {"RadioButton9", save.zipName == ZipNameFrom::ZipFileName},
-      {"ComboBox3", WorkingCodePage()},
+      {"ComboBox3", page.Number()},
   };
 }
 
@@ -48,7 +48,8 @@ bool Flag(const std::string& key, const nlohmann::json& value) {
 }
 
 // The controls of the settings that the header state does not know; the rest goes to ApplyState.
-void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage) {
+// A "ComboBox3" in the state changes page.
+void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage, CodePage& page) {
   if (!state.is_object()) throw std::runtime_error("the state is not a JSON object");
   Workspace workspace;
   HeaderRecord& header = workspace.header;
@@ -79,11 +80,12 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, i
       settings.CommZip = Flag(key, value);
     } else if (key == "ComboBox3") {
       if (!value.is_number_integer()) throw std::runtime_error("ComboBox3: expected a code page number");
-      SetWorkingCodePage(value.get<int>());
+      page = CodePage(value.get<int>());
     } else {
       rest[key] = value;
     }
   }
+  workspace.platform.codePage = page;
   ApplyState(rest, workspace, settings.save);
   settings.fname = header.E_DI_FName;
   settings.lname = header.E_DI_LName;
@@ -94,31 +96,32 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, i
   settings.RBCode = workspace.codePage.RadioButton1;
   settings.FixCodePage = workspace.codePage.ChBFix;
   settings.CodePage.reset();
-  if (WorkingCodePage() != localePage) settings.CodePage = WorkingCodePage();
+  if (page.Number() != localePage) settings.CodePage = page.Number();
 }
 
 }  // namespace
 
 // settings FILE [STATE.json]: the controls after loading FILE; with a state, the controls after
 // applying it, and FILE written as shut-down would write it.
-int RunSettings(const std::vector<std::string>& args) {
+int RunSettings(const std::vector<std::string>& args, const Platform& platform) {
   if (args.empty() || args.size() > 2) {
     std::cerr << "usage: pellimore-inspect settings FILE [STATE.json]\n";
     return 2;
   }
   const std::string& path = args[0];
-  const int localePage = WorkingCodePage();  // --codepage stands for the locale's page
+  const int localePage = platform.codePage.Number();  // --codepage stands for the locale's page
   const IniFile file = ReadIniFile(path);
-  if (const auto page = ReadCodePageSetting(file)) SetWorkingCodePage(*page);
-  WindowSettings settings = ReadSettings(file, std::filesystem::current_path().string());
+  CodePage page = platform.codePage;
+  if (const auto chosen = ReadCodePageSetting(file)) page = CodePage(*chosen);
+  WindowSettings settings = ReadSettings(file, std::filesystem::current_path().string(), page);
   if (args.size() == 1) {
-    Print(ControlsJson(settings));
+    Print(ControlsJson(settings, page));
     return 0;
   }
-  ApplySettingsState(ReadStateFile(args[1]), settings, localePage);
-  SaveSettingsFile(path, settings);
-  nlohmann::json report = ControlsJson(settings);
-  report["written"] = PathText(path);
+  ApplySettingsState(ReadStateFile(args[1]), settings, localePage, page);
+  SaveSettingsFile(path, settings, page);
+  nlohmann::json report = ControlsJson(settings, page);
+  report["written"] = PathText(page, path);
   Print(report);
   return 0;
 }

@@ -21,9 +21,9 @@ bool Flag(const nlohmann::json& value) {
   return value.get<bool>();
 }
 
-std::string Working(const nlohmann::json& value) {
+std::string Working(const CodePage& page, const nlohmann::json& value) {
   if (!value.is_string()) throw std::runtime_error("expected a string, got " + value.dump());
-  return Utf8ToWorking(value.get<std::string>());
+  return Utf8ToWorking(page, value.get<std::string>());
 }
 
 std::string PathValue(const nlohmann::json& value) {
@@ -54,7 +54,7 @@ std::map<std::string, Setter> ControlSetters() {
   std::map<std::string, Setter> setters = {
       {"DocAuthor",
        [](const nlohmann::json& v, Workspace& w, SaveSettings&) {
-         const std::string choice = Working(v);
+         const std::string choice = Working(w.platform.codePage, v);
          if (choice == "Add") {
            w.header.DocAuthor = DocAuthorChoice::Add;
          } else if (choice == "Replace") {
@@ -74,7 +74,7 @@ std::map<std::string, Setter> ControlSetters() {
        [](const nlohmann::json& v, Workspace& w, SaveSettings&) { SelectCodeBox(w.codePage, Flag(v)); }},
       {"ComboBox2",
        [](const nlohmann::json& v, Workspace& w, SaveSettings&) {
-         const std::string entry = Working(v);
+         const std::string entry = Working(w.platform.codePage, v);
          const auto& entries = CharsetEntries();
          const auto found = std::find(entries.begin(), entries.end(), entry);
          if (found == entries.end()) throw std::runtime_error("ComboBox2 has no entry " + entry);
@@ -99,7 +99,7 @@ std::map<std::string, Setter> ControlSetters() {
   for (const auto& [name, field] : HeaderTextFields()) {
     const bool path = IsPathField(name);
     setters[name] = [field, path](const nlohmann::json& v, Workspace& w, SaveSettings&) {
-      w.header.*field = path ? PathValue(v) : Working(v);
+      w.header.*field = path ? PathValue(v) : Working(w.platform.codePage, v);
     };
   }
   return setters;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <clocale>
 #include <cstdio>
 
 #include "text/charset.h"
@@ -59,23 +58,23 @@ QString WriteSampleLibrary(const QString& root) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationDisplayName(QStringLiteral("Pellimore"));
   if (argc < 2) {
     std::fprintf(stderr, "usage: pellimore-screenshot OUTPUT.png [BOOK]\n");
     return 2;
   }
-  pellimore::SetWorkingCodePage(1251);
-  pellimore::SetSystemEncodingName("windows-1251");
-  pellimore::SetShortDateFormat("dd.MM.yyyy");
-  pellimore::SetDecimalMark('.');
+  pellimore::Platform platform;
+  platform.codePage = pellimore::CodePage(1251);
+  platform.systemEncodingName = "windows-1251";
+  platform.shortDateFormat = "dd.MM.yyyy";
+  platform.decimalMark = '.';
 
   const QString output = QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath();
   QTemporaryDir temporary;
   const QString book = argc > 2 ? QFileInfo(QFile::decodeName(argv[2])).absoluteFilePath()
                                 : WriteSampleLibrary(temporary.path());
 
-  pellimore::TForm1 window;
+  pellimore::TForm1 window(platform);
   window.show();
   if (!window.SelectFileInFilesPage(book)) {
     std::fprintf(stderr, "the book is not listed: %s\n", argv[argc > 2 ? 2 : 1]);
