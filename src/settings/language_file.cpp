@@ -8,6 +8,10 @@ std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn
   return {};
 }
 
+CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working) {
+  return path.filename() == kRussianLanguageFile ? CodePage(1251) : working;
+}
+
 LanguageRule RuleFor(ElementKind kind) {
   switch (kind) {
     case ElementKind::SpeedButton:

@@ -7,6 +7,7 @@
 
 #include "settings/app_files.h"
 #include "settings/ini_file.h"
+#include "text/codepage.h"
 
 namespace pellimore {
 
@@ -20,6 +21,11 @@ constexpr std::string_view kRussianLanguageFile = "Pellimore_ru.lng";
 // The file of the language that is on: English when englishOn, else Russian when russianOn,
 // else the empty path. Found as a data file (beside the executable, then the installed data).
 std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn, bool russianOn);
+
+// The code page a language file's texts are in: the shipped Russian file is windows-1251, so a
+// Russian window reads right whatever the working code page; other files (the English one, the
+// generator's) are in the working code page.
+CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working);
 
 // The kinds of element whose texts a language file holds; other kinds take no part.
 enum class ElementKind { CheckBox, ColorButton, Action, TabSheet, MenuItem, GroupBox, RadioButton, Label, SpeedButton };

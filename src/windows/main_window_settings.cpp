@@ -240,14 +240,15 @@ void TForm1::ApplyLanguage(const std::filesystem::path& path) {
     return;
   }
   const IniFile file = ReadIniFile(path.string());
+  const CodePage codePage = LanguageFileCodePage(path, m_workspace.platform.codePage);
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(m_workspace.platform.codePage, *title));
+    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(codePage, *title));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (!kind) continue;
       if (const auto text = LanguageText(file, section, Ascii(element->objectName()))) {
-        ApplyLanguageText(element, *kind, WorkingToQString(m_workspace.platform.codePage, *text));
+        ApplyLanguageText(element, *kind, WorkingToQString(codePage, *text));
       }
     }
   }

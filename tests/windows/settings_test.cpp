@@ -242,6 +242,16 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
   }
 
+  void russianReadsRightUnderAWesternCodePage() {
+    WorkingFolderGuard guard;
+    WindowSettings western;
+    western.CodePage = 1252;
+    auto window = MakeWindow(western);
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    QCOMPARE(Find<QPushButton>(*window, "ButSave")->text(), QStringLiteral("Сохранить"));
+    QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Авторы:"));
+  }
+
   void theWorkingCodePageRereadsTheOpenBook() {
     WorkingFolderGuard guard;
     QTemporaryDir books;
