@@ -51,21 +51,6 @@ const char* SkipReasonText(SkipReason reason) {
   return "";
 }
 
-namespace {
-
-// Whether two paths name one file: the same file on disk, or the same place when neither exists.
-bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  const auto normal = [](const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(path, ignored).lexically_normal();
-  };
-  return normal(a) == normal(b);
-}
-
-}  // namespace
-
 std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
   const HeaderRecord& header = workspace.header;
   const std::string& source = header.CurrentFileName;
@@ -83,11 +68,7 @@ std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& se
     target = saveFolder + MakeTargetName(workspace, settings);
   }
   // "Save to dir" never writes over the source, nor its archive under the archive's own name.
-  const std::string& sourceZip = header.CurrentZipName;
-  const bool zipOverSource =
-      settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.empty() &&
-      IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip);
-  return IsSameFile(target, source) || zipOverSource ? std::string() : target;
+  return SourceOverwrittenBy(header, settings, target).empty() ? target : std::string();
 }
 
 std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings, const std::string& target) {

@@ -190,17 +190,23 @@ std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   if (settings.mode == SaveMode::ReplaceSource) return source;
   const std::string target = SaveFolderTarget(workspace, settings);
   if (target.empty()) return {};
-  // With "From zip-filename" the archive written beside the target takes the source archive's name.
-  const std::string& sourceZip = workspace.header.CurrentZipName;
-  const bool zipOverSource =
-      settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.empty() &&
-      IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip);
-  if (IsSameFile(target, source) || zipOverSource) {
-    workspace.Prompt().ShowMessage("\"" + (zipOverSource ? sourceZip : target) +
-                                   "\" is the source itself; \"Save to dir\" does not write over it");
+  const std::string overwritten = SourceOverwrittenBy(workspace.header, settings, target);
+  if (!overwritten.empty()) {
+    workspace.Prompt().ShowMessage("\"" + overwritten + "\" is the source itself; \"Save to dir\" does not write over it");
     return {};
   }
   return target;
+}
+
+std::string SourceOverwrittenBy(const HeaderRecord& header, const SaveSettings& settings,
+                                const std::string& target) {
+  // With "From zip-filename" the archive written beside the target takes the source archive's name.
+  const std::string& sourceZip = header.CurrentZipName;
+  if (settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.empty() &&
+      IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip)) {
+    return sourceZip;
+  }
+  return IsSameFile(target, header.CurrentFileName) ? target : std::string();
 }
 
 }  // namespace pellimore

@@ -34,6 +34,10 @@ bool EnsureFolder(const std::string& folder);
 void SpeedButton5Click(Workspace& workspace, SaveSettings& settings);
 
 // The file-name part of a path (after its last "/") and the folder part (up to and including it).
+// The source path a "Save to dir" target would write over: the book itself, or its archive when
+// "From zip-filename" names the archive beside the target after the source's; empty when none.
+std::string SourceOverwrittenBy(const HeaderRecord& header, const SaveSettings& settings,
+                                const std::string& target);
 std::string_view FileNamePart(std::string_view path);
 std::string_view FolderPart(std::string_view path);
 
