@@ -28,6 +28,24 @@ void WriteText(IniFile& file, const char* section, const char* name, const std::
 
 }  // namespace
 
+void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header) {
+  header.E_DI_FName = settings.fname;
+  header.E_DI_LName = settings.lname;
+  header.E_DI_MName = settings.mname;
+  header.E_DI_NickName = settings.nick;
+  header.E_DI_EMail = settings.email;
+  header.E_DI_HomePage = settings.hpage;
+}
+
+void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
+  settings.fname = header.E_DI_FName;
+  settings.lname = header.E_DI_LName;
+  settings.mname = header.E_DI_MName;
+  settings.nick = header.E_DI_NickName;
+  settings.email = header.E_DI_EMail;
+  settings.hpage = header.E_DI_HomePage;
+}
+
 WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage) {
   WindowSettings settings;
   settings.LibPath = file.ReadString(kMain, "LibPath", "");

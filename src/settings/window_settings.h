@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "reading/header_record.h"
 #include "settings/ini_file.h"
 #include "text/codepage.h"
 #include "writing/save_settings.h"
@@ -31,6 +32,10 @@ struct WindowSettings {
 // The settings file's entries in the order start-up reads them (the window's LoadSettings). workingFolder is the save
 // folder when the file has none; a "/" is appended to it. The file's texts are UTF-8 and are
 // converted into workingPage, which is the one main/CodePage (ReadCodePageSetting) chooses.
+// The "New author" fields: from the settings into the header record at start-up, and back at exit.
+void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header);
+void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings);
+
 WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage);
 // main/CodePage: a page number, or none when absent or unreadable.
 std::optional<int> ReadCodePageSetting(const IniFile& file);

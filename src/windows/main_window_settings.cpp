@@ -174,12 +174,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
   ui->PageControl2->setCurrentIndex(settings.tabIndex);
 
   HeaderRecord& header = m_workspace.header;
-  header.E_DI_FName = settings.fname;
-  header.E_DI_LName = settings.lname;
-  header.E_DI_MName = settings.mname;
-  header.E_DI_NickName = settings.nick;
-  header.E_DI_EMail = settings.email;
-  header.E_DI_HomePage = settings.hpage;
+  PutNewAuthor(settings, header);
 
   action(QLatin1String(settings.lang ? "Act_SelLangEn" : "Act_SelLangRu"))->setChecked(true);
   ApplyLanguage(LanguageFilePath());
@@ -201,12 +196,7 @@ WindowSettings TForm1::SettingsFromControls() {
   const HeaderRecord& header = m_workspace.header;
   settings.LibPath = m_commonPage->libraryFolder();
   settings.tabIndex = ui->PageControl2->currentIndex();
-  settings.fname = header.E_DI_FName;
-  settings.lname = header.E_DI_LName;
-  settings.mname = header.E_DI_MName;
-  settings.nick = header.E_DI_NickName;
-  settings.email = header.E_DI_EMail;
-  settings.hpage = header.E_DI_HomePage;
+  TakeNewAuthor(header, settings);
   settings.lang = action(QStringLiteral("Act_SelLangEn"))->isChecked();
   settings.save = m_saveSettings;
   settings.RBCode = m_workspace.codePage.RadioButton1;

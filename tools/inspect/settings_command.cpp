@@ -53,12 +53,7 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, i
   if (!state.is_object()) throw std::runtime_error("the state is not a JSON object");
   Workspace workspace;
   HeaderRecord& header = workspace.header;
-  header.E_DI_FName = settings.fname;
-  header.E_DI_LName = settings.lname;
-  header.E_DI_MName = settings.mname;
-  header.E_DI_NickName = settings.nick;
-  header.E_DI_EMail = settings.email;
-  header.E_DI_HomePage = settings.hpage;
+  PutNewAuthor(settings, header);
   workspace.codePage.RadioButton1 = settings.RBCode;
   workspace.codePage.RadioButton2 = !settings.RBCode;
   workspace.codePage.ChBFix = settings.FixCodePage;
@@ -87,12 +82,7 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, i
   }
   workspace.platform.codePage = page;
   ApplyState(rest, workspace, settings.save);
-  settings.fname = header.E_DI_FName;
-  settings.lname = header.E_DI_LName;
-  settings.mname = header.E_DI_MName;
-  settings.nick = header.E_DI_NickName;
-  settings.email = header.E_DI_EMail;
-  settings.hpage = header.E_DI_HomePage;
+  TakeNewAuthor(header, settings);
   settings.RBCode = workspace.codePage.RadioButton1;
   settings.FixCodePage = workspace.codePage.ChBFix;
   settings.CodePage.reset();
