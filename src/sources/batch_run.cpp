@@ -145,6 +145,18 @@ BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std
   if (m_entries.empty()) m_finished = true;
 }
 
+std::string LastWrittenPath(const BatchSummary& summary) {
+  return summary.saved.empty() ? std::string() : summary.saved.back().second;
+}
+
+BatchRun::~BatchRun() {
+  try {
+    m_sync.SyncNow();
+  } catch (const std::runtime_error&) {
+    // Left unfinished: nobody is told of the run's end any more.
+  }
+}
+
 std::string BatchRun::NextPath() const { return m_finished ? std::string() : m_entries[m_next]; }
 
 void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target) {
@@ -155,6 +167,11 @@ void BatchRun::Skip(const std::string& path, SkipReason reason, std::string targ
 void BatchRun::Finish() {
   m_finished = true;
   m_summary.notProcessed = m_entries.size() - m_next;
+  try {
+    m_sync.SyncNow();
+  } catch (const std::runtime_error& failure) {
+    if (!m_summary.failure) m_summary.failure = BatchFailure{LastWrittenPath(m_summary), failure.what()};
+  }
 }
 
 void BatchRun::Stop() {
@@ -189,6 +206,7 @@ void BatchRun::Step() {
         } else {
           const ConcernAnswers answers{ConcernAnswer::Skip,
                                        m_allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip};
+          const ScopedDeferredSync deferred(m_sync);
           const SaveResult result =
               SaveOpenBook(m_workspace, m_settings, SaveTarget::Chosen(target), answers);
           if (result.writtenPath.empty()) {

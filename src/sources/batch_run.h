@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reading/workspace.h"
+#include "writing/file_replace.h"
 #include "writing/save_settings.h"
 
 namespace pellimore {
@@ -78,6 +79,8 @@ struct BatchSummary {
 
   bool Succeeded() const { return !failure; }
 };
+// The file the run wrote last (empty when none): where a failed sync at the end is reported.
+std::string LastWrittenPath(const BatchSummary& summary);
 // The summary as plain lines of text, for the run window and the command line.
 std::string SummaryText(const BatchSummary& summary);
 
@@ -93,10 +96,15 @@ struct BatchEntryResult {
 // without a target and a target an earlier entry of this run already wrote are skipped and
 // listed, and so is a book not read whole, changed on disk since it was opened, or one that would
 // lose characters as "?" unless the run allows it; a failure while storing a book ends the run.
+// New files wait for the disk once, when the run ends (a failed sync is the run's failure); a
+// file written over another is synced before it replaces it.
 class BatchRun {
  public:
   BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
            bool allowLostCharacters = false);
+  ~BatchRun();
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
 
   bool Finished() const { return m_finished; }
   std::size_t Position() const { return m_next; }  // entries processed so far
@@ -123,6 +131,7 @@ class BatchRun {
   std::size_t m_next = 0;
   bool m_finished = false;
   std::set<std::string> m_written;
+  DeferredSync m_sync;
   BatchSummary m_summary;
   BatchEntryResult m_last;
 };

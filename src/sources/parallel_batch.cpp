@@ -36,7 +36,8 @@ void ForEachIndex(std::size_t count, unsigned jobs, const std::atomic<bool>& sto
 }
 
 EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry,
-                       bool allowLostCharacters) {
+                       bool allowLostCharacters, DeferredSync& sync) {
+  const ScopedDeferredSync deferred(sync);
   EntryOutcome outcome;
   outcome.processed = true;
   SilentPrompt silent;
@@ -79,6 +80,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
   MarkCollisions(plan);
 
   std::vector<EntryOutcome> outcomes(entries.size());
+  DeferredSync sync;
   std::atomic<bool> stop{false};
   std::mutex progressMutex;
   std::size_t started = 0;
@@ -92,7 +94,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
       outcomes[i].skipped = plan[i].problem;
       return;
     }
-    outcomes[i] = SaveEntry(workspace, settings, plan[i], allowLostCharacters);
+    outcomes[i] = SaveEntry(workspace, settings, plan[i], allowLostCharacters, sync);
     if (outcomes[i].failure) stop = true;
   });
 
@@ -110,6 +112,11 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
     } else {
       summary.saved.emplace_back(entries[i], outcome.written);
     }
+  }
+  try {
+    sync.SyncNow();
+  } catch (const std::runtime_error& failure) {
+    if (!summary.failure) summary.failure = BatchFailure{LastWrittenPath(summary), failure.what()};
   }
   return summary;
 }

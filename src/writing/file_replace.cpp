@@ -20,6 +20,7 @@ std::optional<std::size_t> g_failAfter;
 
 std::string SystemReason(int error) { return std::strerror(error); }
 std::optional<WriteStep> g_failStep;
+thread_local DeferredSync* t_deferredSync = nullptr;
 constexpr std::string_view kTempMark = ".pellimore-";
 constexpr std::string_view kTempEnd = ".tmp";
 
@@ -130,13 +131,22 @@ void KeepPermissions(int fd, const std::string& path) {
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 }
 
-// Closes fd (and sets it to -1) before renaming.
-void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& path, const FileWriter& write) {
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Closes fd (and sets it to -1) before renaming. Without syncNow the data is left to the
+// system's write-back.
+void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& path, const FileWriter& write,
+                     bool syncNow) {
   FileSink sink(fd, g_failAfter);
   write(sink);
   KeepPermissions(fd, path);
-  FailIfInjected(WriteStep::Fsync);
-  if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
+  if (syncNow) {
+    FailIfInjected(WriteStep::Fsync);
+    if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
+  }
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) throw std::runtime_error(SystemReason(errno));
@@ -164,11 +174,12 @@ void ReplaceFileWith(const std::string& path, const FileWriter& write) {
     throw std::runtime_error(failurePrefix + e.what());
   }
   RemoveStaleTemporaryFiles(path);
+  DeferredSync* const deferred = FileExists(path) ? nullptr : t_deferredSync;
   std::string tempPath;
   int fd = CreateTempBeside(path, tempPath);
   if (fd < 0) throw std::runtime_error(failurePrefix + SystemReason(errno));
   try {
-    WriteAndReplace(fd, tempPath, path, write);
+    WriteAndReplace(fd, tempPath, path, write, deferred == nullptr);
   } catch (const std::runtime_error& e) {
     RemoveTemp(fd, tempPath);
     throw std::runtime_error(failurePrefix + e.what());
@@ -176,12 +187,56 @@ void ReplaceFileWith(const std::string& path, const FileWriter& write) {
     RemoveTemp(fd, tempPath);
     throw;
   }
+  if (deferred != nullptr) {
+    deferred->Note(FolderOfPath(path));
+    return;
+  }
   try {
     SyncFolder(path);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("Cannot sync the folder of \"" + path + "\". " + e.what());
   }
 }
+
+void DeferredSync::Note(const std::string& folder) {
+  const std::lock_guard lock(m_mutex);
+  m_folders.insert(folder.empty() ? std::string(".") : folder);
+}
+
+bool DeferredSync::Pending() const {
+  const std::lock_guard lock(m_mutex);
+  return !m_folders.empty();
+}
+
+void DeferredSync::SyncNow() {
+  std::set<std::string> folders;
+  {
+    const std::lock_guard lock(m_mutex);
+    folders.swap(m_folders);
+  }
+  std::set<dev_t> synced;
+  std::string firstFailure;
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && synced.insert(info.st_dev).second) {
+      if (g_failStep == WriteStep::FolderSync) {
+        error = EIO;
+      } else if (::syncfs(fd) != 0) {
+        error = errno;
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (error != 0 && firstFailure.empty())
+      firstFailure = "Cannot sync the folder \"" + folder + "\". " + SystemReason(error);
+  }
+  if (!firstFailure.empty()) throw std::runtime_error(firstFailure);
+}
+
+ScopedDeferredSync::ScopedDeferredSync(DeferredSync& sync) : m_previous(t_deferredSync) { t_deferredSync = &sync; }
+
+ScopedDeferredSync::~ScopedDeferredSync() { t_deferredSync = m_previous; }
 
 bool IsTemporaryFileName(std::string_view name) {
   return name.starts_with('.') && name.find(kTempMark) != std::string_view::npos && name.ends_with(kTempEnd);

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,36 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 // Failures of write other than std::runtime_error reach the caller as they are.
 using FileWriter = std::function<void(ByteSink&)>;
 void ReplaceFileWith(const std::string& path, const FileWriter& write);
+
+// The folders of new files whose flush to disk was put off, and the one sync that ends the wait.
+// Shared by the threads of a run.
+class DeferredSync {
+ public:
+  // Syncs the file system of every folder noted since the last call, once per file system.
+  // Throws std::runtime_error("Cannot sync the folder \"<folder>\". <reason>").
+  void SyncNow();
+  bool Pending() const;
+  void Note(const std::string& folder);
+
+ private:
+  mutable std::mutex m_mutex;
+  std::set<std::string> m_folders;
+};
+
+// While one lives, ReplaceFile on this thread writes a file that did not exist yet without
+// waiting for the disk (no fsync, no folder sync) and notes its folder in sync; a run of many
+// books then waits for the disk once, with DeferredSync::SyncNow, before it reports its end. A
+// file that replaces another is still synced before the rename: its old content is at stake.
+class ScopedDeferredSync {
+ public:
+  explicit ScopedDeferredSync(DeferredSync& sync);
+  ~ScopedDeferredSync();
+  ScopedDeferredSync(const ScopedDeferredSync&) = delete;
+  ScopedDeferredSync& operator=(const ScopedDeferredSync&) = delete;
+
+ private:
+  DeferredSync* m_previous;
+};
 
 // Whether a file name is one of ReplaceFile's temporary files.
 bool IsTemporaryFileName(std::string_view name);

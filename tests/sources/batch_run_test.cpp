@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "reading/description_reader.h"
+#include "sources/parallel_batch.h"
 #include "sources_support.h"
 
 namespace pellimore {
@@ -95,6 +96,29 @@ TEST_F(BatchRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasWritten) {
   EXPECT_TRUE(std::filesystem::exists(library / "Adams_J._One.fb2"));
   EXPECT_FALSE(std::filesystem::exists(library / "Clark_J._Three.fb2"));
   EXPECT_NE(SummaryText(summary).find("Stopped by a failure at " + two), std::string::npos);
+}
+
+TEST_F(BatchRunTest, NewFilesWaitForTheDiskOnceAndAFailedSyncIsTheRunsFailure) {
+  const std::vector<std::string> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two")};
+  const ScopedStepFailure noFsync(WriteStep::Fsync);  // new files are not synced one by one
+  const ScopedStepFailure noSync(WriteStep::FolderSync);
+  for (unsigned jobs : {0u, 2u}) {
+    SCOPED_TRACE(jobs);
+    std::filesystem::remove_all(library.Path() / "Adams_J._One.fb2");
+    std::filesystem::remove_all(library.Path() / "Brown_J._Two.fb2");
+    BatchSummary summary;
+    if (jobs == 0) {
+      BatchRun run(workspace, settings, entries);
+      run.RunToEnd();
+      summary = run.Summary();
+    } else {
+      summary = RunBatchInParallel(workspace, settings, entries, jobs);
+    }
+    EXPECT_EQ(summary.saved.size(), 2u);
+    ASSERT_TRUE(summary.failure);
+    EXPECT_EQ(summary.failure->message, "Cannot sync the folder \"" + library.Slashed() + "\". Input/output error");
+    EXPECT_TRUE(std::filesystem::exists(library / "Adams_J._One.fb2"));
+  }
 }
 
 TEST_F(BatchRunTest, EmptyTargetsAreSkippedAfterTheirMessage) {

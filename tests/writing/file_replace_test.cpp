@@ -129,6 +129,35 @@ TEST(ReplaceFile, AFailedFolderSyncIsReportedAfterTheNewFileIsInPlace) {
   EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
 }
 
+TEST(ReplaceFile, UnderADeferredSyncOnlyNewFilesWaitForTheOneSyncAtTheEnd) {
+  testing::TempFolder temp;
+  const std::string fresh = temp / "new.fb2";
+  const std::string existing = temp / "old.fb2";
+  testing::WriteFileBytes(existing, "old book");
+  DeferredSync sync;
+  {
+    ScopedDeferredSync deferred(sync);
+    const ScopedStepFailure failure(WriteStep::Fsync);  // a file that is synced at once fails
+    ReplaceFile(fresh, "new book");
+    EXPECT_THROW(ReplaceFile(existing, "changed"), std::runtime_error);
+  }
+  EXPECT_EQ(ReadFileBytes(fresh), "new book");
+  EXPECT_EQ(ReadFileBytes(existing), "old book");
+  ASSERT_TRUE(sync.Pending());
+  {
+    const ScopedStepFailure failure(WriteStep::FolderSync);
+    try {
+      sync.SyncNow();
+      FAIL() << "the sync should fail";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot sync the folder \"" + temp.Path().string() + "/\". Input/output error");
+    }
+  }
+  EXPECT_FALSE(sync.Pending());
+  ReplaceFile(temp / "later.fb2", "synced at once");  // no scope: nothing is noted
+  EXPECT_FALSE(sync.Pending());
+}
+
 TEST(ReplaceFile, AFileWithoutWritePermissionIsNotReplaced) {
   testing::TempFolder temp;
   const std::string path = temp / "book.fb2";
