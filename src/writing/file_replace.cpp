@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <stdexcept>
 
 namespace pellimore {
@@ -39,22 +41,53 @@ std::string NameOfPath(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Removes temporary files of this name that a process which no longer runs left behind.
-void RemoveStaleTemporaryFiles(const std::string& path) {
-  const std::string folder = FolderOfPath(path);
-  const std::string prefix = "." + NameOfPath(path) + std::string(kTempMark);
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix) || !name.ends_with(kTempEnd)) continue;
-    const std::string_view rest = name.substr(prefix.size());
-    const long pid = std::strtol(std::string(rest.substr(0, rest.find('-'))).c_str(), nullptr, 10);
-    if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-      ::unlink((folder + std::string(name)).c_str());
+// Whether a temporary file's name carries the id of a process that no longer runs.
+bool LeftByDeadProcess(std::string_view name) {
+  const std::size_t mark = name.rfind(kTempMark);
+  const std::string_view rest = name.substr(mark + kTempMark.size());
+  const long pid = std::strtol(std::string(rest.substr(0, rest.find('-'))).c_str(), nullptr, 10);
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The temporary files left in a folder by processes that no longer run, listed once per folder
+// for the life of the process: a run of many books into one folder reads it once.
+class StaleTemporaryFiles {
+ public:
+  // Removes those that were left for the file name.
+  void RemoveFor(const std::string& folder, std::string_view name) {
+    const std::lock_guard lock(m_mutex);
+    auto listed = m_byFolder.find(folder);
+    if (listed == m_byFolder.end()) listed = m_byFolder.emplace(folder, List(folder)).first;
+    const std::string prefix = "." + std::string(name) + std::string(kTempMark);
+    std::vector<std::string>& stale = listed->second;
+    std::erase_if(stale, [&](const std::string& entry) {
+      if (!entry.starts_with(prefix)) return false;
+      ::unlink((folder + entry).c_str());
+      return true;
+    });
   }
-  ::closedir(dir);
+
+ private:
+  static std::vector<std::string> List(const std::string& folder) {
+    std::vector<std::string> stale;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return stale;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (IsTemporaryFileName(name) && LeftByDeadProcess(name)) stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    return stale;
+  }
+
+  std::mutex m_mutex;
+  std::map<std::string, std::vector<std::string>> m_byFolder;
+};
+
+void RemoveStaleTemporaryFiles(const std::string& path) {
+  static StaleTemporaryFiles stale;
+  stale.RemoveFor(FolderOfPath(path), NameOfPath(path));
 }
 
 void SyncFolder(const std::string& path) {

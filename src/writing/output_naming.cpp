@@ -1,5 +1,7 @@
 #include "writing/output_naming.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -89,8 +91,11 @@ std::string SaveFolderTarget(Workspace& workspace, const SaveSettings& settings)
 
 // Whether two paths name one file: the same file on disk, or the same place when neither exists.
 bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
+  struct stat infoA {};
+  struct stat infoB {};
+  const bool hasA = ::stat(a.c_str(), &infoA) == 0;
+  const bool hasB = ::stat(b.c_str(), &infoB) == 0;
+  if (hasA || hasB) return hasA && hasB && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
   const auto normal = [](const std::string& path) {
     std::error_code ignored;
     return std::filesystem::weakly_canonical(path, ignored).lexically_normal();

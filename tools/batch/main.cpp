@@ -44,8 +44,9 @@ Platform SystemPlatform(int codePage) {
   return platform;
 }
 
+// One write per line: standard error is not buffered.
 void PrintProgress(std::size_t started, std::size_t total, const std::string& path) {
-  std::cerr << '[' << started + 1 << '/' << total << "] " << path << '\n';
+  std::cerr << '[' + std::to_string(started + 1) + '/' + std::to_string(total) + "] " + path + '\n';
 }
 
 int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<std::string>& entries,
