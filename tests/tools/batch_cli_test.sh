@@ -22,9 +22,12 @@ book "$work/src/2.fb2" Brown Two
 book "$work/src/twin.fb2" Adams One
 printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$work/src/a/1.fb2" "$work/src/missing.fb2" "$work/src/2.fb2" "$work/src/twin.fb2" >"$work/list.txt"
 mkdir "$work/lib"
+# An empty settings file, so the machine's own never counts.
+: >"$work/empty.ini"
+batch() { "$batch" --settings "$work/empty.ini" "$@"; }
 
 # The dry run writes nothing and names the targets and the problems.
-out=$("$batch" --codepage 1251 --save-dir "$work/lib" --flat --template translit --dry-run "$work/list.txt" 2>/dev/null)
+out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit --dry-run "$work/list.txt" 2>/dev/null)
 check "dry run exit code" test $? -eq 0
 check "dry run target" grep -q "1.fb2	-> $work/lib/Adams_J._One.fb2" <<<"$out"
 check "dry run missing" grep -q "missing.fb2	(missing)" <<<"$out"
@@ -33,7 +36,7 @@ check "dry run wrote nothing" test -z "$(ls -A "$work/lib")"
 
 for jobs in 1 2; do
   rm -rf "$work/lib" && mkdir "$work/lib"
-  out=$("$batch" --codepage 1251 --save-dir "$work/lib" --flat --template translit --jobs $jobs "$work/list.txt" 2>"$work/err")
+  out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit --jobs $jobs "$work/list.txt" 2>"$work/err")
   check "run exit code (jobs $jobs)" test $? -eq 0
   check "summary counts (jobs $jobs)" grep -q "^Books: 4, saved: 2, skipped: 2$" <<<"$out"
   check "collision listed (jobs $jobs)" grep -q "skipped (collision): $work/src/twin.fb2" <<<"$out"
@@ -44,23 +47,39 @@ done
 
 # A target that cannot be written: the run stops there and the exit code says so.
 rm -rf "$work/lib" && mkdir -p "$work/lib/Adams_J._One.fb2"
-out=$("$batch" --codepage 1251 --save-dir "$work/lib" --flat --template translit "$work/list.txt" 2>/dev/null)
+out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit "$work/list.txt" 2>/dev/null)
 check "failure exit code" test $? -eq 1
 check "failure named" grep -q "^Stopped by a failure at $work/src/a/1.fb2" <<<"$out"
 check "nothing after the failure" test ! -e "$work/lib/Brown_J._Two.fb2"
 
 # A save folder that is a file: nothing is tried.
 : >"$work/plainfile"
-"$batch" --save-dir "$work/plainfile" "$work/list.txt" >/dev/null 2>"$work/err"
+batch --save-dir "$work/plainfile" "$work/list.txt" >/dev/null 2>"$work/err"
 check "save folder that is a file: exit code" test $? -eq 1
 check "save folder that is a file: named" grep -q "plainfile/\" is not a folder" "$work/err"
 
+# The save choices of a settings file, and an option standing over one of them.
+rm -rf "$work/lib" && mkdir "$work/lib"
+printf '[main]\r\nfileAct=0\r\nSavePath=%s/lib/\r\nfileName=1\r\nDoSubfolders=0\r\nCodePage=1251\r\n[docAuth]\r\nnick=Keeper\r\n' "$work" >"$work/choices.ini"
+printf '%s\n' "$work/src/2.fb2" >"$work/one.txt"
+"$batch" --settings "$work/choices.ini" --doc-author replace "$work/one.txt" >/dev/null 2>"$work/err"
+check "settings file run exit code" test $? -eq 0
+check "settings file named" grep -q "save choices from $work/choices.ini" "$work/err"
+check "settings file target and new author" grep -q "<nickname>Keeper</nickname>" "$work/lib/Brown_J._Two.fb2"
+"$batch" --settings "$work/choices.ini" --template none --zip "$work/one.txt" >/dev/null 2>&1
+check "options stand over the settings file" test -f "$work/lib/2.fb2.zip"
+
 # Bad command lines and a list that cannot be read.
-"$batch" "$work/list.txt" >/dev/null 2>&1
-check "no target choice is a usage error" test $? -eq 2
-"$batch" --jobs 0 --replace-source "$work/list.txt" >/dev/null 2>&1
+"$batch" --settings "$work/none.ini" --replace-source "$work/list.txt" >/dev/null 2>"$work/err"
+check "a missing settings file is a usage error" test $? -eq 2
+check "missing settings file named" grep -q "none.ini\" was not found" "$work/err"
+batch --save-dir "$work/lib" --replace-source "$work/list.txt" >/dev/null 2>&1
+check "two target choices are a usage error" test $? -eq 2
+batch "$work/list.txt" >/dev/null 2>&1
+check "no save choice anywhere is a usage error" test $? -eq 2
+batch --jobs 0 --replace-source "$work/list.txt" >/dev/null 2>&1
 check "--jobs 0 is a usage error" test $? -eq 2
-"$batch" --replace-source "$work/none.txt" >/dev/null 2>"$work/err"
+batch --replace-source "$work/none.txt" >/dev/null 2>"$work/err"
 check "unreadable list exit code" test $? -eq 1
 check "unreadable list named" grep -q "none.txt" "$work/err"
 

@@ -1,30 +1,50 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "reading/header_record.h"
 #include "reading/workspace.h"
+#include "settings/window_settings.h"
 #include "writing/save_settings.h"
 
 namespace pellimore::batch {
 
-// The command line of pellimore-batch.
+// The command line of pellimore-batch. The save choices come from the settings file; every option
+// given stands over the file's choice.
 struct BatchOptions {
   std::string listFile;
-  SaveSettings save;
-  bool saveFolderGiven = false;
-  int codePage = 0;          // 0: the system's
-  std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: each keeps its own
+  std::string settingsFile;  // empty: the program's own settings file
+  std::optional<std::string> saveFolder;
+  bool replaceSource = false;
+  std::optional<bool> subfolders;
+  std::optional<NameTemplate> nameTemplate;
+  std::optional<bool> zip;
+  std::optional<ZipNameFrom> zipName;
+  std::optional<int> codePage;
+  std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: the file's choice
+  DocAuthorChoice docAuthor = DocAuthorChoice::Ignore;
   bool dryRun = false;
   bool allowLostCharacters = false;  // write characters the output lacks as "?"
   unsigned jobs = 1;
 };
 
-// Parses the arguments after the program name; throws std::invalid_argument with the reason.
+// A command line that cannot be run; the usage follows its reason.
+class UsageError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Parses the arguments after the program name; throws UsageError with the reason.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
-// The code-page box the options ask for.
-void ApplyEncodingChoice(const BatchOptions& options, CodePageBox& box);
+
+// The save choices of a run: those of the settings file with the options over them. Throws
+// UsageError when neither the options nor the file (fileChooses) say where the books go.
+SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& file, bool fileChooses);
+// The code-page box: the options' encoding choice, else the settings file's.
+void ApplyEncodingChoice(const BatchOptions& options, const WindowSettings& file, CodePageBox& box);
 
 extern const char* const kBatchUsage;
 

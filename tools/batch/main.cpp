@@ -8,6 +8,9 @@
 #include "batch_options.h"
 #include "sources/batch_list.h"
 #include "sources/batch_run.h"
+#include "settings/app_files.h"
+#include "settings/ini_file.h"
+#include "settings/window_settings.h"
 #include "sources/parallel_batch.h"
 #include "text/charset.h"
 #include "text/codepage.h"
@@ -29,8 +32,8 @@ class StderrPrompt : public UserPrompt {
 
 // The working code page is the one asked for, else the system's ANSI page; a page the core
 // cannot work in falls back to 1252.
-Platform SystemPlatform(int codePage) {
-  if (codePage == 0) codePage = SystemAnsiCodePage();
+Platform SystemPlatform(std::optional<int> asked) {
+  int codePage = asked.value_or(SystemAnsiCodePage());
   Platform platform;
   try {
     platform.codePage = CodePage(codePage);
@@ -81,24 +84,42 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    std::error_code error;
-    if (options.save.mode == SaveMode::SaveToDir &&
-        !std::filesystem::is_directory(options.save.E_Dir_To_Save, error)) {
-      throw std::runtime_error("the save folder \"" + options.save.E_Dir_To_Save + "\" is not a folder");
+    const std::string settingsPath =
+        options.settingsFile.empty() ? SettingsFilePath(DefaultAppFolders()).string() : options.settingsFile;
+    const bool settingsFound = std::filesystem::is_regular_file(settingsPath);
+    if (!settingsFound && !options.settingsFile.empty()) {
+      throw batch::UsageError("the settings file \"" + settingsPath + "\" was not found");
     }
-    const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
+    const IniFile file = ReadIniFile(settingsPath);
     StderrPrompt prompt;
     Workspace workspace;
-    workspace.platform = SystemPlatform(options.codePage);
+    workspace.platform = SystemPlatform(options.codePage ? options.codePage : ReadCodePageSetting(file));
     workspace.prompt = &prompt;
-    batch::ApplyEncodingChoice(options, workspace.codePage);
+    const WindowSettings fileChoices =
+        ReadSettings(file, std::filesystem::current_path().string(), workspace.platform.codePage);
+    // A file without a save choice would send the books into the current folder.
+    const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
+    SaveSettings save = batch::RunSaveSettings(options, fileChoices, fileChooses);
+    if (fileChooses) std::cerr << "pellimore-batch: save choices from " << settingsPath << '\n';
+    batch::ApplyEncodingChoice(options, fileChoices, workspace.codePage);
+    PutNewAuthor(fileChoices, workspace.header);
+    workspace.header.DocAuthor = options.docAuthor;
+
+    std::error_code error;
+    if (save.mode == SaveMode::SaveToDir && !std::filesystem::is_directory(save.E_Dir_To_Save, error)) {
+      throw std::runtime_error("the save folder \"" + save.E_Dir_To_Save + "\" is not a folder");
+    }
+    const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
     const bool allowLost = options.allowLostCharacters;
-    if (options.dryRun) return DryRun(workspace, options.save, entries, allowLost);
-    const BatchSummary summary = options.jobs > 1 ? RunBatchInParallel(workspace, options.save, entries,
-                                                                       options.jobs, PrintProgress, allowLost)
-                                                  : RunOneByOne(workspace, options.save, entries, allowLost);
+    if (options.dryRun) return DryRun(workspace, save, entries, allowLost);
+    const BatchSummary summary = options.jobs > 1 ? RunBatchInParallel(workspace, save, entries, options.jobs,
+                                                                       PrintProgress, allowLost)
+                                                  : RunOneByOne(workspace, save, entries, allowLost);
     std::cout << SummaryText(summary);
     return summary.Succeeded() ? 0 : 1;
+  } catch (const batch::UsageError& e) {
+    std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "pellimore-batch: " << e.what() << '\n';
     return 1;
