@@ -1,6 +1,7 @@
 #include "windows/batch_run_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -61,9 +62,16 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
     m_previewTable->setItem(static_cast<int>(i), 0, new QTableWidgetItem(PathToQString(m_entries[i])));
   }
   m_start = Button("ButStart", QStringLiteral("Start"), preview);
+  m_allowLost = new QCheckBox(QStringLiteral("Write characters the output encoding lacks as \"?\""), preview);
+  m_allowLost->setObjectName(QStringLiteral("ChBAllowLost"));
+  m_allowLost->setToolTip(QStringLiteral("Without it, such books are skipped and listed"));
+  auto* startRow = new QHBoxLayout;
+  startRow->addWidget(m_allowLost);
+  startRow->addStretch();
+  startRow->addWidget(m_start);
   auto* previewLayout = new QVBoxLayout(preview);
   previewLayout->addWidget(m_previewTable);
-  previewLayout->addWidget(m_start, 0, Qt::AlignRight);
+  previewLayout->addLayout(startRow);
   m_pages->addTab(preview, QStringLiteral("Preview"));
 
   auto* progress = new QWidget(m_pages);
@@ -106,6 +114,9 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   m_pages->setTabEnabled(2, false);
 
   connect(m_start, &QPushButton::clicked, this, &BatchRunWindow::StartRun);
+  connect(m_allowLost, &QCheckBox::toggled, this, [this] {
+    if (!m_run) ShowPreview();
+  });
   connect(m_stop, &QPushButton::clicked, this, &BatchRunWindow::Stop);
   connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(summaryText()); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -116,7 +127,8 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
 BatchRunWindow::~BatchRunWindow() = default;
 
 void BatchRunWindow::ShowPreview() {
-  const std::vector<BatchPlanEntry> plan = PreviewBatch(m_workspace, m_settings, m_entries);
+  const std::vector<BatchPlanEntry> plan =
+      PreviewBatch(m_workspace, m_settings, m_entries, m_allowLost->isChecked());
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const int row = static_cast<int>(i);
     m_previewTable->setItem(row, 1, new QTableWidgetItem(PathToQString(plan[i].target)));
@@ -129,7 +141,8 @@ void BatchRunWindow::ShowPreview() {
 void BatchRunWindow::StartRun() {
   if (m_run) return;
   m_start->setEnabled(false);
-  m_run = std::make_unique<BatchRun>(m_workspace, m_settings, m_entries);
+  m_allowLost->setEnabled(false);
+  m_run = std::make_unique<BatchRun>(m_workspace, m_settings, m_entries, m_allowLost->isChecked());
   m_pages->setTabEnabled(1, true);
   m_pages->setCurrentIndex(1);
   m_clock.start();

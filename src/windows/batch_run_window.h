@@ -11,6 +11,7 @@
 #include "sources/batch_run.h"
 #include "writing/save_settings.h"
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -22,7 +23,8 @@ namespace pellimore {
 
 // The run window of the batch list: "Preview" (the target of every entry and its problems,
 // nothing written), "Progress" (book n of N, the current path, the time elapsed, "Stop") and
-// "Summary" (what was saved and skipped, and the failure that stopped the run; copyable).
+// "Summary" (what was saved and skipped, and the failure that stopped the run; copyable). A
+// switch on the "Preview" page lets the run write characters the output lacks as "?".
 // The run goes one book per turn of the event loop, so the window stays responsive and "Stop"
 // ends it after the current book.
 class BatchRunWindow : public QDialog {
@@ -68,6 +70,7 @@ class BatchRunWindow : public QDialog {
   QTabWidget* m_pages;
   QTableWidget* m_previewTable;
   QPushButton* m_start;
+  QCheckBox* m_allowLost;  // the run writes characters the output lacks as "?"
   QLabel* m_count;
   QLabel* m_path;
   QLabel* m_elapsed;

@@ -203,6 +203,31 @@ class BatchTest : public QObject {
     QVERIFY(run->summaryText().contains(QStringLiteral("skipped (collision)")));
   }
 
+  void theRunMayWriteLostCharactersAsQuestionMarks() {
+    WindowSettings settings;
+    settings.save.E_Dir_To_Save = QStringToPath(m_library->path()) + "/";
+    settings.save.nameTemplate = NameTemplate::NoRename;
+    settings.save.ChBSubfolders = false;
+    settings.FixCodePage = true;  // every book written in the working code page
+    auto window = MakeWindow(settings);
+    window->ChooseFolder(m_sources->path());
+    const QString lossy = WriteBook(m_sources->path(), QStringLiteral("lossy.fb2"), "Lost \xC5\x82", "utf-8");
+    FillList(*window, SourcePage::BatchList, {lossy});
+    Trigger(*window, "Act_PreviewBatch");
+    BatchRunWindow* run = window->runWindow();
+    QVERIFY(run);
+    auto* table = run->findChild<QTableWidget*>(QStringLiteral("PreviewTable"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("characters lost as ?"));
+    auto* allow = run->findChild<QCheckBox*>(QStringLiteral("ChBAllowLost"));
+    QVERIFY(allow);
+    allow->setChecked(true);
+    QCOMPARE(table->item(0, 2)->text(), QString());
+    run->findChild<QPushButton*>(QStringLiteral("ButStart"))->click();
+    QTRY_VERIFY(!run->running());
+    QVERIFY(!allow->isEnabled());
+    QVERIFY(ReadFile(LibraryFile(QStringLiteral("lossy.fb2"))).contains("Lost ?"));
+  }
+
   void progressAndStopEndAfterTheCurrentBook() {
     QStringList many;
     for (int i = 0; i < 40; ++i) {
