@@ -1,10 +1,11 @@
 // Starting the main window in a folder of 10,000 books, against starting it in an empty folder,
-// in the same run: the "Files" page lists its folder only once the window is up.
+// in the same run: the "Files" page lists its folder off the window's thread once it is shown.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,7 @@ double StartIn(const fs::path& folder) {
   const auto end = Clock::now();
   window.reset();
   QApplication::processEvents();
+  QThreadPool::globalInstance()->waitForDone();  // the listing never overlaps the next start
   return std::chrono::duration<double>(end - start).count();
 }
 
@@ -69,6 +71,6 @@ void BM_StartUpInBigFolderVersusEmpty(benchmark::State& state) {
   state.counters["books_ms"] = 1000 * booksSeconds / n;
   state.counters["ratio"] = emptySeconds > 0 ? booksSeconds / emptySeconds : 0;
 }
-BENCHMARK(BM_StartUpInBigFolderVersusEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartUpInBigFolderVersusEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

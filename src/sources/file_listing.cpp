@@ -49,19 +49,26 @@ bool MatchesPatterns(const char* name, const std::vector<std::string>& patterns)
   return false;
 }
 
-std::vector<std::string> ListVisible(const std::string& folder, EntryKind wanted, std::string_view mask) {
+void SortNames(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+}
+
+// Reads the folder once, keeping the kinds asked for (a null list is not wanted).
+void ListVisible(const std::string& folder, std::string_view mask, std::vector<std::string>* files,
+                 std::vector<std::string>* subFolders) {
   const std::vector<std::string> patterns = MaskPatterns(mask);
-  std::vector<std::string> names;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-  if (!dir) return names;
+  if (!dir) return;
   while (const dirent* entry = readdir(dir.get())) {
     if (entry->d_name[0] == '.') continue;  // hidden files, "." and ".."
-    if (wanted == EntryKind::File && !MatchesPatterns(entry->d_name, patterns)) continue;
-    if (KindOf(dirfd(dir.get()), *entry) == wanted) names.emplace_back(entry->d_name);
+    const bool fileWanted = files != nullptr && MatchesPatterns(entry->d_name, patterns);
+    if (!fileWanted && subFolders == nullptr) continue;
+    const EntryKind kind = KindOf(dirfd(dir.get()), *entry);
+    if (kind == EntryKind::File && fileWanted) files->emplace_back(entry->d_name);
+    if (kind == EntryKind::Folder && subFolders != nullptr) subFolders->emplace_back(entry->d_name);
   }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NameLess(a, b); });
-  return names;
+  if (files != nullptr) SortNames(*files);
+  if (subFolders != nullptr) SortNames(*subFolders);
 }
 
 }  // namespace
@@ -92,11 +99,21 @@ bool NameLess(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask) {
-  return ListVisible(folder, EntryKind::File, mask);
+  std::vector<std::string> files;
+  ListVisible(folder, mask, &files, nullptr);
+  return files;
 }
 
 std::vector<std::string> ListSubFolders(const std::string& folder) {
-  return ListVisible(folder, EntryKind::Folder, {});
+  std::vector<std::string> subFolders;
+  ListVisible(folder, {}, nullptr, &subFolders);
+  return subFolders;
+}
+
+FolderContents ListFolder(const std::string& folder, std::string_view mask) {
+  FolderContents contents;
+  ListVisible(folder, mask, &contents.files, &contents.subFolders);
+  return contents;
 }
 
 }  // namespace pellimore

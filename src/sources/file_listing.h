@@ -25,6 +25,13 @@ std::vector<std::string> ListMatchingFiles(const std::string& folder, std::strin
 // The sub-folders of folder shown in the folder list, hidden ones left out, sorted the same way.
 std::vector<std::string> ListSubFolders(const std::string& folder);
 
+// Both lists of a folder from one reading of it.
+struct FolderContents {
+  std::vector<std::string> subFolders;
+  std::vector<std::string> files;  // those that match the mask
+};
+FolderContents ListFolder(const std::string& folder, std::string_view mask);
+
 // Orders names as the lists show them: letter case ignored, then by bytes.
 bool NameLess(std::string_view a, std::string_view b);
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -43,7 +43,10 @@ FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget
   connect(m_ui->FilterComboBox1, &QComboBox::activated, this, &FilesPageWidget::FilterComboBox1Change);
   for (const QString& root : VolumeRoots()) m_ui->DriveComboBox1->addItem(root);
   m_files.folder = QStringToPath(QDir::currentPath());
-  RefillFolderList();
+  RefillFolderList({});
+  m_subFoldersShown = false;
+  connect(&m_listing, &QFutureWatcher<FolderContents>::finished, this,
+          &FilesPageWidget::TakeBackgroundListing);
 }
 
 FilesPageWidget::~FilesPageWidget() = default;
@@ -54,13 +57,35 @@ QString FilesPageWidget::currentFolder() const { return PathToQString(m_files.fo
 
 void FilesPageWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // After the window has appeared, not before.
-  if (!m_files.listed) QTimer::singleShot(0, this, [this] { ShowFiles(); });
+  if (!m_files.listed) ListInBackground();
+}
+
+void FilesPageWidget::ListInBackground() {
+  if (m_listing.isRunning()) return;
+  m_listingFolder = m_files.folder;
+  m_listingMask = m_files.mask;
+  m_listing.setFuture(QtConcurrent::run(
+      [folder = m_listingFolder, mask = m_listingMask] { return ListFolder(folder, mask); }));
+}
+
+// A listing that a command has overtaken, or one of another folder or mask, is dropped.
+void FilesPageWidget::TakeBackgroundListing() {
+  if (m_files.listed || m_listingFolder != m_files.folder || m_listingMask != m_files.mask) {
+    if (!m_files.listed && isVisible()) ListInBackground();
+    return;
+  }
+  FolderContents listing = m_listing.result();
+  if (!m_subFoldersShown) RefillFolderList(listing.subFolders);
+  m_files.names.Replace(std::move(listing.files));
+  m_files.listed = true;
+  m_model->ShowList(m_ui->FileListBox1);
 }
 
 void FilesPageWidget::EnsureListed() {
   if (m_files.listed) return;
-  m_files.names.Replace(ListMatchingFiles(m_files.folder, m_files.mask));
+  FolderContents listing = ListFolder(m_files.folder, m_files.mask);
+  if (!m_subFoldersShown) RefillFolderList(listing.subFolders);
+  m_files.names.Replace(std::move(listing.files));
   m_files.listed = true;
   m_model->ShowList(m_ui->FileListBox1);
 }
@@ -82,7 +107,7 @@ void FilesPageWidget::ChooseFolder(const QString& folder) {
   m_files.folder = QStringToPath(QDir::currentPath());
   m_files.names.Clear();
   m_files.listed = false;
-  RefillFolderList();
+  RefillFolderList(ListSubFolders(m_files.folder));
   ShowFiles();
 }
 
@@ -107,7 +132,7 @@ bool FilesPageWidget::SelectListed(const QString& name) {
   return true;
 }
 
-void FilesPageWidget::RefillFolderList() {
+void FilesPageWidget::RefillFolderList(const std::vector<std::string>& subFolders) {
   QTreeWidget* folders = m_ui->DirectoryListBox1;
   folders->clear();
   QStringList roots;
@@ -129,12 +154,13 @@ void FilesPageWidget::RefillFolderList() {
     const QString caption = parent ? QDir(path).dirName() : path;
     parent = addItem(parent, path, caption, QStyle::SP_DirOpenIcon);
   }
-  for (const std::string& name : ListSubFolders(m_files.folder)) {
+  for (const std::string& name : subFolders) {
     addItem(parent, PathToQString(JoinPath(m_files.folder, name)), PathToQString(name),
             QStyle::SP_DirClosedIcon);
   }
   folders->expandAll();
   folders->setCurrentItem(parent);
+  m_subFoldersShown = true;
 }
 
 void FilesPageWidget::FilterComboBox1Change(int index) {

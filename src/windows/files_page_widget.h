@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "sources/file_listing.h"
 #include "sources/source_lists.h"
 #include "text/codepage.h"
 
@@ -18,8 +22,9 @@ namespace pellimore {
 class SourceListModel;
 
 // The "Files" page: drive box, folder tree, filter box and the file list of the folder shown.
-// The file list is read only when it is needed (the page is shown, or a command takes its
-// entries), so starting in a folder of thousands of books costs nothing up front.
+// The file list is read only when it is needed: off the window's thread once the page is shown,
+// or at once when a command takes its entries. Starting in a folder of thousands of books costs
+// nothing up front.
 class FilesPageWidget : public QWidget {
   Q_OBJECT
 
@@ -48,14 +53,22 @@ class FilesPageWidget : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void ListInBackground();
+  void TakeBackgroundListing();
   bool SelectListed(const QString& name);
-  void RefillFolderList();
+  // The folder tree: the current folder's chain and its sub-folders.
+  void RefillFolderList(const std::vector<std::string>& subFolders);
   void FilterComboBox1Change(int index);
   void DriveComboBox1Change(int index);
 
   FilesList& m_files;
   std::unique_ptr<Ui::FilesPage> m_ui;
   SourceListModel* m_model;
+  bool m_subFoldersShown = false;  // at start-up they come with the first listing
+  // The listing running off the window's thread, and the folder and mask it lists.
+  QFutureWatcher<FolderContents> m_listing;
+  std::string m_listingFolder;
+  std::string m_listingMask;
 };
 
 }  // namespace pellimore

@@ -86,6 +86,9 @@ TEST(FileListingTest, ListsOrdinaryVisibleFilesSortedWithoutFolders) {
   EXPECT_EQ(ListMatchingFiles(folder.Path().string(), "*.zip"), (std::vector<std::string>{"c.ZIP"}));
   EXPECT_EQ(ListSubFolders(folder.Path().string()), (std::vector<std::string>{"dir.fb2"}));
   EXPECT_TRUE(ListMatchingFiles(folder / "missing", "*.*").empty());
+  const FolderContents both = ListFolder(folder.Path().string(), "*.zip");  // one reading, both lists
+  EXPECT_EQ(both.files, (std::vector<std::string>{"c.ZIP"}));
+  EXPECT_EQ(both.subFolders, (std::vector<std::string>{"dir.fb2"}));
 }
 
 }  // namespace

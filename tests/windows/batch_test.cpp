@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "window_test_support.h"
 #include "windows/batch_run_window.h"
@@ -310,6 +311,7 @@ class BatchTest : public QObject {
   }
 
   void theFilesPageIsListedOnlyOnceShown() {
+    QDir(m_sources->path()).mkdir(QStringLiteral("shelf"));
     QDir::setCurrent(m_sources->path());
     TForm1 window(testing::TestPlatform());
     window.dialogs().setScripted(true);
@@ -317,6 +319,9 @@ class BatchTest : public QObject {
     window.show();
     QTRY_VERIFY(window.sources().files.listed);
     QCOMPARE(RowCount(ListView(window, "FileListBox1")), 5);
+    // The sub-folders come with the same listing.
+    auto* folders = window.findChild<QTreeWidget*>(QStringLiteral("DirectoryListBox1"));
+    QCOMPARE(folders->findItems(QStringLiteral("shelf"), Qt::MatchRecursive).size(), 1);
   }
 
   void shutDownWithAScanRunningIsPrompt() {
