@@ -9,6 +9,8 @@ namespace pellimore {
 
 namespace {
 
+constexpr std::string_view kPortableMark = "FictionBookGenres.txt";
+
 std::filesystem::path RunningExecutable() {
   std::error_code error;
   std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -49,7 +51,11 @@ std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view n
 }
 
 std::filesystem::path SettingsFilePath(const AppFolders& folders) {
-  if (IsWritableFolder(folders.executableFolder)) return folders.executableFolder / "Pellimore.ini";
+  const std::filesystem::path beside = folders.executableFolder / "Pellimore.ini";
+  // A build tree or a portable copy holds the program's data beside it; an installed program
+  // never writes into its bin folder, not even when run by root.
+  const bool portable = IsFile(beside) || IsFile(folders.executableFolder / kPortableMark);
+  if (portable && IsWritableFolder(folders.executableFolder)) return beside;
   return folders.configFolder / "Pellimore.ini";
 }
 

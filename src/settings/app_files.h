@@ -22,7 +22,8 @@ AppFolders DefaultAppFolders();
 // does not exist; readers treat it as a missing file).
 std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view name);
 
-// The settings file: "Pellimore.ini" beside the executable when that folder is writable,
+// The settings file: "Pellimore.ini" beside the executable when that folder is writable and
+// holds the program's data or a settings file already (a build tree or a portable copy),
 // otherwise in the configuration folder.
 std::filesystem::path SettingsFilePath(const AppFolders& folders);
 

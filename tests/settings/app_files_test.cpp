@@ -24,20 +24,26 @@ TEST(AppFilesTest, DataFileIsTakenBesideTheExecutableFirstThenFromTheDataFolder)
   EXPECT_EQ(DataFilePath(folders, "genres.txt"), folders.executableFolder / "genres.txt");
 }
 
-TEST(AppFilesTest, SettingsFileFallsBackToTheConfigFolderWhenTheProgramFolderIsNotWritable) {
+TEST(AppFilesTest, SettingsFileIsBesideAPortableProgramOnlyAndInTheConfigFolderOtherwise) {
   TempFolder temp;
   AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};
   std::filesystem::create_directories(folders.executableFolder);
+  // An installed program: nothing of its own beside it, so never a file in its folder.
+  EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
+  // A build tree or a portable copy: the data beside the program, or a settings file there.
+  WriteFileBytes(folders.executableFolder / "FictionBookGenres.txt", "a\r\n");
+  EXPECT_EQ(SettingsFilePath(folders), folders.executableFolder / "Pellimore.ini");
+  std::filesystem::remove(folders.executableFolder / "FictionBookGenres.txt");
+  WriteFileBytes(folders.executableFolder / "Pellimore.ini", "");
   EXPECT_EQ(SettingsFilePath(folders), folders.executableFolder / "Pellimore.ini");
 
-  folders.executableFolder = temp.Path() / "missing";
-  EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
   if (::geteuid() != 0) {  // root may write into any folder
-    folders.executableFolder = temp.Path() / "bin";
     ::chmod(folders.executableFolder.c_str(), 0555);
     EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
     ::chmod(folders.executableFolder.c_str(), 0755);
   }
+  folders.executableFolder = temp.Path() / "missing";
+  EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
 }
 
 }  // namespace
