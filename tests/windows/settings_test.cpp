@@ -32,11 +32,16 @@ T* Find(const TForm1& window, const char* name) {
   return widget;
 }
 
-// A program folder of its own: settings and language files beside the executable only.
+// A portable program folder of its own: the genre list, the settings and the language files
+// beside the executable only.
 struct OwnFolders {
   QTemporaryDir temp;
   AppFolders folders{QStringToPath(temp.path()) + "/bin", {}, QStringToPath(temp.path()) + "/config"};
-  OwnFolders() { std::filesystem::create_directories(folders.executableFolder); }
+  OwnFolders() {
+    std::filesystem::create_directories(folders.executableFolder);
+    std::filesystem::copy_file(std::filesystem::path(PELLIMORE_DATA_DIR) / "FictionBookGenres.txt",
+                               folders.executableFolder / "FictionBookGenres.txt");
+  }
   QString Bin() const { return PathToQString(folders.executableFolder.string()); }
 };
 
