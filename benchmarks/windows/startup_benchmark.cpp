@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "settings/app_files.h"
 #include "text/platform.h"
 #include "windows/main_window.h"
 
@@ -25,6 +26,8 @@ struct Folders {
     fs::create_directories(root / "books");
     for (int i = 0; i < 10000; ++i) std::ofstream(root / "books" / ("book" + std::to_string(i) + ".fb2"));
   }
+  // The program's own folders: the project's data, settings in a scratch folder.
+  pellimore::AppFolders app{root / "bin", PELLIMORE_DATA_DIR, root / "config"};
   ~Folders() {
     std::error_code ignored;
     fs::remove_all(root, ignored);
@@ -40,10 +43,10 @@ pellimore::Platform CyrillicPlatform() {
 
 // Creates, shows and closes the window in folder; returns the seconds until it was shown and
 // its first events were handled.
-double StartIn(const fs::path& folder) {
+double StartIn(const fs::path& folder, const pellimore::AppFolders& app) {
   QDir::setCurrent(QString::fromStdString(folder.string()));
   const auto start = Clock::now();
-  auto window = std::make_unique<pellimore::TForm1>(CyrillicPlatform());
+  auto window = std::make_unique<pellimore::TForm1>(CyrillicPlatform(), app);
   window->show();
   QApplication::processEvents();
   const auto end = Clock::now();
@@ -59,8 +62,8 @@ void BM_StartUpInBigFolderVersusEmpty(benchmark::State& state) {
   double emptySeconds = 0;
   double booksSeconds = 0;
   for (auto _ : state) {
-    const double empty = StartIn(folders.root / "empty");
-    const double books = StartIn(folders.root / "books");
+    const double empty = StartIn(folders.root / "empty", folders.app);
+    const double books = StartIn(folders.root / "books", folders.app);
     emptySeconds += empty;
     booksSeconds += books;
     state.SetIterationTime(empty + books);

@@ -41,10 +41,26 @@ std::vector<std::string> MaskPatterns(std::string_view mask) {
   return patterns;
 }
 
+// "*.fb2" and its kin: a star and a plain ending, matched without fnmatch.
+bool IsStarAndEnding(const std::string& pattern) {
+  return pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?[\\", 1) == std::string::npos;
+}
+
+bool EndsWithFolded(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  return std::equal(tail.begin(), tail.end(), ending.begin(),
+                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
 bool MatchesPatterns(const char* name, const std::vector<std::string>& patterns) {
   if (patterns.empty()) return true;
   for (const std::string& pattern : patterns) {
-    if (!pattern.empty() && fnmatch(pattern.c_str(), name, FNM_CASEFOLD) == 0) return true;
+    if (pattern.empty()) continue;
+    if (IsStarAndEnding(pattern) ? EndsWithFolded(name, std::string_view(pattern).substr(1))
+                                 : fnmatch(pattern.c_str(), name, FNM_CASEFOLD) == 0) {
+      return true;
+    }
   }
   return false;
 }

@@ -68,6 +68,7 @@ TEST(FileListingTest, MasksMatchCaseInsensitivelyAndStarDotStarTakesEverything) 
       {"a.fb2", "*.fb2;*.zip", true},  {"A.FB2", "*.fb2;*.zip", true},  {"b.Zip", "*.fb2;*.zip", true},
       {"c.txt", "*.fb2;*.zip", false}, {"book.fb2.zip", "*.zip", true}, {"book.fb2.zip", "*.fb2", false},
       {"fb2", "*.fb2", false},         {"README", "*.*", true},         {"x.fb2", ";;*.fb2;", true},
+      {"Book7.FB2", "book?.fb2", true}, {"a.fb2x", "*.fb2", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.mask);

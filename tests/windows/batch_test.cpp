@@ -313,7 +313,7 @@ class BatchTest : public QObject {
   void theFilesPageIsListedOnlyOnceShown() {
     QDir(m_sources->path()).mkdir(QStringLiteral("shelf"));
     QDir::setCurrent(m_sources->path());
-    TForm1 window(testing::TestPlatform());
+    TForm1 window(testing::TestPlatform(), TestFolders());
     window.dialogs().setScripted(true);
     QVERIFY(!window.sources().files.listed);
     window.show();

@@ -182,6 +182,7 @@ class GenrePickerTest : public QObject {
     AppFolders folders;
     folders.executableFolder = empty.path().toStdString();
     folders.dataFolder = folders.executableFolder;
+    folders.configFolder = folders.executableFolder;
     auto window = MakeWindow({}, folders);
     int count = -1;
     const QString field = Pick(*window, QStringLiteral("sf"), [&](TFGenreList* picker) {
