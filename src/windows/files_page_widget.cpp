@@ -27,10 +27,10 @@ FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget
 
   for (const FileFilter& filter : FileFilters())
     m_ui->FilterComboBox1->addItem(WorkingToQString(page, filter.caption));
-  for (QComboBox* box : {m_ui->FilterComboBox1, m_ui->DriveComboBox1}) {
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(8);
-  }
+  // The filter shows its names whole; the drive box fits its narrow column.
+  m_ui->FilterComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  m_ui->DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_ui->DriveComboBox1->setMinimumContentsLength(8);
   m_files.mask = FileFilters().front().mask;
 
   QTreeWidget* folders = m_ui->DirectoryListBox1;

@@ -12,10 +12,12 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "reading/encoding.h"
 #include "reading/header_record.h"
@@ -32,7 +34,9 @@
 #include "windows/field_rules.h"
 #include "windows/files_page_widget.h"
 #include "windows/modern_look.h"
+#include "windows/field_widths.h"
 #include "windows/program_icon.h"
+#include "windows/status_panel.h"
 #include "windows/text_bridge.h"
 #include "windows/tinted_tab_widget.h"
 #include "windows/window_actions.h"
@@ -41,7 +45,11 @@ namespace pellimore {
 
 namespace {
 
-constexpr int kStatusPanelWidths[3] = {650, 100, 50};
+constexpr int kEncodingPanelWidth = 100;
+// The client area below the menu at design size; the window grows beyond it where its panes need.
+constexpr int kDesignWidth = 840;
+constexpr int kDesignHeight = 672;
+constexpr int kDesignLeftPaneWidth = 334;
 
 // The fields whose font follows the charset chosen in the code-page box.
 const char* const kCharsetFieldNames[] = {
@@ -74,10 +82,7 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
   SetUpStatusBar();
   ConnectControls();
   m_fieldRules = new FieldRules(*this);
-  // The client area below the menu is 840 x 672 at design size.
-  const int menuHeight = menuBar()->sizeHint().height();
-  setMinimumSize(840, 672 + menuHeight);
-  resize(840, 672 + menuHeight);
+  FitToUsualContent();
   FormCreate();
 }
 
@@ -147,6 +152,18 @@ void TForm1::SetUpPages() {
   const QChar separator = QLatin1Char(m_workspace.platform.DateSeparator());
   descriptionPage->ME_Date->setInputMask(QStringLiteral("00") + separator + QStringLiteral("00") + separator +
                                          QStringLiteral("9999;_"));
+}
+
+void TForm1::FitToUsualContent() {
+  FitFieldsToUsualContent(ui->TabSheet1);
+  // Extra width goes to the header fields; the source pages keep theirs.
+  ui->SplitterPanes->setStretchFactor(0, 0);
+  ui->SplitterPanes->setStretchFactor(1, 1);
+  const QSize design(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+  const QSize size = design.expandedTo(minimumSizeHint());
+  resize(size);
+  const int left = std::max(kDesignLeftPaneWidth, ui->PanelLeft->minimumSizeHint().width());
+  ui->SplitterPanes->setSizes({left, size.width() - left - ui->SplitterPanes->handleWidth()});
 }
 
 void TForm1::SetUpActions() {
@@ -266,13 +283,12 @@ void TForm1::SetUpToolBars() {
 
 void TForm1::SetUpStatusBar() {
   for (int i = 0; i < 3; ++i) {
-    auto* panel = new QLabel(ui->StatusBar1);
+    auto* panel = new StatusPanel(ui->StatusBar1);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panel->setFixedWidth(kStatusPanelWidths[i]);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
     panel->setProperty("notLocalised", true);
-    ui->StatusBar1->addWidget(panel);
+    // The book's path and the outcome of the last command share the room; the encoding is short.
+    if (i == 1) panel->setFixedWidth(kEncodingPanelWidth);
+    ui->StatusBar1->addWidget(panel, i == 1 ? 0 : 1);
     m_statusPanels[i] = panel;
   }
   m_codePagePanel = new QLabel(ui->StatusBar1);

@@ -35,6 +35,7 @@ class SettingsPage;
 namespace pellimore {
 
 class FieldRules;
+class StatusPanel;
 class FilesPageWidget;
 class CommonListPageWidget;
 class BatchListPageWidget;
@@ -104,6 +105,7 @@ class TForm1 : public QMainWindow {
   void SetUpMenus();
   void SetUpToolBars();
   void SetUpStatusBar();
+  void FitToUsualContent();
   void ConnectControls();
   void FormCreate();
   void LoadSettings();
@@ -199,7 +201,7 @@ class TForm1 : public QMainWindow {
   QToolBar* ToolBar1 = nullptr;
   QToolBar* ToolBar4 = nullptr;
   QMenu* Unvisible1 = nullptr;
-  QLabel* m_statusPanels[3] = {};
+  StatusPanel* m_statusPanels[3] = {};
   QLabel* m_codePagePanel = nullptr;
   int m_localeCodePage = 0;  // the working code page when the window was made: the locale's
   FieldRules* m_fieldRules = nullptr;

@@ -15,7 +15,9 @@
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/charset_font.h"
+#include "windows/field_widths.h"
 #include "windows/main_window.h"
+#include "windows/status_panel.h"
 #include "windows/text_bridge.h"
 #include "writing/output_naming.h"
 
@@ -185,9 +187,13 @@ void TForm1::ApplySaveControls() {
 }
 
 void TForm1::ShowStatusPanels() {
-  m_statusPanels[0]->setText(PathToQString(m_workspace.statusPanels[0]));
-  m_statusPanels[1]->setText(WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]));
-  m_statusPanels[2]->setText(FailureToQString(m_workspace.platform.codePage, m_workspace.statusPanels[2]));
+  const QString texts[3] = {PathToQString(m_workspace.statusPanels[0]),
+                            WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
+                            FailureToQString(m_workspace.platform.codePage, m_workspace.statusPanels[2])};
+  for (int i = 0; i < 3; ++i) {
+    m_statusPanels[i]->setText(texts[i]);
+    m_statusPanels[i]->setToolTip(texts[i]);
+  }
 }
 
 void TForm1::ApplyFieldsFont() {
@@ -199,6 +205,7 @@ void TForm1::ApplyFieldsFont() {
     field->setFont(font);
     field->setProperty("fontCharset", static_cast<int>(charset));
   }
+  FitFieldsToUsualContent(ui->TabSheet1);
 }
 
 void TForm1::ShowModel() {

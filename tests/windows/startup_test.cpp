@@ -51,13 +51,16 @@ class StartupTest : public QObject {
     QCOMPARE(right->tabText(1), QStringLiteral("Body"));
     QCOMPARE(right->tabText(2), QStringLiteral("Settings"));
 
-    const int widths[3] = {650, 100, 50};
+    // The encoding panel is narrow; the book's path and the last command's outcome share the rest.
+    QLabel* panels[3] = {};
     for (int i = 0; i < 3; ++i) {
-      const auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
-      QVERIFY(panel);
-      QCOMPARE(panel->width(), widths[i]);
-      QVERIFY(panel->text().isEmpty());
+      panels[i] = window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+      QVERIFY(panels[i]);
+      QVERIFY(panels[i]->text().isEmpty());
     }
+    QCOMPARE(panels[1]->width(), 100);
+    QVERIFY(qAbs(panels[0]->width() - panels[2]->width()) <= 1);
+    QVERIFY(panels[2]->width() > 300);
     // A cleared header: version 1.0, "Ignore", the date empty.
     QCOMPARE(Find<QLineEdit>(*window, "E_DI_Version")->text(), QStringLiteral("1.00"));
     QVERIFY(Find<QRadioButton>(*window, "RB5")->isChecked());
