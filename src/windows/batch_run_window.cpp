@@ -158,6 +158,28 @@ void BatchRunWindow::Stop() {
 
 QString BatchRunWindow::summaryText() const { return m_summary->toPlainText(); }
 
+QString BatchRunWindow::outcomeText() const {
+  if (!m_run) return {};
+  const BatchSummary& summary = m_run->Summary();
+  const QString where = m_settings.mode == SaveMode::ReplaceSource
+                            ? QStringLiteral("in their own folders")
+                            : QStringLiteral("into %1").arg(PathToQString(m_settings.E_Dir_To_Save));
+  QString text = QStringLiteral("Batch run: %1 of %2 books saved %3")
+                     .arg(summary.saved.size())
+                     .arg(summary.total)
+                     .arg(where);
+  if (!summary.skipped.empty()) text += QStringLiteral(", %1 skipped").arg(summary.skipped.size());
+  if (summary.failure) {
+    text += QStringLiteral("; stopped by a failure at %1: %2")
+                .arg(PathToQString(summary.failure->path),
+                     FailureToQString(m_workspace.platform.codePage, summary.failure->message));
+  } else if (summary.stoppedByUser) {
+    text += QStringLiteral("; stopped by the user");
+  }
+  if (summary.notProcessed != 0) text += QStringLiteral(", %1 not processed").arg(summary.notProcessed);
+  return text;
+}
+
 void BatchRunWindow::RunNextBook() {
   if (!m_run || m_inStep) return;
   if (!m_run->Finished()) {

@@ -44,6 +44,8 @@ class BatchRunWindow : public QDialog {
   bool running() const { return m_run && !m_run->Finished(); }
   const BatchRun* run() const { return m_run.get(); }
   QString summaryText() const;
+  // One line on what the finished run wrote and where, or why it stopped.
+  QString outcomeText() const;
 
  signals:
   // After each book: the main window shows the open book.

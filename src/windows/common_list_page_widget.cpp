@@ -43,7 +43,9 @@ void CommonListPageWidget::setLibraryFolder(const std::string& folder) {
 }
 
 void CommonListPageWidget::SpeedButton4Click() {
-  const auto chosen = pellimore::SpeedButton4Click(m_prompt, QStringToPath(QDir::currentPath()));
+  std::string outcome;
+  const auto chosen = pellimore::SpeedButton4Click(m_prompt, QStringToPath(QDir::currentPath()), &outcome);
+  if (!outcome.empty()) emit folderOutcome(PathToQString(outcome));
   if (chosen) setLibraryFolder(*chosen);
 }
 

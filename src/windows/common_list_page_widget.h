@@ -52,6 +52,8 @@ class CommonListPageWidget : public QWidget {
  signals:
   // What status panel 0 shows: the folder a scan entered, or "done".
   void statusText(const QString& text);
+  // What became of a folder "Select Dir" had to create.
+  void folderOutcome(const QString& text);
 
  private:
   void PollScans();

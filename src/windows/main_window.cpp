@@ -342,6 +342,7 @@ void TForm1::ConnectControls() {
   onTriggered("Act_PreviewBatch", &TForm1::Act_PreviewBatchExecute);
   connect(m_batchPage, &BatchListPageWidget::deletePressed, this, &TForm1::Act_DelFromBatchExecute);
   connect(m_commonPage, &CommonListPageWidget::statusText, this, &TForm1::ShowStatusText);
+  connect(m_commonPage, &CommonListPageWidget::folderOutcome, this, &TForm1::ShowOutcome);
 
   const std::pair<QListView*, SourcePage> lists[] = {{m_filesPage->fileList(), SourcePage::Files},
                                                      {m_commonPage->commonList(), SourcePage::CommonList},

@@ -128,6 +128,11 @@ class TForm1 : public QMainWindow {
   // Writes the edits back, runs a core command, shows the model again; a failure's text is
   // shown in a message box.
   void RunCommand(const std::function<void()>& command);
+  // The same for a command on a file: a failure is also told in the status bar after notDone.
+  // False when the command failed.
+  bool RunFileCommand(const QString& notDone, const std::function<void()>& command);
+  // What became of the last command on a file, in the status bar.
+  void ShowOutcome(const QString& text);
   void ShowFailure(const char* what);
 
   // The lists of the left pane.

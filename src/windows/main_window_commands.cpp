@@ -57,6 +57,25 @@ void TForm1::RunCommand(const std::function<void()>& command) {
   ShowModel();
 }
 
+bool TForm1::RunFileCommand(const QString& notDone, const std::function<void()>& command) {
+  bool failed = false;
+  RunCommand([&] {
+    try {
+      command();
+    } catch (const std::exception& failure) {
+      failed = true;
+      m_workspace.statusPanels[2] = QStringToPath(notDone) + ": " + failure.what();
+      throw;
+    }
+  });
+  return !failed;
+}
+
+void TForm1::ShowOutcome(const QString& text) {
+  m_workspace.statusPanels[2] = QStringToPath(text);
+  ShowStatusPanels();
+}
+
 void TForm1::OpenFromCommandLine(const QString& path) {
   const QFileInfo named(path);
   if (!named.exists()) {
@@ -87,13 +106,19 @@ void TForm1::ButSaveClick() {
 }
 
 void TForm1::Act_SaveAsExecute() {
-  if (m_workspace.header.CurrentFileName.empty()) return;
+  if (m_workspace.header.CurrentFileName.empty()) {
+    ShowOutcome(QStringLiteral("No book is open: nothing was saved"));
+    return;
+  }
   const bool zip = ui->ChBZip->isChecked();
   const auto chosen =
       m_dialogs.ChooseSaveFile(QStringLiteral("Save As"), PathToQString(m_workspace.header.CurrentFileName),
                                zip ? QStringLiteral("Zip archives (*.zip);;All files (*.*)")
                                    : QStringLiteral("FictionBook files (*.fb2);;All files (*.*)"));
-  if (!chosen || chosen->isEmpty()) return;
+  if (!chosen || chosen->isEmpty()) {
+    ShowOutcome(QStringLiteral("Not saved: cancelled"));
+    return;
+  }
   const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
   RunCommand([&] { pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
 }

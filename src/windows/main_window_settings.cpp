@@ -271,8 +271,12 @@ void TForm1::CreatePellimoreenlng1Click() {
   try {
     WriteIniFile(path, file);
   } catch (const std::exception& failure) {
+    ShowOutcome(QStringLiteral("Language file not written: ") +
+                FailureToQString(m_workspace.platform.codePage, failure.what()));
     ShowFailure(failure.what());
+    return;
   }
+  ShowOutcome(QStringLiteral("Language file written to ") + PathToQString(path));
 }
 
 // --- the working code page -----------------------------------------------------------------------

@@ -117,23 +117,48 @@ void TForm1::Act_ClearBatchExecute() {
 }
 
 void TForm1::Act_SaveBatchToTxtExecute() {
+  const QString notSaved = QStringLiteral("Batch list not saved");
   const auto chosen = m_dialogs.ChooseSaveFile(QStringLiteral("Save to file"), QString(),
                                                QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
-  if (!chosen) return;
-  RunCommand(
-      [&] { pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt); });
+  if (!chosen || chosen->isEmpty()) {
+    ShowOutcome(notSaved + QStringLiteral(": cancelled"));
+    return;
+  }
+  const QString target = PathToQString(BatchListFileName(QStringToPath(*chosen)));
+  bool saved = false;
+  const auto save = [&] {
+    saved = pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt);
+  };
+  if (!RunFileCommand(notSaved, save)) return;
+  ShowOutcome(saved ? QStringLiteral("Batch list saved to %1").arg(target)
+                    : notSaved + QStringLiteral(": \"%1\" was kept").arg(target));
 }
 
 void TForm1::Act_OpenBatchFromTxtExecute() {
+  const QString notRead = QStringLiteral("Batch list not read");
   const auto chosen = m_dialogs.ChooseOpenFile(QStringLiteral("Open from file"),
                                                QStringLiteral("Text Files (*.txt);;All files (*.*)"));
-  if (!chosen) return;
-  RunCommand([&] { pellimore::Act_OpenBatchFromTxtExecute(m_sources.batch, QStringToPath(*chosen)); });
+  if (!chosen || chosen->isEmpty()) {
+    ShowOutcome(notRead + QStringLiteral(": cancelled"));
+    return;
+  }
+  const bool read = RunFileCommand(
+      notRead, [&] { pellimore::Act_OpenBatchFromTxtExecute(m_sources.batch, QStringToPath(*chosen)); });
   m_batchPage->ShowBatchList();
+  if (!read) return;
+  const std::size_t count = m_sources.batch.entries.size();
+  ShowOutcome(QStringLiteral("Batch list read from %1: %2 %3")
+                  .arg(*chosen)
+                  .arg(count)
+                  .arg(count == 1 ? QStringLiteral("entry") : QStringLiteral("entries")));
 }
 
 BatchRunWindow* TForm1::OpenRunWindow() {
-  if (m_runWindow || m_sources.batch.entries.empty()) return nullptr;
+  if (m_runWindow) return nullptr;
+  if (m_sources.batch.entries.empty()) {
+    ShowOutcome(QStringLiteral("The batch list is empty: nothing to run"));
+    return nullptr;
+  }
   ReadModel();
   m_sources.batch.selected = 0;
   m_batchPage->ShowBatchList();
@@ -141,6 +166,7 @@ BatchRunWindow* TForm1::OpenRunWindow() {
   m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
   m_runWindow->setWindowModality(Qt::WindowModal);
   connect(m_runWindow, &BatchRunWindow::bookProcessed, this, &TForm1::ShowModel);
+  connect(m_runWindow, &BatchRunWindow::runFinished, this, [this] { ShowOutcome(m_runWindow->outcomeText()); });
   connect(m_runWindow, &QObject::destroyed, this, [this] { m_runWindow = nullptr; });
   m_runWindow->show();
   return m_runWindow;
