@@ -43,11 +43,12 @@ int LineEditWidthFor(const QLineEdit& edit, const QString& text) {
   const QMargins textMargins = edit.textMargins();
   const QMargins contentMargins = edit.contentsMargins();
   const int contentWidth = edit.fontMetrics().horizontalAdvance(text) + 2 * kLineEditTextMargin +
-                           kCursorWidth + textMargins.left() + textMargins.right() +
-                           contentMargins.left() + contentMargins.right();
+                           kCursorWidth + textMargins.left() + textMargins.right() + contentMargins.left() +
+                           contentMargins.right();
   QStyleOptionFrame option;
   option.initFrom(&edit);
-  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  option.lineWidth =
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
   option.midLineWidth = 0;
   option.state |= QStyle::State_Sunken;
   if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;

@@ -32,9 +32,9 @@
 #include "windows/batch_list_page_widget.h"
 #include "windows/common_list_page_widget.h"
 #include "windows/field_rules.h"
+#include "windows/field_widths.h"
 #include "windows/files_page_widget.h"
 #include "windows/modern_look.h"
-#include "windows/field_widths.h"
 #include "windows/program_icon.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"
@@ -287,7 +287,10 @@ void TForm1::SetUpStatusBar() {
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panel->setProperty("notLocalised", true);
     // The book's path and the outcome of the last command share the room; the encoding is short.
-    if (i == 1) panel->setFixedWidth(kEncodingPanelWidth);
+    if (i == 1) {
+      panel->setFixedWidth(kEncodingPanelWidth);
+      panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
     ui->StatusBar1->addWidget(panel, i == 1 ? 0 : 1);
     m_statusPanels[i] = panel;
   }

@@ -166,7 +166,8 @@ BatchRunWindow* TForm1::OpenRunWindow() {
   m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
   m_runWindow->setWindowModality(Qt::WindowModal);
   connect(m_runWindow, &BatchRunWindow::bookProcessed, this, &TForm1::ShowModel);
-  connect(m_runWindow, &BatchRunWindow::runFinished, this, [this] { ShowOutcome(m_runWindow->outcomeText()); });
+  connect(m_runWindow, &BatchRunWindow::runFinished, this,
+          [this] { ShowOutcome(m_runWindow->outcomeText()); });
   connect(m_runWindow, &QObject::destroyed, this, [this] { m_runWindow = nullptr; });
   m_runWindow->show();
   return m_runWindow;

@@ -33,12 +33,17 @@ class LayoutTest : public QObject {
   void fieldsShowTheirUsualContentAtTheDefaultSize_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("ID") << "E_DI_ID" << "0F8C2A9E-1B7D-4C3E-9A5F-2D6E8B1C4A70";
-    QTest::newRow("ID of wide digits") << "E_DI_ID" << "DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD";
-    QTest::newRow("genres") << "E_TI_Genre" << "nonf_biography; sci_history; prose_classic";
-    QTest::newRow("date text") << "E_DI_Date" << "15 November 2002";
+    QTest::newRow("ID") << "E_DI_ID"
+                        << "0F8C2A9E-1B7D-4C3E-9A5F-2D6E8B1C4A70";
+    QTest::newRow("ID of wide digits") << "E_DI_ID"
+                                       << "DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD";
+    QTest::newRow("genres") << "E_TI_Genre"
+                            << "nonf_biography; sci_history; prose_classic";
+    QTest::newRow("date text") << "E_DI_Date"
+                               << "15 November 2002";
     QTest::newRow("date text, Cyrillic") << "E_DI_Date" << QString::fromUtf8("05 января 2025");
-    QTest::newRow("date value") << "ME_Date" << "28.09.2008";
+    QTest::newRow("date value") << "ME_Date"
+                                << "28.09.2008";
   }
 
   void fieldsShowTheirUsualContentAtTheDefaultSize() {

@@ -125,7 +125,8 @@ class StatusTest : public QObject {
            Trigger(*window, "Act_SaveBatchToTxt");
            return window;
          },
-         [&] { return QStringLiteral("Batch list not saved: \"%1\" was kept").arg(InFolder("books.txt")); }, true},
+         [&] { return QStringLiteral("Batch list not saved: \"%1\" was kept").arg(InFolder("books.txt")); },
+         true},
         {"batch list not saved: cannot write",
          [&] {
            auto window = Window();
@@ -142,7 +143,8 @@ class StatusTest : public QObject {
            Trigger(*window, "Act_OpenBatchFromTxt");
            return window;
          },
-         [&] { return QStringLiteral("Batch list read from %1: 2 entries").arg(InFolder("books.txt")); }, true},
+         [&] { return QStringLiteral("Batch list read from %1: 2 entries").arg(InFolder("books.txt")); },
+         true},
         {"batch list not read: cancelled",
          [&] {
            auto window = Window();
@@ -157,7 +159,9 @@ class StatusTest : public QObject {
            Trigger(*window, "Act_OpenBatchFromTxt");
            return window;
          },
-         [&] { return QStringLiteral("Batch list not read: Cannot open file \"%1\"").arg(InFolder("none.txt")); },
+         [&] {
+           return QStringLiteral("Batch list not read: Cannot open file \"%1\"").arg(InFolder("none.txt"));
+         },
          false},
         {"batch run on an empty list",
          [&] {
@@ -174,7 +178,9 @@ class StatusTest : public QObject {
            RunBatch(*window);
            return window;
          },
-         [&] { return QStringLiteral("Batch run: 2 of 3 books saved into %1, 1 skipped").arg(LibraryFolder()); },
+         [&] {
+           return QStringLiteral("Batch run: 2 of 3 books saved into %1, 1 skipped").arg(LibraryFolder());
+         },
          true},
         {"batch run stopped by a failure",
          [&] {
@@ -215,7 +221,8 @@ class StatusTest : public QObject {
       const QString status = Status(*window);
       const QString expected = test.expected();
       if (test.wholeText ? status != expected : !status.startsWith(expected)) {
-        wrong << QStringLiteral("%1: \"%2\", expected \"%3\"").arg(QLatin1String(test.name), status, expected);
+        wrong
+            << QStringLiteral("%1: \"%2\", expected \"%3\"").arg(QLatin1String(test.name), status, expected);
       }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
@@ -235,23 +242,32 @@ class StatusTest : public QObject {
     QVERIFY(QDir().mkpath(file));
     auto window = Window(folders);
     Trigger(*window, "CreatePellimoreenlng1");
-    QVERIFY2(Status(*window).startsWith(QStringLiteral("Language file not written: ")), qPrintable(Status(*window)));
+    QVERIFY2(Status(*window).startsWith(QStringLiteral("Language file not written: ")),
+             qPrintable(Status(*window)));
     QCOMPARE(window->dialogs().asked().size(), 1u);
   }
 
   void aLongOutcomeKeepsItsFileName() {
     auto window = WindowWithBook();
-    const QString deep = m_folder->path() + QStringLiteral("/a/very/long/way/down/through/many/folders/of/a/library");
+    const QString deep =
+        m_folder->path() + QStringLiteral("/a/very/long/way/down/through/many/folders/of/a/library");
     QVERIFY(QDir().mkpath(deep));
     Answer(*window, {{true, deep + QStringLiteral("/Tolstoy_L._Vojna_i_mir.fb2")}});
     Trigger(*window, "Act_SaveAs");
     auto* panel = window->findChild<StatusPanel*>(QStringLiteral("StatusPanel2"));
     QVERIFY(panel->text().endsWith(QStringLiteral("Tolstoy_L._Vojna_i_mir.fb2")));
     const QString shown = panel->shownText();
-    QVERIFY2(shown.startsWith(QStringLiteral("Saved to ")) && shown.endsWith(QStringLiteral("Vojna_i_mir.fb2")) &&
-                 shown.contains(QChar(0x2026)),
+    QVERIFY2(shown.startsWith(QStringLiteral("Saved to ")) &&
+                 shown.endsWith(QStringLiteral("Vojna_i_mir.fb2")) && shown.contains(QChar(0x2026)),
              qPrintable(shown));
     QCOMPARE(panel->toolTip(), panel->text());
+    // The panels stand side by side, none over another.
+    QWidget* previous = nullptr;
+    for (const char* name : {"StatusPanel0", "StatusPanel1", "StatusPanel2", "StatusCodePage"}) {
+      auto* current = window->findChild<QWidget*>(QLatin1String(name));
+      if (previous) QVERIFY2(previous->geometry().right() < current->x(), name);
+      previous = current;
+    }
   }
 };
 
