@@ -58,6 +58,20 @@ class LayoutTest : public QObject {
     QVERIFY2(shown >= needed - 1, qPrintable(QStringLiteral("%1 of %2 pixels shown").arg(shown).arg(needed)));
   }
 
+  void fieldsRefitWhenACharsetChangesTheirFont() {
+    WorkingFolderGuard guard;
+    auto window = MakeWindow();
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+    const int latin = combo->findText(QStringLiteral("EASTEUROPE_CHARSET"));
+    combo->setCurrentIndex(latin);
+    emit combo->activated(latin);
+    QApplication::processEvents();
+    auto* id = window->findChild<QLineEdit*>(QStringLiteral("E_DI_ID"));
+    QCOMPARE(id->property("fontCharset").toInt(), 238);
+    const QString guid = QStringLiteral("DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD");
+    QVERIFY(ShownWidth(id, guid) >= id->fontMetrics().horizontalAdvance(guid) - 1);
+  }
+
   void fileFilterShowsEveryFilterName() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
