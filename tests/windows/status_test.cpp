@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -70,6 +71,21 @@ class StatusTest : public QObject {
       bool wholeText;  // otherwise the status starts with the expected text
     };
     const Case cases[] = {
+        {"Save into the save folder",
+         [&] {
+           auto window = WindowWithBook();
+           Trigger(*window, "Act_Save");
+           return window;
+         },
+         [&] { return QStringLiteral("Saved to ") + LibraryFolder() + QStringLiteral("book.fb2"); }, true},
+        {"Save without a save folder, none chosen",
+         [&] {
+           auto window = WindowWithBook();
+           window->findChild<QLineEdit*>(QStringLiteral("E_Dir_To_Save"))->clear();
+           Trigger(*window, "Act_Save");
+           return window;
+         },
+         [] { return QStringLiteral("Not saved: no target"); }, true},
         {"Save As writes",
          [&] {
            auto window = WindowWithBook();
