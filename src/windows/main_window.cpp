@@ -82,8 +82,8 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
   SetUpStatusBar();
   ConnectControls();
   m_fieldRules = new FieldRules(*this);
-  FitToUsualContent();
   FormCreate();
+  FitToUsualContent();
 }
 
 TForm1::~TForm1() {
@@ -164,6 +164,8 @@ void TForm1::FitToUsualContent() {
   resize(size);
   const int left = std::max(kDesignLeftPaneWidth, ui->PanelLeft->minimumSizeHint().width());
   ui->SplitterPanes->setSizes({left, size.width() - left - ui->SplitterPanes->handleWidth()});
+  // The window's minimum size follows its layout; settled now, it need not change once shown.
+  layout()->activate();
 }
 
 void TForm1::SetUpActions() {
