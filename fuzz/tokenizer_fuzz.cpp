@@ -1,9 +1,11 @@
-// The tokenizer on any bytes: every item must lie inside the buffer.
+// The tokenizer on any bytes: every item must lie inside the buffer, and a walk that hands on
+// stretches of text runs and bare tags must stand on the same bytes as the walk item by item.
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz_support.h"
 #include "markup/html_parser.h"
+#include "markup/stretch_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pellimore::THTMLParser parser;
@@ -15,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const pellimore::THTMLItem& item : parser.Items()) {
     if (item.View.data() < begin || item.View.data() + item.View.size() > end) std::abort();
   }
+  if (!pellimore::markup_testing::StretchWalkMismatch(pellimore::fuzz::Bytes(data, size)).empty()) std::abort();
   return 0;
 }

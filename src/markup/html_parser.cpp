@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "markup/html_search.h"
+#include "text/byte_scan.h"
 
 namespace pellimore {
 namespace {
@@ -83,6 +84,36 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
   return classes;
 }();
 
+// Bytes that cannot stand in the name of a bare tag: "<name>" with nothing else in it.
+constexpr std::array<bool, 256> kEndsBareName = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {'>', '<', '"', '\'', ' ', '\t', '\r', '\n'}) ends[c] = true;
+  return ends;
+}();
+
+// Whether "<" content ">" is a bare tag: an item of its own whose rebuilt form is the same bytes,
+// and after which text is tokenized as usual (no comment, server script, script or style tag).
+bool IsBareTagContent(std::string_view content) {
+  return !content.empty() && content[0] != '%' && !content.starts_with("!--") && !EqualsNoCase(content, "script") &&
+         !EqualsNoCase(content, "style");
+}
+
+// From a place where text may start: the end of the stretch made only of text runs and bare tags,
+// that is the "<" of the first other markup, or the buffer's end.
+std::size_t BareStretchEnd(std::string_view buffer, std::size_t from) {
+  const char* const data = buffer.data();
+  const std::size_t size = buffer.size();
+  std::size_t at = from;
+  for (;;) {
+    const std::size_t tag = FirstByte(buffer, '<', at);
+    if (tag == size) return size;
+    std::size_t end = tag + 1;
+    while (end < size && !kEndsBareName[static_cast<unsigned char>(data[end])]) ++end;
+    if (end == size || data[end] != '>' || !IsBareTagContent(buffer.substr(tag + 1, end - tag - 1))) return tag;
+    at = end + 1;
+  }
+}
+
 struct TagEnd {
   std::int32_t end = kNotFound;         // the ">" outside quoted sections
   std::int32_t firstBlank = kNotFound;  // the first blank outside quoted sections before it
@@ -124,17 +155,46 @@ std::string Markup(std::string_view content) {
   return text;
 }
 
+// Visit: bool(const THTMLItem&), false stops tokenizing. Stretch: nothing, or void(std::string_view)
+// taking the stretches of text runs and bare tags in place of their items.
+template <typename Visit, typename Stretch>
 class Tokenizer {
  public:
-  Tokenizer(std::string_view buffer, const HTMLErrorCallback& onError, const HTMLItemVisitor& visit)
-      : m_buffer(buffer), m_length(static_cast<std::int32_t>(buffer.size())), m_onError(onError), m_visit(visit) {}
+  Tokenizer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit, Stretch* stretch)
+      : m_buffer(buffer),
+        m_length(static_cast<std::int32_t>(buffer.size())),
+        m_onError(onError),
+        m_visit(visit),
+        m_stretch(stretch) {}
 
   void Run() {
-    while (!m_stopped && (m_buffer[static_cast<std::size_t>(m_start)] == '<' ? TakeMarkup() : TakeText())) {
+    for (;;) {
+      if (m_stretch != nullptr && AtTextStart() && !InRawText()) TakeStretch();
+      if (m_stopped || !(m_buffer[At(m_start)] == '<' ? TakeMarkup() : TakeText())) return;
     }
   }
 
  private:
+  // Right after markup, or at the start: what follows is text up to the next markup.
+  bool AtTextStart() const { return m_start == m_end; }
+  bool InRawText() const { return EqualsNoCase(m_lastTagName, "script") || EqualsNoCase(m_lastTagName, "style"); }
+
+  // Hands on the stretch of text runs and bare tags from here as one view, and goes on from the
+  // markup that ends it as if it had handed on its items.
+  void TakeStretch() {
+    const std::size_t from = At(m_lastEnd + 1);
+    const std::size_t end = BareStretchEnd(m_buffer, from);
+    if (end == from) return;
+    (*m_stretch)(m_buffer.substr(from, end - from));
+    if (end == m_buffer.size()) {
+      m_stopped = true;
+      return;
+    }
+    m_start = static_cast<std::int32_t>(end);
+    m_end = m_lastEnd = m_start - 1;
+    m_lastTagName = {};  // a bare tag is never script or style
+  }
+
   std::size_t At(std::int32_t position) const { return static_cast<std::size_t>(position); }
   // The byte that many places after m_start, or NUL beyond the buffer.
   char ByteAfterStart(std::int64_t offset) const {
@@ -272,7 +332,8 @@ class Tokenizer {
   std::string_view m_buffer;
   std::int32_t m_length;
   const HTMLErrorCallback& m_onError;
-  const HTMLItemVisitor& m_visit;
+  Visit& m_visit;
+  Stretch* m_stretch;
   THTMLItem m_item;
   std::vector<THTMLParam> m_params;  // of m_item
   bool m_stopped = false;
@@ -284,42 +345,73 @@ class Tokenizer {
   std::int32_t m_lastEnd = -1;
 };
 
-}  // namespace
-
-void THTMLParser::Parse() {
-  m_items.clear();
-  // Books hold about one item per fifty bytes; the guess is generous so that the list rarely
-  // grows, and the pages it leaves unused are never touched.
-  m_items.reserve(std::min<std::size_t>(m_content.size() / 32, kMaxReservedItems) + 16);
-  m_params.clear();
-  // Each item's attributes go to the end of the one shared list; their place in it becomes the
-  // item's span once the list has stopped growing.
-  std::vector<std::size_t> firstParams;
-  firstParams.reserve(m_items.capacity());
-  Walk([&](const THTMLItem& item) {
-    try {
-      firstParams.push_back(m_params.size());
-      m_params.insert(m_params.end(), item.Params.begin(), item.Params.end());
-      m_items.push_back(item);
-    } catch (const std::exception&) {
-      firstParams.resize(m_items.size());
-    }
-    return true;
-  });
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    THTMLItem& item = m_items[i];
-    item.Params = std::span<const THTMLParam>(m_params.data() + firstParams[i], item.Params.size());
-  }
-}
-
-void THTMLParser::Walk(const HTMLItemVisitor& visit) {
-  if (m_content.empty()) return;
-  const std::string_view buffer(m_content);
+// Tokenizes buffer for visit, or hands it on as one text item when it holds no markup or is too
+// long for the tokenizer's positions.
+template <typename Visit, typename Stretch>
+void TokenizeBuffer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit, Stretch* stretch) {
+  if (buffer.empty()) return;
   if (buffer.size() > kMaxDocumentSize || !HasMarkupMarker(buffer)) {
     visit(THTMLItem{HTMLItemKind::Text, buffer, {}, {}});
     return;
   }
-  Tokenizer(buffer, m_onError, visit).Run();
+  Tokenizer<Visit, Stretch>(buffer, onError, visit, stretch).Run();
+}
+
+}  // namespace
+
+THTMLItem THTMLItemList::operator[](std::size_t index) const {
+  const Stored& stored = m_items[index];
+  THTMLItem item;
+  item.Kind = stored.kind;
+  item.View = stored.wholeBuffer ? m_buffer : m_buffer.substr(stored.viewStart, stored.viewSize);
+  if (stored.kind == HTMLItemKind::Tag) item.Name = item.View.substr(0, stored.nameSize);
+  item.Params = std::span<const THTMLParam>(m_params).subspan(stored.firstParam, stored.paramCount);
+  return item;
+}
+
+void THTMLItemList::Clear(std::string_view buffer, std::size_t expectedItems) {
+  m_buffer = buffer;
+  m_items.clear();
+  m_items.reserve(expectedItems);
+  m_params.clear();
+}
+
+void THTMLItemList::Add(const THTMLItem& item) {
+  const std::size_t firstParam = m_params.size();
+  m_params.insert(m_params.end(), item.Params.begin(), item.Params.end());
+  const bool wholeBuffer = item.View.data() == m_buffer.data() && item.View.size() == m_buffer.size();
+  try {
+    m_items.push_back({static_cast<std::uint32_t>(item.View.data() - m_buffer.data()),
+                       static_cast<std::uint32_t>(item.View.size()), static_cast<std::uint32_t>(item.Name.size()),
+                       static_cast<std::uint32_t>(firstParam), static_cast<std::uint32_t>(item.Params.size()),
+                       item.Kind, wholeBuffer});
+  } catch (...) {
+    m_params.resize(firstParam);
+    throw;
+  }
+}
+
+void THTMLParser::Parse() {
+  // Books hold about one item per fifty bytes; the guess is generous so that the list rarely
+  // grows, and the pages it leaves unused are never touched.
+  m_items.Clear(m_content, std::min<std::size_t>(m_content.size() / 32, kMaxReservedItems) + 16);
+  auto keep = [this](const THTMLItem& item) {
+    try {
+      m_items.Add(item);
+    } catch (const std::exception&) {
+      // Dropped like an item that cannot be built.
+    }
+    return true;
+  };
+  TokenizeBuffer(m_content, m_onError, keep, static_cast<const HTMLStretchVisitor*>(nullptr));
+}
+
+void THTMLParser::Walk(const HTMLItemVisitor& visit) {
+  TokenizeBuffer(m_content, m_onError, visit, static_cast<const HTMLStretchVisitor*>(nullptr));
+}
+
+void THTMLParser::Walk(const HTMLItemVisitor& visit, const HTMLStretchVisitor& stretch) {
+  TokenizeBuffer(m_content, m_onError, visit, &stretch);
 }
 
 }  // namespace pellimore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,6 +41,61 @@ struct THTMLItem {
 using HTMLErrorCallback = std::function<void(std::string_view, std::string_view)>;
 // Receives one item, valid during the call only; false stops tokenizing after it.
 using HTMLItemVisitor = std::function<bool(const THTMLItem&)>;
+// Receives a stretch of the buffer, valid during the call only.
+using HTMLStretchVisitor = std::function<void(std::string_view)>;
+
+// The items Parse keeps, held compactly and handed out as THTMLItem values.
+class THTMLItemList {
+ public:
+  class Iterator {
+   public:
+    using value_type = THTMLItem;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const THTMLItemList* list, std::size_t index) : m_list(list), m_index(index) {}
+    THTMLItem operator*() const { return (*m_list)[m_index]; }
+    Iterator& operator++() {
+      ++m_index;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++m_index;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return m_index == other.m_index; }
+
+   private:
+    const THTMLItemList* m_list = nullptr;
+    std::size_t m_index = 0;
+  };
+
+  std::size_t size() const { return m_items.size(); }
+  bool empty() const { return m_items.empty(); }
+  THTMLItem operator[](std::size_t index) const;
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, m_items.size()}; }
+
+ private:
+  friend class THTMLParser;
+  // Positions in the buffer, which the tokenizer keeps below 2^31 when it makes more than one item.
+  struct Stored {
+    std::uint32_t viewStart;
+    std::uint32_t viewSize;
+    std::uint32_t nameSize;
+    std::uint32_t firstParam;
+    std::uint32_t paramCount;
+    HTMLItemKind kind;
+    bool wholeBuffer;  // the one text item of a buffer too long for positions
+  };
+
+  void Clear(std::string_view buffer, std::size_t expectedItems);
+  void Add(const THTMLItem& item);
+
+  std::string_view m_buffer;
+  std::vector<Stored> m_items;
+  std::vector<THTMLParam> m_params;  // the attributes of every item, in order
+};
 
 class THTMLParser {
  public:
@@ -59,12 +115,18 @@ class THTMLParser {
   // where visit says so: the rest of the buffer is not looked at and gives no reports. Errors
   // thrown by visit reach the caller.
   void Walk(const HTMLItemVisitor& visit);
+  // As Walk(visit), except that each stretch made only of text runs and bare tags goes to stretch
+  // as one view instead of item by item. A bare tag is "<", a name and ">": no blank, quote or "<"
+  // in the name, and no comment, server script, script or style tag. Stretches are as long as the
+  // markup around them allows and never empty; tokenizing cannot stop inside one.
+  void Walk(const HTMLItemVisitor& visit, const HTMLStretchVisitor& stretch);
 
   std::size_t Count() const { return m_items.size(); }
-  const THTMLItem& Item(std::size_t index) const { return m_items[index]; }
-  const std::vector<THTMLItem>& Items() const { return m_items; }
+  // The items of the last Parse, as values whose views point into the buffer and the parser.
+  THTMLItem Item(std::size_t index) const { return m_items[index]; }
+  const THTMLItemList& Items() const { return m_items; }
 
- THTMLParser() = default;
+  THTMLParser() = default;
   // The items' attributes point into the parser's own list: a copy would point into this one's.
   THTMLParser(const THTMLParser&) = delete;
   THTMLParser& operator=(const THTMLParser&) = delete;
@@ -74,8 +136,7 @@ class THTMLParser {
  private:
   std::string m_content;
   HTMLErrorCallback m_onError;
-  std::vector<THTMLItem> m_items;
-  std::vector<THTMLParam> m_params;  // the attributes of every item kept, in order
+  THTMLItemList m_items;
 };
 
 }  // namespace pellimore

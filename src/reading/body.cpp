@@ -1,9 +1,11 @@
 #include "reading/body.h"
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
 #include "markup/html_parser.h"
+#include "markup/html_search.h"
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
@@ -50,6 +52,25 @@ class BodyStreamer {
     return true;
   }
 
+  // A stretch of text runs and bare tags, which the rebuild leaves as it stands when texts pass
+  // unchanged. In such a stretch every "<" starts a tag that ends at the next ">", so the first
+  // body tag in it is the first "<body>".
+  void TakeStretch(std::string_view stretch) {
+    if (!m_found) {
+      const std::int32_t body = html::FindTextNoCase(stretch, "<body>", 0);
+      if (body < 0) return;
+      m_found = true;
+      stretch.remove_prefix(static_cast<std::size_t>(body));
+    }
+    Keep(stretch);
+  }
+
+  // Whether no text run or comment is changed by decoding, so that stretches may go out whole.
+  bool TextsPassUnchanged() const {
+    const HeaderRecord& header = m_workspace.header;
+    return !m_decode || (!header.SourceIsUtf8 && header.SourceConvertedFrom.empty());
+  }
+
   bool Found() const { return m_found; }
 
   void Finish() { FlushRun(); }
@@ -72,11 +93,9 @@ class BodyStreamer {
   }
 
   bool ChangedByDecoding(std::string_view text) const {
-    if (!m_decode) return false;
-    const HeaderRecord& header = m_workspace.header;
+    if (TextsPassUnchanged()) return false;
     // UTF-8 leaves ASCII as it is; a book read from another single-byte encoding is converted whole.
-    if (header.SourceIsUtf8) return FirstNonAscii(text) < text.size();
-    return !header.SourceConvertedFrom.empty();
+    return !m_workspace.header.SourceIsUtf8 || FirstNonAscii(text) < text.size();
   }
 
   void TakeText(std::string_view text) {
@@ -157,7 +176,12 @@ bool StreamBody(Workspace& workspace, std::string bytes, bool decode, const Body
   });
   parser.Content() = std::move(bytes);
   BodyStreamer streamer(workspace, parser.Content(), decode, out);
-  parser.Walk([&streamer](const THTMLItem& item) { return streamer.Take(item); });
+  const HTMLItemVisitor take = [&streamer](const THTMLItem& item) { return streamer.Take(item); };
+  if (streamer.TextsPassUnchanged()) {
+    parser.Walk(take, [&streamer](std::string_view stretch) { streamer.TakeStretch(stretch); });
+  } else {
+    parser.Walk(take);
+  }
   streamer.Finish();
   return streamer.Found();
 }

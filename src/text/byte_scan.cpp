@@ -41,6 +41,26 @@ __m128i Load(std::string_view text, std::size_t i) {
 
 unsigned Mask(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
 
+// The bytes of text[i..i+64) equal to c, one bit each.
+std::uint64_t Mask64(std::string_view text, std::size_t i, __m128i c) {
+  std::uint64_t mask = 0;
+  for (unsigned block = 0; block < 4; ++block) {
+    mask |= std::uint64_t{Mask(_mm_cmpeq_epi8(Load(text, i + 16 * block), c))} << (16 * block);
+  }
+  return mask;
+}
+
+// Whether text[i..i+64) holds a CR, an LF or a NUL byte.
+bool HasBreakOrNul64(std::string_view text, std::size_t i, __m128i cr, __m128i lf, __m128i nul) {
+  __m128i found = _mm_setzero_si128();
+  for (unsigned block = 0; block < 4; ++block) {
+    const __m128i v = Load(text, i + 16 * block);
+    found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                             _mm_cmpeq_epi8(v, nul)));
+  }
+  return Mask(found) != 0;
+}
+
 // Bytes compared as signed: 0x80..0xBF are -128..-65, 0xC2..0xDF are -62..-33.
 unsigned ContinuationMask(__m128i v) { return Mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))); }
 
@@ -67,6 +87,23 @@ std::uint64_t HasByte(std::uint64_t word, unsigned char byte) { return HasZeroBy
 #endif
 
 }  // namespace
+
+std::size_t FirstByte(std::string_view text, char byte, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i sought = _mm_set1_epi8(byte);
+  for (; i + 16 <= text.size(); i += 16) {
+    if (const unsigned mask = Mask(_mm_cmpeq_epi8(Load(text, i), sought)); mask != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#else
+  for (; i + 8 <= text.size() && !HasByte(Word(text, i), static_cast<unsigned char>(byte)); i += 8) {
+  }
+#endif
+  while (i < text.size() && text[i] != byte) ++i;
+  return std::min(i, text.size());
+}
 
 std::size_t FirstNonAscii(std::string_view text, std::size_t from) {
   std::size_t i = from;
@@ -110,7 +147,17 @@ std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i nul = _mm_setzero_si128();
-    // Sixteen bytes at a time while the byte after the block can be looked at.
+    // Sixty-four bytes at a time while the byte after them can be looked at, then sixteen.
+    for (; i + 65 <= size; i += 64) {
+      if (!HasBreakOrNul64(text, i, cr, lf, nul)) continue;
+      const std::uint64_t crs = Mask64(text, i, cr);
+      const std::uint64_t lfs = Mask64(text, i, lf);
+      const std::uint64_t nuls = Mask64(text, i, nul);
+      const std::uint64_t lfAfter = (lfs >> 1) | (text[i + 64] == '\n' ? std::uint64_t{1} << 63 : 0);
+      const std::uint64_t crBefore = (crs << 1) | (i > 0 && text[i - 1] == '\r' ? 1U : 0U);
+      const std::uint64_t lone = (crs & ~lfAfter) | (lfs & ~crBefore) | nuls;
+      if (lone != 0) return i + static_cast<std::size_t>(__builtin_ctzll(lone));
+    }
     for (; i + 17 <= size; i += 16) {
       const __m128i v = Load(text, i);
       const unsigned crs = Mask(_mm_cmpeq_epi8(v, cr));

@@ -280,5 +280,23 @@ TEST(HTMLParserTest, WalkHandsOnTheItemsOfParseAndStopsWhereTold) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST(HTMLParserTest, WalkWithStretchesHandsOnRunsOfTextAndBareTagsWhole) {
+  THTMLParser parser;
+  parser.Content() = "t<body><p>a</p><a x='1'>b</a><!--c--><script>x</script><p>y<>z<p";
+  std::vector<std::string> walked;
+  std::vector<std::string> reports;
+  parser.SetOnError([&](std::string_view message, std::string_view) { reports.emplace_back(message); });
+  parser.Walk(
+      [&](const THTMLItem& item) {
+        walked.push_back(markup_testing::DescribeItem(item));
+        return true;
+      },
+      [&](std::string_view stretch) { walked.push_back("stretch " + std::string(stretch)); });
+  EXPECT_EQ(walked, (std::vector<std::string>{"stretch t<body><p>a</p>", "tag a {x=1}", "stretch b</a>",
+                                              "comment \"c\"", "tag script", "text \"x\"", "tag /script",
+                                              "stretch <p>y", "stretch z"}));
+  EXPECT_EQ(reports, std::vector<std::string>{"> not found"});
+}
+
 }  // namespace
 }  // namespace pellimore

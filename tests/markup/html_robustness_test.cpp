@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "markup/html_parser.h"
+#include "markup/stretch_walk.h"
 #include "markup/token_listing.h"
 
 namespace pellimore {
@@ -58,6 +59,7 @@ void ExpectSoundParse(const std::string& document) {
       }
     }
   }
+  EXPECT_EQ(markup_testing::StretchWalkMismatch(document), "");
   if (RebuildsExactly(document)) {
     const std::string rebuilt = markup_testing::Rebuild(parser);
     if (stopped) {
@@ -106,6 +108,23 @@ TEST(HTMLRobustnessTest, RandomBuffers) {
     for (std::size_t i = 0; i < length; ++i) document += alphabet[random() % alphabet.size()];
     SCOPED_TRACE(::testing::PrintToString(document));
     ExpectSoundParse(document);
+  }
+}
+
+TEST(HTMLRobustnessTest, RandomMarkupWalksTheSameWithStretches) {
+  // Pieces that start and end stretches, and near misses of them.
+  const std::vector<std::string> pieces = {
+      "<p>", "</p>", "<empty-line/>", "<a l:href=\"#n1\">", "</a>", "<body>", "<BODY>", "<body >", "<script>",
+      "</script>", "<SCRIPT>", "<scripts>", "<style>", "</style>", "<Style/>", "<!--", "-->", "<!-->", "<%",
+      "%>", "<>", "<a<b>", "<a\"b\">", "<a'>'>", "<", ">", "\"", "'", "text ", "\r\n", "\n", "\xEF\xF0",
+      std::string("\0", 1), "<!DOCTYPE>", "<?xml?>"};
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 3000; ++round) {
+    std::string document;
+    const std::size_t count = random() % 24;
+    for (std::size_t i = 0; i < count; ++i) document += pieces[random() % pieces.size()];
+    SCOPED_TRACE(::testing::PrintToString(document));
+    EXPECT_EQ(markup_testing::StretchWalkMismatch(document), "");
   }
 }
 

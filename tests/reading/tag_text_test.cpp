@@ -18,7 +18,7 @@ class OneTag {
     m_parser.Content() = std::string(markup) + "<body>";
     m_parser.Parse();
   }
-  const THTMLItem& tag() const { return m_parser.Item(0); }
+  THTMLItem tag() const { return m_parser.Item(0); }
 
  private:
   THTMLParser m_parser;

@@ -20,10 +20,11 @@ std::size_t LoneBreakByteByByte(const std::string& text, std::size_t from) {
 
 TEST(FirstLoneLineBreakOrNul, FindsWhatIsNotACrLfPairAtEveryPlaceOfABlock) {
   const std::string marks[] = {"\r\n", "\r", "\n", std::string(1, '\0'), "\n\r", "\r\r\n", "\r\n\n"};
-  // Each mark at each place of the first two blocks, so that pairs straddle a block's edge.
+  // Each mark at each place of the first blocks of sixty-four and sixteen bytes, so that pairs
+  // straddle a block's edge.
   for (const std::string& mark : marks) {
-    for (std::size_t at = 0; at < 40; ++at) {
-      for (const std::size_t length : {at + mark.size(), at + mark.size() + 1, std::size_t{48}}) {
+    for (std::size_t at = 0; at < 150; ++at) {
+      for (const std::size_t length : {at + mark.size(), at + mark.size() + 1, std::size_t{160}}) {
         if (length < at + mark.size()) continue;
         std::string text(length, 'x');
         text.replace(at, mark.size(), mark);
