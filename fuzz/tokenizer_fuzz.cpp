@@ -1,5 +1,5 @@
-// The tokenizer on any bytes: every item must lie inside the buffer, and a walk that hands on
-// stretches of text runs and bare tags must stand on the same bytes as the walk item by item.
+// The tokenizer on any bytes: every item must lie inside the buffer, and the items Parse keeps and
+// a walk that hands on stretches of text runs and bare tags agree with the walk item by item.
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const pellimore::THTMLItem& item : parser.Items()) {
     if (item.View.data() < begin || item.View.data() + item.View.size() > end) std::abort();
   }
-  if (!pellimore::markup_testing::StretchWalkMismatch(pellimore::fuzz::Bytes(data, size)).empty()) std::abort();
+  if (!pellimore::markup_testing::WalkMismatch(pellimore::fuzz::Bytes(data, size)).empty()) std::abort();
   return 0;
 }

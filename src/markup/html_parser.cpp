@@ -235,7 +235,8 @@ class Tokenizer {
   bool TakeText() {
     if (EqualsNoCase(m_lastTagName, "script")) return TakeRawText("</script", "</script> not match");
     if (EqualsNoCase(m_lastTagName, "style")) return TakeRawText("</style", "</style> not match");
-    m_start = FindByte(m_buffer, '<', m_end + 1);
+    const std::size_t next = FirstByte(m_buffer, '<', At(m_end + 1));
+    m_start = next < m_buffer.size() ? static_cast<std::int32_t>(next) : kNotFound;
     if (m_start == kNotFound) {
       m_start = m_length;
       AddTextRun();
@@ -376,9 +377,9 @@ void THTMLItemList::Clear(std::string_view buffer, std::size_t expectedItems) {
   m_params.clear();
 }
 
-void THTMLItemList::Add(const THTMLItem& item) {
+inline void THTMLItemList::Add(const THTMLItem& item) {
   const std::size_t firstParam = m_params.size();
-  m_params.insert(m_params.end(), item.Params.begin(), item.Params.end());
+  if (!item.Params.empty()) m_params.insert(m_params.end(), item.Params.begin(), item.Params.end());
   const bool wholeBuffer = item.View.data() == m_buffer.data() && item.View.size() == m_buffer.size();
   try {
     m_items.push_back({static_cast<std::uint32_t>(item.View.data() - m_buffer.data()),

@@ -59,7 +59,7 @@ void ExpectSoundParse(const std::string& document) {
       }
     }
   }
-  EXPECT_EQ(markup_testing::StretchWalkMismatch(document), "");
+  EXPECT_EQ(markup_testing::WalkMismatch(document), "");
   if (RebuildsExactly(document)) {
     const std::string rebuilt = markup_testing::Rebuild(parser);
     if (stopped) {
@@ -124,7 +124,7 @@ TEST(HTMLRobustnessTest, RandomMarkupWalksTheSameWithStretches) {
     const std::size_t count = random() % 24;
     for (std::size_t i = 0; i < count; ++i) document += pieces[random() % pieces.size()];
     SCOPED_TRACE(::testing::PrintToString(document));
-    EXPECT_EQ(markup_testing::StretchWalkMismatch(document), "");
+    EXPECT_EQ(markup_testing::WalkMismatch(document), "");
   }
 }
 

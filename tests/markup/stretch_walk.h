@@ -56,14 +56,31 @@ inline std::string_view WrittenBytes(const WalkEvent& item) {
   }
 }
 
-// Where a walk with stretches departs from the walk item by item over the same document, or an
-// empty text when it does not: each stretch must stand exactly where a run of text runs and bare
-// tags of the item walk stands, every other item and every report must be the same.
-inline std::string StretchWalkMismatch(std::string_view document) {
+// Where the items Parse keeps or a walk with stretches depart from the walk item by item over the
+// same document, or an empty text when they do not. Parse must keep the same items with the same
+// views. In the walk with stretches each stretch must stand exactly where a run of text runs and
+// bare tags of the item walk stands; every other item and every report must be the same.
+inline std::string WalkMismatch(std::string_view document) {
   THTMLParser parser;
   parser.Content() = std::string(document);
   const WalkRecord items = RecordWalk(parser, false);
   const WalkRecord coarse = RecordWalk(parser, true);
+  std::vector<std::string> parseReports;
+  parser.SetOnError([&parseReports](std::string_view message, std::string_view text) {
+    parseReports.push_back(std::string(message) + ": " + std::string(text));
+  });
+  parser.Parse();
+  if (parseReports != items.reports) return "the reports of Parse differ";
+  if (parser.Count() != items.events.size()) return "Parse keeps another number of items";
+  for (std::size_t i = 0; i < parser.Count(); ++i) {
+    const THTMLItem kept = parser.Item(i);
+    const WalkEvent& item = items.events[i];
+    if (DescribeItem(kept) != item.description || kept.View.data() != item.bytes.data() ||
+        kept.View.size() != item.bytes.size()) {
+      return "Parse keeps " + DescribeItem(kept) + " in place of " + item.description;
+    }
+  }
+
   if (coarse.reports != items.reports) return "the reports differ";
   const auto offset = [&parser](const char* at) { return std::to_string(at - parser.Content().data()); };
   std::size_t next = 0;
