@@ -41,26 +41,6 @@ __m128i Load(std::string_view text, std::size_t i) {
 
 unsigned Mask(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
 
-// The bytes of text[i..i+64) equal to c, one bit each.
-std::uint64_t Mask64(std::string_view text, std::size_t i, __m128i c) {
-  std::uint64_t mask = 0;
-  for (unsigned block = 0; block < 4; ++block) {
-    mask |= std::uint64_t{Mask(_mm_cmpeq_epi8(Load(text, i + 16 * block), c))} << (16 * block);
-  }
-  return mask;
-}
-
-// Whether text[i..i+64) holds a CR, an LF or a NUL byte.
-bool HasBreakOrNul64(std::string_view text, std::size_t i, __m128i cr, __m128i lf, __m128i nul) {
-  __m128i found = _mm_setzero_si128();
-  for (unsigned block = 0; block < 4; ++block) {
-    const __m128i v = Load(text, i + 16 * block);
-    found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                             _mm_cmpeq_epi8(v, nul)));
-  }
-  return Mask(found) != 0;
-}
-
 // Bytes compared as signed: 0x80..0xBF are -128..-65, 0xC2..0xDF are -62..-33.
 unsigned ContinuationMask(__m128i v) { return Mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))); }
 
@@ -142,45 +122,42 @@ std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from) {
 std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
   const std::size_t size = text.size();
   std::size_t i = from;
-  while (i < size) {
+  if (i < size && IsLoneBreakOrNul(text, i)) return i;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
+  // A CR at j whose next byte is no LF, and an LF at j + 1 whose byte before is no CR, both show
+  // as "CR at j" differing from "LF at j + 1"; NUL bytes are looked for on their own. A block that
+  // shows one is looked at byte by byte below.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  const auto suspects = [&](std::size_t at) {
+    const __m128i v = Load(text, at);
+    const __m128i unpaired = _mm_xor_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(Load(text, at + 1), lf));
+    return _mm_or_si128(unpaired, _mm_cmpeq_epi8(v, nul));
+  };
+  for (;;) {
     // Sixty-four bytes at a time while the byte after them can be looked at, then sixteen.
     for (; i + 65 <= size; i += 64) {
-      if (!HasBreakOrNul64(text, i, cr, lf, nul)) continue;
-      const std::uint64_t crs = Mask64(text, i, cr);
-      const std::uint64_t lfs = Mask64(text, i, lf);
-      const std::uint64_t nuls = Mask64(text, i, nul);
-      const std::uint64_t lfAfter = (lfs >> 1) | (text[i + 64] == '\n' ? std::uint64_t{1} << 63 : 0);
-      const std::uint64_t crBefore = (crs << 1) | (i > 0 && text[i - 1] == '\r' ? 1U : 0U);
-      const std::uint64_t lone = (crs & ~lfAfter) | (lfs & ~crBefore) | nuls;
-      if (lone != 0) return i + static_cast<std::size_t>(__builtin_ctzll(lone));
+      const __m128i found = _mm_or_si128(_mm_or_si128(suspects(i), suspects(i + 16)),
+                                         _mm_or_si128(suspects(i + 32), suspects(i + 48)));
+      if (Mask(found) != 0) break;
     }
-    for (; i + 17 <= size; i += 16) {
-      const __m128i v = Load(text, i);
-      const unsigned crs = Mask(_mm_cmpeq_epi8(v, cr));
-      const unsigned lfs = Mask(_mm_cmpeq_epi8(v, lf));
-      const unsigned nuls = Mask(_mm_cmpeq_epi8(v, nul));
-      if ((crs | lfs | nuls) == 0) continue;
-      const unsigned lfAfter = (lfs >> 1) | (text[i + 16] == '\n' ? 0x8000U : 0U);
-      const unsigned crBefore = ((crs << 1) & 0xFFFFU) | (i > 0 && text[i - 1] == '\r' ? 1U : 0U);
-      const unsigned lone = (crs & ~lfAfter) | (lfs & ~crBefore) | nuls;
-      if (lone != 0) return i + static_cast<std::size_t>(__builtin_ctz(lone));
-    }
-#else
-    while (i + 8 <= size) {
-      const std::uint64_t word = Word(text, i);
-      if (HasByte(word, '\r') | HasByte(word, '\n') | HasZeroByte(word)) break;
-      i += 8;
-    }
-#endif
-    // The tail, or one byte of a word that holds a break.
-    const std::size_t stop = std::min(size, i + 16);
-    for (; i < stop; ++i) {
+    while (i + 17 <= size && Mask(suspects(i)) == 0) i += 16;
+    if (i + 17 > size) break;
+    // The block and the byte after it hold a lone break or a NUL byte.
+    for (const std::size_t stop = i + 17; i < stop; ++i) {
       if (IsLoneBreakOrNul(text, i)) return i;
     }
+  }
+#else
+  while (i + 8 <= size) {
+    const std::uint64_t word = Word(text, i);
+    if (HasByte(word, '\r') | HasByte(word, '\n') | HasZeroByte(word)) break;
+    i += 8;
+  }
+#endif
+  for (; i < size; ++i) {
+    if (IsLoneBreakOrNul(text, i)) return i;
   }
   return size;
 }
