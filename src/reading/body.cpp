@@ -79,7 +79,9 @@ class BodyStreamer {
   void TakeTag(const THTMLItem& tag) {
     // Every tag stands in the source as "<", its content and ">".
     const std::string_view written(tag.View.data() - 1, tag.View.size() + 2);
-    if (tag.Params.empty() && tag.Name.size() == tag.View.size()) {
+    // Without decoding, or with decoding that changes nothing, the rebuild's outcome can be told
+    // without building it.
+    if ((tag.Params.empty() || TextsPassUnchanged()) && TagStandsAsRebuilt(tag)) {
       Keep(written);
       return;
     }

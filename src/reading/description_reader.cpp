@@ -440,6 +440,31 @@ void AppendTagText(std::string& out, const Workspace& workspace, const THTMLItem
   AppendTag(out, workspace, tag, tag.Name, decode);
 }
 
+bool TagStandsAsRebuilt(const THTMLItem& tag) {
+  // The tag's content is its name followed by what each attribute adds.
+  const std::string_view content = tag.View;
+  std::size_t at = tag.Name.size();
+  const auto follows = [&](std::string_view piece) {
+    if (content.compare(at, piece.size(), piece) != 0) return false;
+    at += piece.size();
+    return true;
+  };
+  const auto standsNext = [&](std::string_view part) {
+    if (!part.empty() && part.data() != content.data() + at) return false;
+    at += part.size();
+    return true;
+  };
+  for (const THTMLParam& param : tag.Params) {
+    if (!follows(" ") || !standsNext(param.Name)) return false;
+    if (!param.Value) continue;
+    const std::string_view raw = WithoutSelfClosingTail(*param.Value);
+    if (raw.find('"') != std::string_view::npos) return false;
+    if (!follows("=\"") || !standsNext(raw) || !follows("\"")) return false;
+    if (HasSelfClosingTail(*param.Value) && !follows("/")) return false;
+  }
+  return at == content.size();
+}
+
 bool IsSelfClosingTag(const THTMLItem& tag) {
   if (!tag.IsTag() || tag.Name.starts_with('/')) return false;
   if (tag.Params.empty()) return tag.Name.ends_with('/');

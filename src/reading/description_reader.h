@@ -19,6 +19,9 @@ void GetDescription(Workspace& workspace, const std::string& path);
 std::string TagToText(const Workspace& workspace, const THTMLItem& tag, bool decode = true);
 // TagToText appended to out.
 void AppendTagText(std::string& out, const Workspace& workspace, const THTMLItem& tag, bool decode = true);
+// Whether TagToText without decoding gives back the tag exactly as written, found without building
+// it; false also where the answer would take the rebuild (a value holding a double quote).
+bool TagStandsAsRebuilt(const THTMLItem& tag);
 // The display date of a document-info date tag; also sets the colour of ME_Date.
 std::string GetDateFromTag(Workspace& workspace, const THTMLItem& tag);
 // The document version as text: "1.0" unless the text is a number.

@@ -53,6 +53,28 @@ TEST(TagToText, RebuildsWellFormedTags) {
   }
 }
 
+TEST(TagStandsAsRebuilt, AgreesWithTheRebuild) {
+  const char* const written[] = {
+      "<p>", "</p>", "<empty-line/>", "<section\r\n>", "<p >", "<image l:href=\"#a.jpg\"/>",
+      "<image l:href='#c.jpg'/>", "<image l:href=\"#a.jpg\" />", "<image l:href=\"#a.jpg\" alt=\"\"/>",
+      "<a name=\"\">", "<a name = 'x'  id =\"1\">", "<a  name=\"x\">", "<a name=\"x\" >", "<td colspan=2>",
+      "<option selected>", "<option selected checked>", "<a title='say \"hi\"'>", "<a title=\"it's\">",
+      "<p id=\"a>b\">", "<a l:href=\"#n1\" type=\"note\">", "<a x=\"1\"/>", "<a x=\"1/\">",
+      "<a x=\"\"/>", "<a x=\"1\"y=\"2\">", "<a x=\"1\" =\"2\">", "<a x=\"1\" y>", "<a x=\"1\"\ty=\"2\">",
+      "<a x=\"\xEF\xF0\">", "<a x=\"1\" y=\"2\"/>", "<a x=\"1\" y=\"2\" />",
+  };
+  ReaderFixture f;
+  for (const char* markup : written) {
+    SCOPED_TRACE(markup);
+    OneTag tag(markup);
+    const THTMLItem item = tag.tag();
+    const bool stands = TagToText(f.workspace, item, false) == "<" + std::string(item.View) + ">";
+    // Only a value holding a double quote is left to the rebuild.
+    const bool leftToRebuild = std::string_view(markup).find("\"hi\"") != std::string_view::npos;
+    EXPECT_EQ(TagStandsAsRebuilt(item), stands && !leftToRebuild);
+  }
+}
+
 TEST(TagToText, DecodesValuesOnlyWhenAsked) {
   ReaderFixture f;
   f.workspace.header.SourceIsUtf8 = true;
