@@ -1,5 +1,6 @@
 #include "reading/body.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -124,15 +125,17 @@ class BodyStreamer {
     Emit("-->");
   }
 
-  // Source bytes that go out as they stand.
+  // Source bytes that go out as they stand. A long run goes out in parts, while what was just
+  // tokenized is still in the processor's cache.
   void Keep(std::string_view bytes) {
     if (m_runEnd != nullptr && bytes.data() == m_runEnd) {
       m_runEnd += bytes.size();
-      return;
+    } else {
+      FlushRun();
+      m_runBegin = bytes.data();
+      m_runEnd = bytes.data() + bytes.size();
     }
-    FlushRun();
-    m_runBegin = bytes.data();
-    m_runEnd = bytes.data() + bytes.size();
+    if (m_runEnd - m_runBegin >= kRunPart) FlushRun();
   }
 
   void Emit(std::string_view piece) {
@@ -146,6 +149,8 @@ class BodyStreamer {
     }
     m_runBegin = m_runEnd = nullptr;
   }
+
+  static constexpr std::ptrdiff_t kRunPart = std::ptrdiff_t{2} << 20;
 
   const Workspace& m_workspace;
   std::string_view m_source;
