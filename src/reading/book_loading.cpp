@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,8 @@ std::string LowerExtension(std::string_view path) {
                            std::to_string(kMaxBookSize >> 20) + " MiB");
 }
 
+constexpr std::size_t kReadPiece = std::size_t{64} << 10;
+
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -70,18 +73,18 @@ std::string ReadWholeFile(const std::string& path) {
   if (!S_ISREG(info.st_mode)) ThrowFileError("Cannot read file", path, EISDIR);
   if (static_cast<std::uint64_t>(info.st_size) > kMaxBookSize) ThrowTooLarge(path);
 
-  // Read straight into the text; the one byte beyond the size shows the end without regrowing.
-  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-  std::size_t size = 0;
+  // Read in pieces that stay in the processor's cache and appended: the text's memory is written
+  // once, where reading straight into it would have it filled first.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  std::array<char, kReadPiece> piece;
   for (;;) {
-    if (size == bytes.size()) bytes.resize(bytes.size() * 2);  // the file grew meanwhile
-    const ssize_t got = read(file.Get(), bytes.data() + size, bytes.size() - size);
+    const ssize_t got = read(file.Get(), piece.data(), piece.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowFileError("Cannot read file", path, errno);
     if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+    bytes.append(piece.data(), static_cast<std::size_t>(got));  // grows when the file grew meanwhile
   }
-  bytes.resize(size);
   return bytes;
 }
 
