@@ -65,7 +65,8 @@ class FileDescriptor {
   int m_fd;
 };
 
-std::string ReadWholeFile(const std::string& path) {
+// The file's bytes; holdsNul tells whether a NUL byte stands among them, looked for while reading.
+std::string ReadWholeFile(const std::string& path, bool& holdsNul) {
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) ThrowFileError("Cannot open file", path, errno);
   struct stat info {};
@@ -77,12 +78,14 @@ std::string ReadWholeFile(const std::string& path) {
   // once, where reading straight into it would have it filled first.
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  holdsNul = false;
   std::array<char, kReadPiece> piece;
   for (;;) {
     const ssize_t got = read(file.Get(), piece.data(), piece.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowFileError("Cannot read file", path, errno);
     if (got == 0) break;
+    holdsNul = holdsNul || std::memchr(piece.data(), '\0', static_cast<std::size_t>(got)) != nullptr;
     bytes.append(piece.data(), static_cast<std::size_t>(got));  // grows when the file grew meanwhile
   }
   return bytes;
@@ -391,7 +394,8 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
   const std::string extension = LowerExtension(path);
   std::string bytes;
   if (extension == ".fb2") {
-    bytes = ReadWholeFile(path);
+    bool holdsNul = false;  // looked for again below, where it matters
+    bytes = ReadWholeFile(path, holdsNul);
     ReadUnicodeAsUtf8(path, bytes);
     NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
@@ -425,9 +429,12 @@ void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace) 
 
 std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   struct stat info {};
-  const auto checked = [](const std::string& path, std::string& bytes) {
+  // mayHoldNul: false when the bytes as read are known to hold no NUL byte; text converted from
+  // UTF-16 or UTF-32 is looked at all the same.
+  const auto checked = [](const std::string& path, std::string& bytes, bool mayHoldNul) {
+    const bool converted = UnicodeFormOf(bytes).has_value();
     ReadUnicodeAsUtf8(path, bytes);
-    const std::string cut = TextCutReason(bytes);
+    const std::string cut = converted || mayHoldNul ? TextCutReason(bytes) : std::string();
     if (!cut.empty()) throw std::runtime_error("Cannot read \"" + path + "\" whole: " + cut);
   };
   if (!header.CurrentZipName.empty()) {
@@ -435,13 +442,14 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
     ZipBookEntry entry = ReadFirstBookEntry(header.CurrentZipName);
     if (!entry.found)
       throw std::runtime_error("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
-    checked(header.CurrentZipName, entry.bytes);
+    checked(header.CurrentZipName, entry.bytes, true);
     return std::move(entry.bytes);
   }
   if (!header.CurrentFileName.empty()) {
     if (stat(header.CurrentFileName.c_str(), &info) != 0) return {};
-    std::string bytes = ReadWholeFile(header.CurrentFileName);
-    checked(header.CurrentFileName, bytes);
+    bool holdsNul = false;
+    std::string bytes = ReadWholeFile(header.CurrentFileName, holdsNul);
+    checked(header.CurrentFileName, bytes, holdsNul);
     return bytes;
   }
   return {};

@@ -337,6 +337,34 @@ TEST_F(BookLoadingTest, AnEntryWhoseSizeDoesNotMatchIsADamagedArchive) {
   }
 }
 
+TEST_F(BookLoadingTest, ReadingAgainRefusesATextThatANulByteCuts) {
+  const std::string book = "<FictionBook><body><p>" + std::string(100000, 'x') + "</p></body></FictionBook>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string reason;  // empty when the bytes are read
+  } cases[] = {
+      {"whole", book, ""},
+      {"NUL near the start", book.substr(0, 30) + '\0' + book.substr(30), "a NUL byte at offset 30"},
+      {"NUL after the first 64 KiB", book.substr(0, 70000) + '\0' + book.substr(70000), "a NUL byte at offset 70000"},
+      {"NUL as the last byte", book + '\0', "a NUL byte at offset " + std::to_string(book.size())},
+      {"UTF-16 holding U+0000", std::string("\xFF\xFE<\0a\0\0\0b\0", 10), "a NUL byte at offset 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeaderRecord header;
+    header.CurrentFileName = folder.Write("again.fb2", c.bytes);
+    try {
+      const std::string bytes = ReloadCurrentBookBytes(header);
+      EXPECT_EQ(c.reason, "");
+      EXPECT_EQ(bytes, c.bytes);
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(c.reason, "");
+      EXPECT_NE(std::string(error.what()).find("whole: " + c.reason), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
   const std::string book =
       "<?xml version=\"1.0\"?>\n<FictionBook><description/><body><p>x</p></body></FictionBook>\n";
