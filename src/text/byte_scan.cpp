@@ -71,18 +71,18 @@ std::uint64_t HasByte(std::uint64_t word, unsigned char byte) { return HasZeroBy
 std::size_t FirstByte(std::string_view text, char byte, std::size_t from) {
   std::size_t i = from;
 #if defined(__SSE2__)
+  // The next sixty-four bytes with a few block compares; beyond them memchr, which is quicker over
+  // a long way.
   const __m128i sought = _mm_set1_epi8(byte);
-  for (; i + 16 <= text.size(); i += 16) {
+  for (const std::size_t near = std::min(text.size(), from + 64); i + 16 <= near; i += 16) {
     if (const unsigned mask = Mask(_mm_cmpeq_epi8(Load(text, i), sought)); mask != 0) {
       return i + static_cast<std::size_t>(__builtin_ctz(mask));
     }
   }
-#else
-  for (; i + 8 <= text.size() && !HasByte(Word(text, i), static_cast<unsigned char>(byte)); i += 8) {
-  }
 #endif
-  while (i < text.size() && text[i] != byte) ++i;
-  return std::min(i, text.size());
+  if (i >= text.size()) return text.size();
+  const void* found = std::memchr(text.data() + i, byte, text.size() - i);
+  return found == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 std::size_t FirstNonAscii(std::string_view text, std::size_t from) {

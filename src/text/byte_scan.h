@@ -7,8 +7,8 @@ namespace pellimore {
 
 // Scans over whole texts that pass over plain stretches sixteen (or eight) bytes at a time.
 
-// The position of the first byte equal to byte, or the text's size; cheaper than memchr when
-// what is sought is near.
+// The position of the first byte equal to byte, or the text's size; cheaper than memchr alone
+// when what is sought is near.
 std::size_t FirstByte(std::string_view text, char byte, std::size_t from = 0);
 // The position of the first byte of 0x80 or above, or the text's size.
 std::size_t FirstNonAscii(std::string_view text, std::size_t from = 0);

@@ -18,6 +18,20 @@ std::size_t LoneBreakByteByByte(const std::string& text, std::size_t from) {
   return text.size();
 }
 
+TEST(FirstByte, FindsTheByteAtEveryPlaceNearAndFar) {
+  for (std::size_t at = 0; at < 200; ++at) {
+    std::string text(210, 'x');
+    text[at] = '<';
+    text[205] = '<';
+    for (const std::size_t from : {std::size_t{0}, std::size_t{1}, at, at + 1, std::size_t{206}, std::size_t{210}}) {
+      SCOPED_TRACE(testing::Message() << "at " << at << " from " << from);
+      const std::size_t expected = std::string_view(text).find('<', from);
+      EXPECT_EQ(FirstByte(text, '<', from), expected == std::string_view::npos ? text.size() : expected);
+    }
+  }
+  EXPECT_EQ(FirstByte("", '<'), 0u);
+}
+
 TEST(FirstLoneLineBreakOrNul, FindsWhatIsNotACrLfPairAtEveryPlaceOfABlock) {
   const std::string marks[] = {"\r\n", "\r", "\n", std::string(1, '\0'), "\n\r", "\r\r\n", "\r\n\n"};
   // Each mark at each place of the first blocks of sixty-four and sixteen bytes, so that pairs
