@@ -94,8 +94,8 @@ constexpr std::array<bool, 256> kEndsBareName = [] {
 // Whether "<" content ">" is a bare tag: an item of its own whose rebuilt form is the same bytes,
 // and after which text is tokenized as usual (no comment, server script, script or style tag).
 bool IsBareTagContent(std::string_view content) {
-  return !content.empty() && content[0] != '%' && !content.starts_with("!--") && !EqualsNoCase(content, "script") &&
-         !EqualsNoCase(content, "style");
+  return !content.empty() && content[0] != '%' && !content.starts_with("!--") &&
+         !EqualsNoCase(content, "script") && !EqualsNoCase(content, "style");
 }
 
 // From a place where text may start: the end of the stretch made only of text runs and bare tags,
@@ -109,7 +109,8 @@ std::size_t BareStretchEnd(std::string_view buffer, std::size_t from) {
     if (tag == size) return size;
     std::size_t end = tag + 1;
     while (end < size && !kEndsBareName[static_cast<unsigned char>(data[end])]) ++end;
-    if (end == size || data[end] != '>' || !IsBareTagContent(buffer.substr(tag + 1, end - tag - 1))) return tag;
+    if (end == size || data[end] != '>' || !IsBareTagContent(buffer.substr(tag + 1, end - tag - 1)))
+      return tag;
     at = end + 1;
   }
 }
@@ -177,7 +178,9 @@ class Tokenizer {
  private:
   // Right after markup, or at the start: what follows is text up to the next markup.
   bool AtTextStart() const { return m_start == m_end; }
-  bool InRawText() const { return EqualsNoCase(m_lastTagName, "script") || EqualsNoCase(m_lastTagName, "style"); }
+  bool InRawText() const {
+    return EqualsNoCase(m_lastTagName, "script") || EqualsNoCase(m_lastTagName, "style");
+  }
 
   // Hands on the stretch of text runs and bare tags from here as one view, and goes on from the
   // markup that ends it as if it had handed on its items.
@@ -349,7 +352,8 @@ class Tokenizer {
 // Tokenizes buffer for visit, or hands it on as one text item when it holds no markup or is too
 // long for the tokenizer's positions.
 template <typename Visit, typename Stretch>
-void TokenizeBuffer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit, Stretch* stretch) {
+void TokenizeBuffer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit,
+                    Stretch* stretch) {
   if (buffer.empty()) return;
   if (buffer.size() > kMaxDocumentSize || !HasMarkupMarker(buffer)) {
     visit(THTMLItem{HTMLItemKind::Text, buffer, {}, {}});
@@ -383,9 +387,9 @@ inline void THTMLItemList::Add(const THTMLItem& item) {
   const bool wholeBuffer = item.View.data() == m_buffer.data() && item.View.size() == m_buffer.size();
   try {
     m_items.push_back({static_cast<std::uint32_t>(item.View.data() - m_buffer.data()),
-                       static_cast<std::uint32_t>(item.View.size()), static_cast<std::uint32_t>(item.Name.size()),
-                       static_cast<std::uint32_t>(firstParam), static_cast<std::uint32_t>(item.Params.size()),
-                       item.Kind, wholeBuffer});
+                       static_cast<std::uint32_t>(item.View.size()),
+                       static_cast<std::uint32_t>(item.Name.size()), static_cast<std::uint32_t>(firstParam),
+                       static_cast<std::uint32_t>(item.Params.size()), item.Kind, wholeBuffer});
   } catch (...) {
     m_params.resize(firstParam);
     throw;

@@ -82,7 +82,8 @@ std::size_t FirstByte(std::string_view text, char byte, std::size_t from) {
 #endif
   if (i >= text.size()) return text.size();
   const void* found = std::memchr(text.data() + i, byte, text.size() - i);
-  return found == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  return found == nullptr ? text.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 std::size_t FirstNonAscii(std::string_view text, std::size_t from) {

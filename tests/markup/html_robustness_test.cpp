@@ -113,11 +113,40 @@ TEST(HTMLRobustnessTest, RandomBuffers) {
 
 TEST(HTMLRobustnessTest, RandomMarkupWalksTheSameWithStretches) {
   // Pieces that start and end stretches, and near misses of them.
-  std::vector<std::string> pieces = {
-      "<p>", "</p>", "<empty-line/>", "<a l:href=\"#n1\">", "</a>", "<body>", "<BODY>", "<body >", "<script>",
-      "</script>", "<SCRIPT>", "<scripts>", "<style>", "</style>", "<Style/>", "<!--", "-->", "<!-->", "<%",
-      "%>", "<>", "<a<b>", "<a\"b\">", "<a'>'>", "<", ">", "\"", "'", "text ", "\r\n", "\n", "\xEF\xF0",
-      "<!DOCTYPE>", "<?xml?>"};
+  std::vector<std::string> pieces = {"<p>",
+                                     "</p>",
+                                     "<empty-line/>",
+                                     "<a l:href=\"#n1\">",
+                                     "</a>",
+                                     "<body>",
+                                     "<BODY>",
+                                     "<body >",
+                                     "<script>",
+                                     "</script>",
+                                     "<SCRIPT>",
+                                     "<scripts>",
+                                     "<style>",
+                                     "</style>",
+                                     "<Style/>",
+                                     "<!--",
+                                     "-->",
+                                     "<!-->",
+                                     "<%",
+                                     "%>",
+                                     "<>",
+                                     "<a<b>",
+                                     "<a\"b\">",
+                                     "<a'>'>",
+                                     "<",
+                                     ">",
+                                     "\"",
+                                     "'",
+                                     "text ",
+                                     "\r\n",
+                                     "\n",
+                                     "\xEF\xF0",
+                                     "<!DOCTYPE>",
+                                     "<?xml?>"};
   pieces.emplace_back(1, '\0');
   std::mt19937 random(20261212);
   for (int round = 0; round < 3000; ++round) {

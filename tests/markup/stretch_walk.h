@@ -37,7 +37,9 @@ inline WalkRecord RecordWalk(THTMLParser& parser, bool withStretches) {
     return true;
   };
   if (withStretches) {
-    parser.Walk(visit, [&record](std::string_view stretch) { record.events.push_back({true, {}, stretch, {}, false}); });
+    parser.Walk(visit, [&record](std::string_view stretch) {
+      record.events.push_back({true, {}, stretch, {}, false});
+    });
   } else {
     parser.Walk(visit);
   }

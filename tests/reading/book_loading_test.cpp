@@ -346,7 +346,8 @@ TEST_F(BookLoadingTest, ReadingAgainRefusesATextThatANulByteCuts) {
   } cases[] = {
       {"whole", book, ""},
       {"NUL near the start", book.substr(0, 30) + '\0' + book.substr(30), "a NUL byte at offset 30"},
-      {"NUL after the first 64 KiB", book.substr(0, 70000) + '\0' + book.substr(70000), "a NUL byte at offset 70000"},
+      {"NUL after the first 64 KiB", book.substr(0, 70000) + '\0' + book.substr(70000),
+       "a NUL byte at offset 70000"},
       {"NUL as the last byte", book + '\0', "a NUL byte at offset " + std::to_string(book.size())},
       {"UTF-16 holding U+0000", std::string("\xFF\xFE<\0a\0\0\0b\0", 10), "a NUL byte at offset 2"},
   };

@@ -23,7 +23,8 @@ TEST(FirstByte, FindsTheByteAtEveryPlaceNearAndFar) {
     std::string text(210, 'x');
     text[at] = '<';
     text[205] = '<';
-    for (const std::size_t from : {std::size_t{0}, std::size_t{1}, at, at + 1, std::size_t{206}, std::size_t{210}}) {
+    for (const std::size_t from :
+         {std::size_t{0}, std::size_t{1}, at, at + 1, std::size_t{206}, std::size_t{210}}) {
       SCOPED_TRACE(testing::Message() << "at " << at << " from " << from);
       const std::size_t expected = std::string_view(text).find('<', from);
       EXPECT_EQ(FirstByte(text, '<', from), expected == std::string_view::npos ? text.size() : expected);
