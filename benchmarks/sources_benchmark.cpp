@@ -1,6 +1,7 @@
 // The library walk against find, and the batch run against a plain recursive copy, each on a
 // tree generated in a temporary folder when the benchmark starts and removed at its end.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -162,12 +163,23 @@ pellimore::SaveSettings LibrarySettings(const std::string& folder) {
   return settings;
 }
 
+// Syncs the file system that holds path.
+void SyncFileSystemOf(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 // Re-heading and renaming 10,000 books into a library folder (mirrored sub-folders), against
-// copying the same tree.
+// copying the same tree. The run ends with the books on disk (one sync at its end), the copy
+// leaves them to the system's write-back; "ratio_synced" compares with the copy followed by a
+// sync of its file system, which ends where the run ends.
 void BM_BatchVersusCopy(benchmark::State& state) {
   const BookTree& books = Books();
   double runSeconds = 0;
   double copySeconds = 0;
+  double copySyncSeconds = 0;
   std::size_t saved = 0;
   for (auto _ : state) {
     pellimore::SilentPrompt prompt;
@@ -176,22 +188,28 @@ void BM_BatchVersusCopy(benchmark::State& state) {
     workspace.prompt = &prompt;
     pellimore::SaveSettings settings = LibrarySettings(books.FreshTarget("library"));
     const std::string copyTarget = books.FreshTarget("copy");
+    ::sync();  // the run's final sync waits for its own books only, not for the generated tree
     const auto start = Clock::now();
     pellimore::BatchRun run(workspace, settings, books.entries);
     run.RunToEnd();
     const auto middle = Clock::now();
     fs::copy(books.Source(), copyTarget, fs::copy_options::recursive);
+    const auto copied = Clock::now();
+    SyncFileSystemOf(copyTarget);
     const auto end = Clock::now();
     saved = run.Summary().saved.size();
     runSeconds += Seconds(start, middle);
-    copySeconds += Seconds(middle, end);
+    copySeconds += Seconds(middle, copied);
+    copySyncSeconds += Seconds(middle, end);
     state.SetIterationTime(Seconds(start, end));
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["saved"] = static_cast<double>(saved);
   state.counters["run_ms"] = 1000 * runSeconds / n;
   state.counters["copy_ms"] = 1000 * copySeconds / n;
+  state.counters["copy_sync_ms"] = 1000 * copySyncSeconds / n;
   state.counters["ratio"] = copySeconds > 0 ? runSeconds / copySeconds : 0;
+  state.counters["ratio_synced"] = copySyncSeconds > 0 ? runSeconds / copySyncSeconds : 0;
 }
 BENCHMARK(BM_BatchVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -59,7 +59,8 @@ class StaleTemporaryFiles {
     const std::lock_guard lock(m_mutex);
     auto listed = m_byFolder.find(folder);
     if (listed == m_byFolder.end()) listed = m_byFolder.emplace(folder, List(folder)).first;
-    const std::string prefix = "." + std::string(name) + std::string(kTempMark);
+    std::string prefix(1, '.');
+    prefix.append(name).append(kTempMark);
     std::vector<std::string>& stale = listed->second;
     std::erase_if(stale, [&](const std::string& entry) {
       if (!entry.starts_with(prefix)) return false;

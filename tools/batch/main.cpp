@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   try {
     const std::string settingsPath =
         options.settingsFile.empty() ? SettingsFilePath(DefaultAppFolders()).string() : options.settingsFile;
-    const bool settingsFound = std::filesystem::is_regular_file(settingsPath);
+    std::error_code missing;
+    const bool settingsFound = std::filesystem::exists(settingsPath, missing);
     if (!settingsFound && !options.settingsFile.empty()) {
       throw batch::UsageError("the settings file \"" + settingsPath + "\" was not found");
     }
