@@ -102,11 +102,26 @@ void SyncFolder(const std::string& path) {
   if (synced != 0) throw std::runtime_error(SystemReason(error));
 }
 
-// A file that exists and may not be written is not replaced, although its folder would allow it.
-void RefuseReadOnly(const std::string& path) {
+// What stands at a path before it is replaced: nothing, or an entry (a dangling link counts), and
+// the mode of the ordinary file it is or links to.
+struct Existing {
+  bool any = false;
+  std::optional<mode_t> fileMode;
+};
+
+Existing ExistingAt(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+  if (::lstat(path.c_str(), &info) != 0) return {};
+  Existing existing{true, std::nullopt};
+  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return existing;
+  if (S_ISREG(info.st_mode)) existing.fileMode = info.st_mode;
+  return existing;
+}
+
+// A file that exists and may not be written is not replaced, although its folder would allow it.
+void RefuseReadOnly(const std::string& path, const Existing& existing) {
+  if (!existing.fileMode) return;
+  if ((*existing.fileMode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
     throw std::runtime_error("The file is read-only (no write permission)");
   }
 }
@@ -160,23 +175,17 @@ int CreateTempBeside(const std::string& path, std::string& tempPath) {
 }
 
 // The replaced file keeps its permissions; a new one gets those the umask allows.
-void KeepPermissions(int fd, const std::string& path) {
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+void KeepPermissions(int fd, const Existing& existing) {
+  if (existing.fileMode) ::fchmod(fd, *existing.fileMode & 07777);
 }
 
 // Closes fd (and sets it to -1) before renaming. Without syncNow the data is left to the
 // system's write-back.
 void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& path, const FileWriter& write,
-                     bool syncNow) {
+                     const Existing& existing, bool syncNow) {
   FileSink sink(fd, g_failAfter);
   write(sink);
-  KeepPermissions(fd, path);
+  KeepPermissions(fd, existing);
   if (syncNow) {
     FailIfInjected(WriteStep::Fsync);
     if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
@@ -202,18 +211,19 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void ReplaceFileWith(const std::string& path, const FileWriter& write) {
   const std::string failurePrefix = "Cannot create file \"" + path + "\". ";
+  const Existing existing = ExistingAt(path);
   try {
-    RefuseReadOnly(path);
+    RefuseReadOnly(path, existing);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(failurePrefix + e.what());
   }
   RemoveStaleTemporaryFiles(path);
-  DeferredSync* const deferred = FileExists(path) ? nullptr : t_deferredSync;
+  DeferredSync* const deferred = existing.any ? nullptr : t_deferredSync;
   std::string tempPath;
   int fd = CreateTempBeside(path, tempPath);
   if (fd < 0) throw std::runtime_error(failurePrefix + SystemReason(errno));
   try {
-    WriteAndReplace(fd, tempPath, path, write, deferred == nullptr);
+    WriteAndReplace(fd, tempPath, path, write, existing, deferred == nullptr);
   } catch (const std::runtime_error& e) {
     RemoveTemp(fd, tempPath);
     throw std::runtime_error(failurePrefix + e.what());

@@ -89,18 +89,16 @@ std::string SaveFolderTarget(Workspace& workspace, const SaveSettings& settings)
   return settings.E_Dir_To_Save + MakeTargetName(workspace, settings);
 }
 
-// Whether two paths name one file: the same file on disk, or the same place when neither exists.
-bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat infoA {};
-  struct stat infoB {};
-  const bool hasA = ::stat(a.c_str(), &infoA) == 0;
-  const bool hasB = ::stat(b.c_str(), &infoB) == 0;
-  if (hasA || hasB) return hasA && hasB && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-  const auto normal = [](const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(path, ignored).lexically_normal();
-  };
-  return normal(a) == normal(b);
+// Whether the target path names the source: the same file on disk, or, when nothing is at the
+// target, the same path written another way (a source that is gone is read no more anyway).
+bool IsSameFile(const std::string& target, const std::string& source) {
+  struct stat targetInfo {};
+  if (::stat(target.c_str(), &targetInfo) != 0) {
+    return std::filesystem::path(target).lexically_normal() == std::filesystem::path(source).lexically_normal();
+  }
+  struct stat sourceInfo {};
+  return ::stat(source.c_str(), &sourceInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+         targetInfo.st_ino == sourceInfo.st_ino;
 }
 
 }  // namespace
