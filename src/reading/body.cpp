@@ -167,7 +167,7 @@ class BodyStreamer {
 BookBytes ReadBodySource(Workspace& workspace) {
   BookBytes source;
   try {
-    source.bytes = ReloadCurrentBookBytes(workspace.header);
+    source.bytes = TakeCurrentBookBytes(workspace);
     source.sourceRead = !source.bytes.empty();
   } catch (const std::exception& error) {
     source.error = error.what();

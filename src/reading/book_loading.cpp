@@ -455,6 +455,14 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   return {};
 }
 
+std::string TakeCurrentBookBytes(Workspace& workspace) {
+  std::string kept = std::exchange(workspace.source.keptBytes, {});
+  if (!kept.empty() && workspace.source.stamp && StampOf(SourceFile(workspace.header)) == workspace.source.stamp) {
+    return kept;
+  }
+  return ReloadCurrentBookBytes(workspace.header);
+}
+
 std::string ReloadCurrentBookText(const HeaderRecord& header) {
   std::string text = ReloadCurrentBookBytes(header);
   MakeCrLfText(text);

@@ -66,6 +66,12 @@ std::string ReloadCurrentBookText(const HeaderRecord& header);
 // The same bytes as stored, with their own line ends.
 std::string ReloadCurrentBookBytes(const HeaderRecord& header);
 
+// Books up to this size keep the bytes read at opening for the first reading of their body.
+inline constexpr std::size_t kKeptBytesLimit = 4 * 1024 * 1024;
+// The open book's bytes as ReloadCurrentBookBytes reads them: those kept at opening when its
+// file has not changed since (they are handed over once), else read again.
+std::string TakeCurrentBookBytes(Workspace& workspace);
+
 // The bytes of the first .fb2 entry of an archive, its file name and its date "dd.mm.yyyy";
 // found is false when the archive has no such entry. Throws std::runtime_error for a damaged archive
 // ("damaged archive") and for an entry larger than kMaxBookSize, which is not inflated.

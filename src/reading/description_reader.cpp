@@ -373,6 +373,9 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
   CountLostCharacters(workspace, document);
+  if (document.size() <= kKeptBytesLimit && workspace.source.notReadWhole.empty()) {
+    workspace.source.keptBytes = std::move(document);
+  }
 }
 
 // Day, month and year of a date value "yyyy-mm-dd" with the field's date separator. A value that

@@ -55,6 +55,8 @@ struct SourceCheck {
   std::size_t lostInHeader = 0;
   std::optional<std::size_t> lostInBody;
   std::string lostExample;
+  // The bytes read at opening, kept for the next reading of the body when the book is small.
+  std::string keptBytes;
 };
 
 enum class DateColour { Window, FromFile };  // FromFile: $C0DCC0, a date taken from the file

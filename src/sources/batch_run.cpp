@@ -78,6 +78,7 @@ std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings
 
 Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
   Workspace scratch;
+  scratch.platform = workspace.platform;
   scratch.header = workspace.header;
   scratch.codePage = workspace.codePage;
   scratch.prompt = &prompt;

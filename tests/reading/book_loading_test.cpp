@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "reading/description_reader.h"
 #include "support/test_support.h"
 #include "text/platform.h"
 
@@ -480,6 +481,21 @@ TEST_F(BookLoadingTest, ReloadReadsTheSameBookWithoutChangingFields) {
   ReloadCurrentBook(lines, header);
   EXPECT_EQ(lines, (Lines{"<plain/>", "<x/>"}));
   EXPECT_EQ(header.CurrentFileName, plain);
+}
+
+TEST_F(BookLoadingTest, TheBytesKeptAtOpeningServeOnceAndOnlyWhileTheFileIsUnchanged) {
+  const std::string book = "<FictionBook><description/><body><p>first</p></body></FictionBook>\n";
+  const std::string path = folder.Write("k.fb2", book);
+  GetDescription(workspace, path);
+  ASSERT_EQ(workspace.source.keptBytes, book);
+  EXPECT_EQ(TakeCurrentBookBytes(workspace), book);
+  EXPECT_TRUE(workspace.source.keptBytes.empty());
+  EXPECT_EQ(TakeCurrentBookBytes(workspace), book);  // read again
+
+  GetDescription(workspace, path);
+  const std::string changed = "<FictionBook><description/><body><p>changed later</p></body></FictionBook>\n";
+  folder.Write("k.fb2", changed);
+  EXPECT_EQ(TakeCurrentBookBytes(workspace), changed);
 }
 
 TEST_F(BookLoadingTest, ReloadOfAMissingBookGivesNoLines) {

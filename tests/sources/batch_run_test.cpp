@@ -211,6 +211,25 @@ TEST_F(BatchRunTest, ParallelRunSavesWhatTheOneThreadRunSaves) {
   EXPECT_NE(ReadFileBytes(library / "Adams_J._T3.fb2").find("Text of T3"), std::string::npos);
 }
 
+TEST_F(BatchRunTest, PreviewAndParallelRunWorkInTheWorkingCodePage) {
+  // A UTF-8 book written in the working code page, windows-1251, which has its letters.
+  std::string utf8 = SmallBook("Adams", "\xD0\x9C\xD0\xB8\xD1\x80");  // "Мир"
+  utf8.replace(utf8.find("windows-1251"), 12, "utf-8");
+  const std::string book = Put(sources, "utf8.fb2", utf8);
+  workspace.codePage.ChBFix = true;
+  BatchRun run(workspace, settings, {book});
+  run.RunToEnd();
+  ASSERT_EQ(run.Summary().saved.size(), 1u);
+  const std::string target = run.Summary().saved[0].second;
+  const BatchPlanEntry planned = PreviewBatch(workspace, settings, {book})[0];
+  EXPECT_FALSE(planned.problem);
+  EXPECT_EQ(planned.target, target);
+  std::filesystem::remove(target);
+  const BatchSummary parallel = RunBatchInParallel(workspace, settings, {book}, 2);
+  ASSERT_EQ(parallel.saved.size(), 1u);
+  EXPECT_EQ(parallel.saved[0].second, target);
+}
+
 TEST_F(BatchRunTest, ParallelRunStopsTakingBooksAfterAFailure) {
   settings.ChBSubfolders = true;
   testing::Put(library, sources.Path().filename().string() + "/b", "a file where a folder must go");
