@@ -12,6 +12,11 @@ namespace pellimore {
 SourceListModel::SourceListModel(const SourceList& list, QObject* parent)
     : QAbstractListModel(parent), m_list(list) {}
 
+QModelIndex SourceListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || column != 0 || row < 0 || row >= m_list.Count()) return {};
+  return createIndex(row, column);
+}
+
 int SourceListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_list.Count();
 }

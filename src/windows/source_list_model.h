@@ -16,6 +16,9 @@ class SourceListModel : public QAbstractListModel {
  public:
   SourceListModel(const SourceList& list, QObject* parent);
 
+  // Without the base class's checks through rowCount and columnCount: the view asks for every
+  // row's index while it lays out a long list.
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 

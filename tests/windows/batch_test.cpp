@@ -346,6 +346,22 @@ class BatchTest : public QObject {
     SetRow(common, 99998);
     Trigger(*window, "Act_next");
     QCOMPARE(Row(common), 99999);
+    // Rows are laid out a batch at a time between events; once they are, the keys reach both ends.
+    const QModelIndex last = common->model()->index(99999, 0);
+    QTRY_VERIFY(common->visualRect(last).isValid());
+    QTest::keyClick(common, Qt::Key_Home);
+    QCOMPARE(Row(common), 0);
+    QTest::keyClick(common, Qt::Key_Down);
+    QCOMPARE(Row(common), 1);
+    QTest::keyClick(common, Qt::Key_End);
+    QCOMPARE(Row(common), 99999);
+    QVERIFY(common->viewport()->rect().contains(common->visualRect(last)));
+    const QAbstractItemModel* model = common->model();
+    QCOMPARE(last.data().toString(), QStringLiteral("/library/shelf/book99999.fb2"));
+    QVERIFY(!model->index(100000, 0).isValid());
+    QVERIFY(!model->index(-1, 0).isValid());
+    QVERIFY(!model->index(0, 1).isValid());
+    QVERIFY(!model->index(0, 0, model->index(0, 0)).isValid());
     Trigger(*window, "Act_AddAllToBatch");
     QCOMPARE(RowCount(ListView(*window, "ListBox2")), 100000);
   }
