@@ -1,6 +1,8 @@
 // Filling the "Common list" with a scan's result, against the walk that found it, measured in
-// the same run on a tree of 100,000 files in 5,000 folders generated in a temporary folder.
+// the same run on a tree of 100,000 files in 5,000 folders generated in a temporary folder. As in
+// the program, the walk runs on a worker thread and the window is on screen when its result arrives.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "sources/library_walk.h"
 #include "windows/source_list_model.h"
@@ -19,6 +22,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
+}
+
+// The calling thread's processor time: the window's own work, apart from waiting for the processor.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 struct Tree {
@@ -45,16 +55,21 @@ void BM_FillCommonListVersusWalk(benchmark::State& state) {
   pellimore::AttachSourceList(&view, model);
   view.resize(330, 500);
   view.show();
+  QApplication::processEvents();
   double walkSeconds = 0;
   double fillSeconds = 0;
+  double fillThreadSeconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    std::vector<std::string> found = pellimore::ScanLibrary(tree.root.string(), false);
+    std::vector<std::string> found;
+    std::thread([&found] { found = pellimore::ScanLibrary(tree.root.string(), false); }).join();
     const auto middle = Clock::now();
+    const double threadStart = ThreadSeconds();
     pellimore::ReplaceEntries(common, std::move(found));  // as a scan's result arrives
     model->ShowList(&view);
     QApplication::processEvents();
     const auto end = Clock::now();
+    fillThreadSeconds += ThreadSeconds() - threadStart;
     walkSeconds += Seconds(start, middle);
     fillSeconds += Seconds(middle, end);
     state.SetIterationTime(Seconds(start, end));
@@ -63,9 +78,10 @@ void BM_FillCommonListVersusWalk(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(common.Count());
   state.counters["walk_ms"] = 1000 * walkSeconds / n;
   state.counters["fill_ms"] = 1000 * fillSeconds / n;
+  state.counters["fill_cpu_ms"] = 1000 * fillThreadSeconds / n;
   state.counters["ratio"] = walkSeconds > 0 ? fillSeconds / walkSeconds : 0;
 }
-BENCHMARK(BM_FillCommonListVersusWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillCommonListVersusWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
