@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -90,7 +92,8 @@ std::size_t FirstNonAscii(std::string_view text, std::size_t from) {
   std::size_t i = from;
 #if defined(__SSE2__)
   for (; i + 16 <= text.size(); i += 16) {
-    if (const unsigned mask = Mask(Load(text, i)); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    if (const unsigned mask = Mask(Load(text, i)); mask != 0)
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #else
   while (i + 8 <= text.size() && (Word(text, i) & kHighBits) == 0) i += 8;
@@ -107,8 +110,10 @@ std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from) {
   const __m128i nul = _mm_setzero_si128();
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i v = Load(text, i);
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
-    if (const unsigned mask = Mask(found); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+    if (const unsigned mask = Mask(found); mask != 0)
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #else
   for (; i + 8 <= text.size(); i += 8) {
@@ -120,14 +125,92 @@ std::size_t FirstLineBreakOrNul(std::string_view text, std::size_t from) {
   return std::min(i, text.size());
 }
 
-std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
+namespace {
+
+// Plain blocks skipped with wider registers: returns the start of the first block of sixty-four
+// bytes that may hold a lone break or a NUL byte, or a place less than sixty-five bytes before the
+// text's end. What it leaves is looked at sixteen bytes at a time.
+using SkipPlainBlocks = std::size_t (*)(std::string_view text, std::size_t from);
+
+std::size_t SkipNothing(std::string_view, std::size_t from) { return from; }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PELLIMORE_WIDE_SCANS 1
+
+// A CR at j whose next byte is no LF, and an LF at j + 1 whose byte before is no CR, both show as
+// "CR at j" differing from "LF at j + 1"; NUL bytes are looked for on their own.
+__attribute__((target("avx2"))) inline __m256i SuspectsAvx2(const char* at) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+  const __m256i unpaired = _mm256_xor_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')),
+                                            _mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n')));
+  return _mm256_or_si256(unpaired, _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"))) std::size_t SkipPlainBlocksAvx2(std::string_view text, std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  for (; i + 129 <= size; i += 128) {
+    const __m256i found =
+        _mm256_or_si256(_mm256_or_si256(SuspectsAvx2(data + i), SuspectsAvx2(data + i + 32)),
+                        _mm256_or_si256(SuspectsAvx2(data + i + 64), SuspectsAvx2(data + i + 96)));
+    if (!_mm256_testz_si256(found, found)) break;
+  }
+  if (i + 65 <= size) {
+    const __m256i found = _mm256_or_si256(SuspectsAvx2(data + i), SuspectsAvx2(data + i + 32));
+    if (_mm256_testz_si256(found, found)) i += 64;
+  }
+  return i;
+}
+
+__attribute__((target("avx512bw"))) inline __mmask64 SuspectsAvx512(const char* at) {
+  const __m512i v = _mm512_loadu_si512(at);
+  const __m512i next = _mm512_loadu_si512(at + 1);
+  return (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) ^
+          _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\n'))) |
+         _mm512_testn_epi8_mask(v, v);
+}
+
+__attribute__((target("avx512bw"))) std::size_t SkipPlainBlocksAvx512(std::string_view text,
+                                                                      std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  for (; i + 129 <= size; i += 128) {
+    if ((SuspectsAvx512(data + i) | SuspectsAvx512(data + i + 64)) != 0) break;
+  }
+  if (i + 65 <= size && SuspectsAvx512(data + i) == 0) i += 64;
+  return i;
+}
+
+#endif
+
+SkipPlainBlocks SkipPlainBlocksFor(LineBreakScan way) {
+  switch (way) {
+#if defined(PELLIMORE_WIDE_SCANS)
+    case LineBreakScan::Avx2:
+      return SkipPlainBlocksAvx2;
+    case LineBreakScan::Avx512:
+      return SkipPlainBlocksAvx512;
+#endif
+    default:
+      return SkipNothing;
+  }
+}
+
+LineBreakScan WidestLineBreakScan() {
+  for (const LineBreakScan way : {LineBreakScan::Avx512, LineBreakScan::Avx2}) {
+    if (ProcessorRuns(way)) return way;
+  }
+  return LineBreakScan::Narrow;
+}
+
+std::size_t FindLoneLineBreakOrNul(std::string_view text, std::size_t from, SkipPlainBlocks skipPlainBlocks) {
   const std::size_t size = text.size();
   std::size_t i = from;
   if (i < size && IsLoneBreakOrNul(text, i)) return i;
 #if defined(__SSE2__)
-  // A CR at j whose next byte is no LF, and an LF at j + 1 whose byte before is no CR, both show
-  // as "CR at j" differing from "LF at j + 1"; NUL bytes are looked for on their own. A block that
-  // shows one is looked at byte by byte below.
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i nul = _mm_setzero_si128();
@@ -137,6 +220,7 @@ std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
     return _mm_or_si128(unpaired, _mm_cmpeq_epi8(v, nul));
   };
   for (;;) {
+    i = skipPlainBlocks(text, i);
     // Sixty-four bytes at a time while the byte after them can be looked at, then sixteen.
     for (; i + 65 <= size; i += 64) {
       const __m128i found = _mm_or_si128(_mm_or_si128(suspects(i), suspects(i + 16)),
@@ -151,6 +235,7 @@ std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
     }
   }
 #else
+  (void)skipPlainBlocks;
   while (i + 8 <= size) {
     const std::uint64_t word = Word(text, i);
     if (HasByte(word, '\r') | HasByte(word, '\n') | HasZeroByte(word)) break;
@@ -161,6 +246,34 @@ std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
     if (IsLoneBreakOrNul(text, i)) return i;
   }
   return size;
+}
+
+}  // namespace
+
+bool ProcessorRuns(LineBreakScan way) {
+  switch (way) {
+    case LineBreakScan::Narrow:
+      return true;
+#if defined(PELLIMORE_WIDE_SCANS)
+    case LineBreakScan::Avx2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2");
+    case LineBreakScan::Avx512:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512bw");
+#endif
+    default:
+      return false;
+  }
+}
+
+std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from) {
+  static const SkipPlainBlocks skipPlainBlocks = SkipPlainBlocksFor(WidestLineBreakScan());
+  return FindLoneLineBreakOrNul(text, from, skipPlainBlocks);
+}
+
+std::size_t FirstLoneLineBreakOrNul(std::string_view text, std::size_t from, LineBreakScan way) {
+  return FindLoneLineBreakOrNul(text, from, SkipPlainBlocksFor(way));
 }
 
 std::size_t SkipAsciiAndTwoByteUtf8(std::string_view text, std::size_t from) {
