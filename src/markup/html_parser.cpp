@@ -9,6 +9,10 @@
 #include "markup/html_search.h"
 #include "text/byte_scan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pellimore {
 namespace {
 
@@ -94,23 +98,98 @@ constexpr std::array<bool, 256> kEndsBareName = [] {
 // Whether "<" content ">" is a bare tag: an item of its own whose rebuilt form is the same bytes,
 // and after which text is tokenized as usual (no comment, server script, script or style tag).
 bool IsBareTagContent(std::string_view content) {
-  return !content.empty() && content[0] != '%' && !content.starts_with("!--") &&
-         !EqualsNoCase(content, "script") && !EqualsNoCase(content, "style");
+  if (content.empty()) return false;
+  switch (content[0]) {
+    case '%':
+      return false;
+    case '!':
+      return !content.starts_with("!--");
+    case 's':
+    case 'S':
+      return !EqualsNoCase(content, "script") && !EqualsNoCase(content, "style");
+    default:
+      return true;
+  }
 }
+
+// From the byte after a "<": where the name of a bare tag would end.
+std::size_t BareNameEnd(std::string_view buffer, std::size_t from) {
+  std::size_t end = from;
+  while (end < buffer.size() && !kEndsBareName[static_cast<unsigned char>(buffer[end])]) ++end;
+  return end;
+}
+
+// Whether the tag whose "<" stands at tag and whose name ends at end is a bare tag.
+bool IsBareTag(std::string_view buffer, std::size_t tag, std::size_t end) {
+  return end < buffer.size() && buffer[end] == '>' && IsBareTagContent(buffer.substr(tag + 1, end - tag - 1));
+}
+
+#if defined(__SSE2__)
+
+constexpr std::size_t kBlock = 64;
+
+// One block of sixty-four bytes as bits, bit k for the byte k places on: the "<" bytes, and the
+// bytes that may end a bare tag's name (all bytes up to the space, so also control bytes that do
+// not end it, besides quotes and angle brackets).
+struct BlockBits {
+  std::uint64_t opens = 0;
+  std::uint64_t nameEnds = 0;
+};
+
+BlockBits BitsOfBlock(const char* at) {
+  BlockBits bits;
+  const __m128i space = _mm_set1_epi8(' ');
+  for (std::size_t part = 0; part < kBlock; part += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + part));
+    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('<'));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v);
+    const __m128i quote =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+    const __m128i ends =
+        _mm_or_si128(_mm_or_si128(open, low), _mm_or_si128(quote, _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+    bits.opens |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(open))) << part;
+    bits.nameEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << part;
+  }
+  return bits;
+}
+
+#endif
 
 // From a place where text may start: the end of the stretch made only of text runs and bare tags,
 // that is the "<" of the first other markup, or the buffer's end.
 std::size_t BareStretchEnd(std::string_view buffer, std::size_t from) {
-  const char* const data = buffer.data();
   const std::size_t size = buffer.size();
   std::size_t at = from;
   for (;;) {
     const std::size_t tag = FirstByte(buffer, '<', at);
     if (tag == size) return size;
-    std::size_t end = tag + 1;
-    while (end < size && !kEndsBareName[static_cast<unsigned char>(data[end])]) ++end;
-    if (end == size || data[end] != '>' || !IsBareTagContent(buffer.substr(tag + 1, end - tag - 1)))
-      return tag;
+#if defined(__SSE2__)
+    // The tags of the block that starts at this "<", each name's end found from the bits.
+    if (tag + kBlock <= size) {
+      const BlockBits bits = BitsOfBlock(buffer.data() + tag);
+      std::uint64_t opens = bits.opens;
+      at = tag + kBlock;
+      while (opens != 0) {
+        const unsigned open = static_cast<unsigned>(__builtin_ctzll(opens));
+        const std::uint64_t endsAfter = open == kBlock - 1 ? 0 : bits.nameEnds >> (open + 1);
+        std::size_t end =
+            tag + open + 1 +
+            (endsAfter == 0 ? kBlock - 1 - open : static_cast<std::size_t>(__builtin_ctzll(endsAfter)));
+        // Beyond the block, or a control byte that is part of the name.
+        if (end >= size || !kEndsBareName[static_cast<unsigned char>(buffer[end])])
+          end = BareNameEnd(buffer, end);
+        if (!IsBareTag(buffer, tag + open, end)) return tag + open;
+        if (end + 1 >= tag + kBlock) {
+          at = end + 1;
+          break;
+        }
+        opens &= ~std::uint64_t{0} << (end + 1 - tag);
+      }
+      continue;
+    }
+#endif
+    const std::size_t end = BareNameEnd(buffer, tag + 1);
+    if (!IsBareTag(buffer, tag, end)) return tag;
     at = end + 1;
   }
 }
@@ -274,7 +353,9 @@ class Tokenizer {
     } else if (content.size() >= 3 && content.substr(0, 3) == "!--") {
       // Between "<!--" and "-->"; "<!-->" and "<!--->" are empty comments.
       const std::int32_t commentLength = length - 5;
-      AddItem([&] { SetItem(HTMLItemKind::Comment, content.substr(3, commentLength > 0 ? At(commentLength) : 0)); });
+      AddItem([&] {
+        SetItem(HTMLItemKind::Comment, content.substr(3, commentLength > 0 ? At(commentLength) : 0));
+      });
     } else {
       AddItem([&] { ParseTag(content, m_nameEnd); });
     }

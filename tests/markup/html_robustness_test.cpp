@@ -146,12 +146,18 @@ TEST(HTMLRobustnessTest, RandomMarkupWalksTheSameWithStretches) {
                                      "\n",
                                      "\xEF\xF0",
                                      "<!DOCTYPE>",
-                                     "<?xml?>"};
+                                     "<?xml?>",
+                                     "<s>",
+                                     "<!x>",
+                                     "<p\x01>",
+                                     "<p\tclass>",
+                                     "<section-with-a-name-that-runs-on-past-a-block-of-sixty-four-bytes>",
+                                     "text that runs on without any markup in it for more than a block "};
   pieces.emplace_back(1, '\0');
   std::mt19937 random(20261212);
   for (int round = 0; round < 3000; ++round) {
     std::string document;
-    const std::size_t count = random() % 24;
+    const std::size_t count = random() % 48;
     for (std::size_t i = 0; i < count; ++i) document += pieces[random() % pieces.size()];
     SCOPED_TRACE(::testing::PrintToString(document));
     EXPECT_EQ(markup_testing::WalkMismatch(document), "");
