@@ -5,6 +5,7 @@
 #include "benchmark_book.h"
 #include "markup/html_parser.h"
 #include "side_by_side.h"
+#include "text/byte_scan.h"
 #include "yardsticks.h"
 
 namespace {
@@ -27,7 +28,11 @@ void BM_TokenizeVersusMemchr(benchmark::State& state) {
   state.SetLabel(BookLabel(Book(state)));
   state.counters["items"] = static_cast<double>(parser.Count());
 }
-BENCHMARK(BM_TokenizeVersusMemchr)->Args({0, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizeVersusMemchr)
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The tokenizer's pass alone: every item handed on, none kept.
 void BM_TokenizeWalkVersusMemchr(benchmark::State& state) {
@@ -44,6 +49,43 @@ void BM_TokenizeWalkVersusMemchr(benchmark::State& state) {
   state.SetLabel(BookLabel(Book(state)));
   state.counters["items"] = static_cast<double>(items);
 }
-BENCHMARK(BM_TokenizeWalkVersusMemchr)->Args({0, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizeWalkVersusMemchr)
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The walk that saving uses: stretches of text runs and bare tags handed on whole.
+void BM_StretchWalkVersusMemchr(benchmark::State& state) {
+  pellimore::THTMLParser parser;
+  parser.Content() = MakeBook(Book(state));
+  std::size_t events = 0;
+  const pellimore::HTMLItemVisitor visit = [&](const pellimore::THTMLItem&) { return ++events != 0; };
+  const pellimore::HTMLStretchVisitor stretch = [&](std::string_view) { ++events; };
+  SideBySide(
+      state,
+      [&] {
+        events = 0;
+        parser.Walk(visit, stretch);
+      },
+      [&] { benchmark::DoNotOptimize(CountMarkupStarts(parser.Content())); });
+  state.SetLabel(BookLabel(Book(state)));
+  state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_StretchWalkVersusMemchr)
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The check for line breaks that are not CR LF pairs, which saving runs over the whole body.
+void BM_CrLfCheckVersusMemchr(benchmark::State& state) {
+  const std::string book = MakeBook(Book(state));
+  SideBySide(
+      state, [&] { benchmark::DoNotOptimize(pellimore::FirstLoneLineBreakOrNul(book)); },
+      [&] { benchmark::DoNotOptimize(CountMarkupStarts(book)); });
+  state.SetLabel(BookLabel(Book(state)));
+}
+BENCHMARK(BM_CrLfCheckVersusMemchr)->Args({0, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,30 +127,38 @@ bool IsBareTag(std::string_view buffer, std::size_t tag, std::size_t end) {
 #if defined(__SSE2__)
 
 constexpr std::size_t kBlock = 64;
+// Blocks without a "<" passed one by one before the rest of a long text run is searched with
+// memchr, which is quicker over a long way but slow to start.
+constexpr int kPlainBlocksBeforeSearch = 4;
 
-// One block of sixty-four bytes as bits, bit k for the byte k places on: the "<" bytes, and the
-// bytes that may end a bare tag's name (all bytes up to the space, so also control bytes that do
-// not end it, besides quotes and angle brackets).
-struct BlockBits {
+std::uint64_t BitsOf(__m128i found, std::size_t part) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << part;
+}
+
+// Of the sixty-four bytes at at, bit k for the byte k places on: the "<" bytes.
+std::uint64_t OpensOfBlock(const char* at) {
   std::uint64_t opens = 0;
-  std::uint64_t nameEnds = 0;
-};
-
-BlockBits BitsOfBlock(const char* at) {
-  BlockBits bits;
-  const __m128i space = _mm_set1_epi8(' ');
   for (std::size_t part = 0; part < kBlock; part += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + part));
-    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('<'));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v);
+    opens |= BitsOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), part);
+  }
+  return opens;
+}
+
+// As OpensOfBlock, the bytes that may end a bare tag's name: all bytes up to the space (so also
+// control bytes that do not end it), quotes and angle brackets.
+std::uint64_t NameEndsOfBlock(const char* at) {
+  std::uint64_t ends = 0;
+  for (std::size_t part = 0; part < kBlock; part += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + part));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+    const __m128i angle =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
     const __m128i quote =
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
-    const __m128i ends =
-        _mm_or_si128(_mm_or_si128(open, low), _mm_or_si128(quote, _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
-    bits.opens |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(open))) << part;
-    bits.nameEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << part;
+    ends |= BitsOf(_mm_or_si128(low, _mm_or_si128(angle, quote)), part);
   }
-  return bits;
+  return ends;
 }
 
 #endif
@@ -160,34 +168,43 @@ BlockBits BitsOfBlock(const char* at) {
 std::size_t BareStretchEnd(std::string_view buffer, std::size_t from) {
   const std::size_t size = buffer.size();
   std::size_t at = from;
-  for (;;) {
-    const std::size_t tag = FirstByte(buffer, '<', at);
-    if (tag == size) return size;
 #if defined(__SSE2__)
-    // The tags of the block that starts at this "<", each name's end found from the bits.
-    if (tag + kBlock <= size) {
-      const BlockBits bits = BitsOfBlock(buffer.data() + tag);
-      std::uint64_t opens = bits.opens;
-      at = tag + kBlock;
-      while (opens != 0) {
-        const unsigned open = static_cast<unsigned>(__builtin_ctzll(opens));
-        const std::uint64_t endsAfter = open == kBlock - 1 ? 0 : bits.nameEnds >> (open + 1);
-        std::size_t end =
-            tag + open + 1 +
-            (endsAfter == 0 ? kBlock - 1 - open : static_cast<std::size_t>(__builtin_ctzll(endsAfter)));
-        // Beyond the block, or a control byte that is part of the name.
-        if (end >= size || !kEndsBareName[static_cast<unsigned char>(buffer[end])])
-          end = BareNameEnd(buffer, end);
-        if (!IsBareTag(buffer, tag + open, end)) return tag + open;
-        if (end + 1 >= tag + kBlock) {
-          at = end + 1;
-          break;
-        }
-        opens &= ~std::uint64_t{0} << (end + 1 - tag);
+  // Block by block, each name's end found from the block's bits.
+  int plainBlocks = 0;
+  while (at + kBlock <= size) {
+    const std::size_t block = at;
+    std::uint64_t opens = OpensOfBlock(buffer.data() + block);
+    at += kBlock;
+    if (opens == 0) {
+      if (++plainBlocks == kPlainBlocksBeforeSearch) {
+        plainBlocks = 0;
+        at = FirstByte(buffer, '<', at);
       }
       continue;
     }
+    plainBlocks = 0;
+    const std::uint64_t nameEnds = NameEndsOfBlock(buffer.data() + block);
+    while (opens != 0) {
+      const std::size_t open = static_cast<std::size_t>(__builtin_ctzll(opens));
+      const std::uint64_t endsAfter = open == kBlock - 1 ? 0 : nameEnds >> (open + 1);
+      std::size_t end =
+          block + open + 1 +
+          (endsAfter == 0 ? kBlock - 1 - open : static_cast<std::size_t>(__builtin_ctzll(endsAfter)));
+      // Beyond the block, or a control byte that is part of the name.
+      if (end >= size || !kEndsBareName[static_cast<unsigned char>(buffer[end])])
+        end = BareNameEnd(buffer, end);
+      if (!IsBareTag(buffer, block + open, end)) return block + open;
+      if (end + 1 >= block + kBlock) {
+        at = end + 1;
+        break;
+      }
+      opens &= ~std::uint64_t{0} << (end + 1 - block);
+    }
+  }
 #endif
+  for (;;) {
+    const std::size_t tag = FirstByte(buffer, '<', at);
+    if (tag == size) return size;
     const std::size_t end = BareNameEnd(buffer, tag + 1);
     if (!IsBareTag(buffer, tag, end)) return tag;
     at = end + 1;
