@@ -127,9 +127,6 @@ bool IsBareTag(std::string_view buffer, std::size_t tag, std::size_t end) {
 #if defined(__SSE2__)
 
 constexpr std::size_t kBlock = 64;
-// Blocks without a "<" passed one by one before the rest of a long text run is searched with
-// memchr, which is quicker over a long way but slow to start.
-constexpr int kPlainBlocksBeforeSearch = 4;
 
 std::uint64_t BitsOf(__m128i found, std::size_t part) {
   return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << part;
@@ -170,19 +167,16 @@ std::size_t BareStretchEnd(std::string_view buffer, std::size_t from) {
   std::size_t at = from;
 #if defined(__SSE2__)
   // Block by block, each name's end found from the block's bits.
-  int plainBlocks = 0;
   while (at + kBlock <= size) {
     const std::size_t block = at;
     std::uint64_t opens = OpensOfBlock(buffer.data() + block);
     at += kBlock;
+    // Past a block without a "<", the rest of a text run is searched with memchr, quicker over a
+    // long way.
     if (opens == 0) {
-      if (++plainBlocks == kPlainBlocksBeforeSearch) {
-        plainBlocks = 0;
-        at = FirstByte(buffer, '<', at);
-      }
+      at = FirstByte(buffer, '<', at);
       continue;
     }
-    plainBlocks = 0;
     const std::uint64_t nameEnds = NameEndsOfBlock(buffer.data() + block);
     while (opens != 0) {
       const std::size_t open = static_cast<std::size_t>(__builtin_ctzll(opens));
