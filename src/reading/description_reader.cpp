@@ -204,7 +204,11 @@ class DescriptionWalk {
   // coverpage tags: an image written with its own end tag is kept as its start tag, closed.
   void CoverTag() {
     std::string cover = TagToText(m_workspace, *m_tag);
-    if (!IsSelfClosingTag(*m_tag)) cover.insert(cover.size() - 1, "/");
+    if (!IsSelfClosingTag(*m_tag) && !cover.empty()) {
+      const char last = cover.back();  // the tag's ">"
+      cover.back() = '/';
+      cover.push_back(last);
+    }
     m_header.E_CoverPage = std::move(cover);
   }
 
