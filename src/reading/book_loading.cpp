@@ -455,12 +455,18 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   return {};
 }
 
-std::string TakeCurrentBookBytes(Workspace& workspace) {
-  std::string kept = std::exchange(workspace.source.keptBytes, {});
-  if (!kept.empty() && workspace.source.stamp && StampOf(SourceFile(workspace.header)) == workspace.source.stamp) {
-    return kept;
+const std::string* KeptCurrentBookBytes(const Workspace& workspace) {
+  const SourceCheck& source = workspace.source;
+  if (source.keptBytes.empty() || !source.stamp || StampOf(SourceFile(workspace.header)) != source.stamp) {
+    return nullptr;
   }
-  return ReloadCurrentBookBytes(workspace.header);
+  return &source.keptBytes;
+}
+
+std::string TakeCurrentBookBytes(Workspace& workspace) {
+  const bool kept = KeptCurrentBookBytes(workspace) != nullptr;
+  std::string bytes = std::exchange(workspace.source.keptBytes, {});
+  return kept ? bytes : ReloadCurrentBookBytes(workspace.header);
 }
 
 std::string ReloadCurrentBookText(const HeaderRecord& header) {

@@ -71,6 +71,8 @@ inline constexpr std::size_t kKeptBytesLimit = 4 * 1024 * 1024;
 // The open book's bytes as ReloadCurrentBookBytes reads them: those kept at opening when its
 // file has not changed since (they are handed over once), else read again.
 std::string TakeCurrentBookBytes(Workspace& workspace);
+// The bytes kept at opening while the book's file is unchanged; null when none are kept.
+const std::string* KeptCurrentBookBytes(const Workspace& workspace);
 
 // The bytes of the first .fb2 entry of an archive, its file name and its date "dd.mm.yyyy";
 // found is false when the archive has no such entry. Throws std::runtime_error for a damaged archive

@@ -144,7 +144,11 @@ SaveConcerns FindSaveConcerns(Workspace& workspace) {
   concerns.sourceChanged = now && workspace.source.stamp != now;
   if (LostInBodyNeeded(workspace, workspace.codePage.RadioButton2)) {
     try {
-      CountLostCharactersInBody(workspace, ReloadCurrentBookBytes(header));
+      if (const std::string* kept = KeptCurrentBookBytes(workspace)) {
+        CountLostCharactersInBody(workspace, *kept);
+      } else {
+        CountLostCharactersInBody(workspace, ReloadCurrentBookBytes(header));
+      }
     } catch (const std::exception&) {
       // A source that cannot be read is no concern of its characters: the save is abandoned.
     }
