@@ -136,6 +136,13 @@ std::string MakeBook(const BookOptions& options) {
   return BookWriter(options).Make();
 }
 
+BookOptions BookOf(const benchmark::State& state) {
+  BookOptions options;
+  options.utf8 = state.range(0) != 0;
+  options.lf = state.range(1) != 0;
+  return options;
+}
+
 std::string BookLabel(const BookOptions& options) {
   const std::size_t kilobytes = options.size / 1024;
   const std::string size = kilobytes >= 1024 ? std::to_string(kilobytes / 1024) + "M" : std::to_string(kilobytes) + "K";

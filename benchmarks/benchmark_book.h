@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <string>
 
@@ -17,6 +19,9 @@ struct BookOptions {
   int pictures = 6;
 };
 std::string MakeBook(const BookOptions& options);
+
+// The book a benchmark's arguments ask for: range(0) UTF-8, range(1) LF line ends.
+BookOptions BookOf(const benchmark::State& state);
 
 // A name for the book's kind in benchmark labels: "1251 crlf 20M", "utf-8 lf 20K".
 std::string BookLabel(const BookOptions& options);

@@ -13,20 +13,13 @@ namespace {
 
 using namespace pellimore::bench;
 
-// range(0): UTF-8; range(1): LF line ends; range(2): the book's size in kilobytes.
-BookOptions Book(const benchmark::State& state) {
-  BookOptions options;
-  options.utf8 = state.range(0) != 0;
-  options.lf = state.range(1) != 0;
-  options.size = static_cast<std::size_t>(state.range(2)) * 1024;
-  options.pictures = options.size >= 16 * 1024 * 1024 ? 6 : 0;
-  return options;
-}
-
 // Opening a book (reading its header into the fields), against reading the file whole and one
 // memchr pass over it.
+// range(2): the book's size in kilobytes.
 void BM_OpenVersusReadAndScan(benchmark::State& state) {
-  const BookOptions options = Book(state);
+  BookOptions options = BookOf(state);
+  options.size = static_cast<std::size_t>(state.range(2)) * 1024;
+  options.pictures = options.size >= 16 * 1024 * 1024 ? 6 : 0;
   const std::string path = Scratch().WriteBook("open-" + std::to_string(state.range(0)) +
                                                    std::to_string(state.range(1)) + ".fb2",
                                                options);

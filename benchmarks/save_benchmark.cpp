@@ -14,14 +14,6 @@ namespace {
 
 using namespace pellimore::bench;
 
-// range(0): UTF-8 source; range(1): LF line ends.
-BookOptions Book(const benchmark::State& state) {
-  BookOptions options;
-  options.utf8 = state.range(0) != 0;
-  options.lf = state.range(1) != 0;
-  return options;
-}
-
 struct OpenBook {
   pellimore::SilentPrompt prompt;
   pellimore::Workspace workspace;
@@ -46,13 +38,13 @@ double PeakMemoryOfSave(OpenBook& book, const std::string& target, const std::st
 // and rename.
 void BM_SaveOverItselfVersusHeaderSave(benchmark::State& state) {
   const std::string kind = std::to_string(state.range(0)) + std::to_string(state.range(1));
-  const std::string source = Scratch().WriteBook("save-" + kind + ".fb2", Book(state));
-  const std::string yardstickSource = Scratch().WriteBook("header-save-" + kind + ".fb2", Book(state));
+  const std::string source = Scratch().WriteBook("save-" + kind + ".fb2", BookOf(state));
+  const std::string yardstickSource = Scratch().WriteBook("header-save-" + kind + ".fb2", BookOf(state));
   OpenBook book(source);
   const double peak = PeakMemoryOfSave(book, source, source);
   SideBySide(
       state, [&] { book.SaveAs(source); }, [&] { HeaderSave(yardstickSource, yardstickSource, false); });
-  state.SetLabel(BookLabel(Book(state)));
+  state.SetLabel(BookLabel(BookOf(state)));
   state.counters["peak_heap_per_file_byte"] = peak;
   std::filesystem::remove(source);
   std::filesystem::remove(yardstickSource);
@@ -65,7 +57,7 @@ BENCHMARK(BM_SaveOverItselfVersusHeaderSave)
 
 // A windows-1251 book saved as UTF-8, against header_save --utf8 (iconv over header and body).
 void BM_SaveAsUtf8VersusIconv(benchmark::State& state) {
-  const std::string source = Scratch().WriteBook("save-utf8.fb2", Book(state));
+  const std::string source = Scratch().WriteBook("save-utf8.fb2", BookOf(state));
   const std::string target = Scratch().Path("saved-utf8.fb2");
   const std::string yardstickTarget = Scratch().Path("header-save-utf8.fb2");
   OpenBook book(source);
@@ -73,7 +65,7 @@ void BM_SaveAsUtf8VersusIconv(benchmark::State& state) {
   book.workspace.codePage.RadioButton2 = true;
   const double peak = PeakMemoryOfSave(book, target, source);
   SideBySide(state, [&] { book.SaveAs(target); }, [&] { HeaderSave(source, yardstickTarget, true); });
-  state.SetLabel(BookLabel(Book(state)) + " to utf-8");
+  state.SetLabel(BookLabel(BookOf(state)) + " to utf-8");
   state.counters["peak_heap_per_file_byte"] = peak;
   std::filesystem::remove(source);
   std::filesystem::remove(target);

@@ -12,20 +12,13 @@ namespace {
 
 using namespace pellimore::bench;
 
-BookOptions Book(const benchmark::State& state) {
-  BookOptions options;
-  options.utf8 = state.range(0) != 0;
-  options.lf = state.range(1) != 0;
-  return options;
-}
-
 // The whole book tokenized into the item list, against one memchr pass over the same buffer.
 void BM_TokenizeVersusMemchr(benchmark::State& state) {
   pellimore::THTMLParser parser;
-  parser.Content() = MakeBook(Book(state));
+  parser.Content() = MakeBook(BookOf(state));
   SideBySide(
       state, [&] { parser.Parse(); }, [&] { benchmark::DoNotOptimize(CountMarkupStarts(parser.Content())); });
-  state.SetLabel(BookLabel(Book(state)));
+  state.SetLabel(BookLabel(BookOf(state)));
   state.counters["items"] = static_cast<double>(parser.Count());
 }
 BENCHMARK(BM_TokenizeVersusMemchr)
@@ -37,7 +30,7 @@ BENCHMARK(BM_TokenizeVersusMemchr)
 // The tokenizer's pass alone: every item handed on, none kept.
 void BM_TokenizeWalkVersusMemchr(benchmark::State& state) {
   pellimore::THTMLParser parser;
-  parser.Content() = MakeBook(Book(state));
+  parser.Content() = MakeBook(BookOf(state));
   std::size_t items = 0;
   SideBySide(
       state,
@@ -46,7 +39,7 @@ void BM_TokenizeWalkVersusMemchr(benchmark::State& state) {
         parser.Walk([&](const pellimore::THTMLItem&) { return ++items != 0; });
       },
       [&] { benchmark::DoNotOptimize(CountMarkupStarts(parser.Content())); });
-  state.SetLabel(BookLabel(Book(state)));
+  state.SetLabel(BookLabel(BookOf(state)));
   state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_TokenizeWalkVersusMemchr)
@@ -58,7 +51,7 @@ BENCHMARK(BM_TokenizeWalkVersusMemchr)
 // The walk that saving uses: stretches of text runs and bare tags handed on whole.
 void BM_StretchWalkVersusMemchr(benchmark::State& state) {
   pellimore::THTMLParser parser;
-  parser.Content() = MakeBook(Book(state));
+  parser.Content() = MakeBook(BookOf(state));
   std::size_t events = 0;
   const pellimore::HTMLItemVisitor visit = [&](const pellimore::THTMLItem&) { return ++events != 0; };
   const pellimore::HTMLStretchVisitor stretch = [&](std::string_view) { ++events; };
@@ -69,7 +62,7 @@ void BM_StretchWalkVersusMemchr(benchmark::State& state) {
         parser.Walk(visit, stretch);
       },
       [&] { benchmark::DoNotOptimize(CountMarkupStarts(parser.Content())); });
-  state.SetLabel(BookLabel(Book(state)));
+  state.SetLabel(BookLabel(BookOf(state)));
   state.counters["events"] = static_cast<double>(events);
 }
 BENCHMARK(BM_StretchWalkVersusMemchr)
@@ -80,11 +73,11 @@ BENCHMARK(BM_StretchWalkVersusMemchr)
 
 // The check for line breaks that are not CR LF pairs, which saving runs over the whole body.
 void BM_CrLfCheckVersusMemchr(benchmark::State& state) {
-  const std::string book = MakeBook(Book(state));
+  const std::string book = MakeBook(BookOf(state));
   SideBySide(
       state, [&] { benchmark::DoNotOptimize(pellimore::FirstLoneLineBreakOrNul(book)); },
       [&] { benchmark::DoNotOptimize(CountMarkupStarts(book)); });
-  state.SetLabel(BookLabel(Book(state)));
+  state.SetLabel(BookLabel(BookOf(state)));
 }
 BENCHMARK(BM_CrLfCheckVersusMemchr)->Args({0, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -114,12 +114,6 @@ bool NameLess(std::string_view a, std::string_view b) {
          static_cast<unsigned char>(LowerAscii(*folded.second));
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask) {
-  std::vector<std::string> files;
-  ListVisible(folder, mask, &files, nullptr);
-  return files;
-}
-
 std::vector<std::string> ListSubFolders(const std::string& folder) {
   std::vector<std::string> subFolders;
   ListVisible(folder, {}, nullptr, &subFolders);

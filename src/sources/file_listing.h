@@ -17,15 +17,12 @@ const std::vector<FileFilter>& FileFilters();
 // stands for every name, also one without a point.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
-// The names of the ordinary files of folder (links to files included; no folders, no hidden
-// files) that match the mask, sorted by name with letter case ignored. An unreadable or missing
-// folder gives none.
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask);
-
-// The sub-folders of folder shown in the folder list, hidden ones left out, sorted the same way.
+// The sub-folders of folder shown in the folder list, hidden ones left out, sorted by NameLess.
 std::vector<std::string> ListSubFolders(const std::string& folder);
 
-// Both lists of a folder from one reading of it.
+// Both lists of a folder from one reading of it. files: the names of the ordinary files (links
+// to files included; no folders, no hidden files) that match the mask, sorted by name with
+// letter case ignored (NameLess). An unreadable or missing folder gives none.
 struct FolderContents {
   std::vector<std::string> subFolders;
   std::vector<std::string> files;  // those that match the mask

@@ -43,8 +43,7 @@ FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget
   connect(m_ui->FilterComboBox1, &QComboBox::activated, this, &FilesPageWidget::FilterComboBox1Change);
   for (const QString& root : VolumeRoots()) m_ui->DriveComboBox1->addItem(root);
   m_files.folder = QStringToPath(QDir::currentPath());
-  RefillFolderList({});
-  m_subFoldersShown = false;
+  RefillFolderList({});  // its sub-folders come with the first listing
   connect(&m_listing, &QFutureWatcher<FolderContents>::finished, this,
           &FilesPageWidget::TakeBackgroundListing);
 }
@@ -74,20 +73,18 @@ void FilesPageWidget::TakeBackgroundListing() {
     if (!m_files.listed && isVisible()) ListInBackground();
     return;
   }
-  FolderContents listing = m_listing.result();
-  if (!m_subFoldersShown) RefillFolderList(listing.subFolders);
+  TakeListing(m_listing.result());
+}
+
+void FilesPageWidget::TakeListing(FolderContents listing) {
+  if (!m_subFoldersShown) ShowSubFolders(listing.subFolders);
   m_files.names.Replace(std::move(listing.files));
   m_files.listed = true;
   m_model->ShowList(m_ui->FileListBox1);
 }
 
 void FilesPageWidget::EnsureListed() {
-  if (m_files.listed) return;
-  FolderContents listing = ListFolder(m_files.folder, m_files.mask);
-  if (!m_subFoldersShown) RefillFolderList(listing.subFolders);
-  m_files.names.Replace(std::move(listing.files));
-  m_files.listed = true;
-  m_model->ShowList(m_ui->FileListBox1);
+  if (!m_files.listed) TakeListing(ListFolder(m_files.folder, m_files.mask));
 }
 
 void FilesPageWidget::ShowFiles() {
@@ -107,7 +104,9 @@ void FilesPageWidget::ChooseFolder(const QString& folder) {
   m_files.folder = QStringToPath(QDir::currentPath());
   m_files.names.Clear();
   m_files.listed = false;
-  RefillFolderList(ListSubFolders(m_files.folder));
+  m_subFoldersShown = false;
+  // A shown page reads the folder once for both lists; a hidden one only for its folder tree.
+  if (!isVisible()) ShowSubFolders(ListSubFolders(m_files.folder));
   ShowFiles();
 }
 
@@ -130,6 +129,11 @@ bool FilesPageWidget::SelectListed(const QString& name) {
   m_files.names.selected = static_cast<int>(found - names.begin());
   m_model->ShowList(m_ui->FileListBox1);
   return true;
+}
+
+void FilesPageWidget::ShowSubFolders(const std::vector<std::string>& subFolders) {
+  RefillFolderList(subFolders);
+  m_subFoldersShown = true;
 }
 
 void FilesPageWidget::RefillFolderList(const std::vector<std::string>& subFolders) {
@@ -160,7 +164,6 @@ void FilesPageWidget::RefillFolderList(const std::vector<std::string>& subFolder
   }
   folders->expandAll();
   folders->setCurrentItem(parent);
-  m_subFoldersShown = true;
 }
 
 void FilesPageWidget::FilterComboBox1Change(int index) {

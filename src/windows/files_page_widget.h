@@ -55,16 +55,19 @@ class FilesPageWidget : public QWidget {
  private:
   void ListInBackground();
   void TakeBackgroundListing();
+  // Shows a listing of the current folder: its files, and its sub-folders unless shown already.
+  void TakeListing(FolderContents listing);
   bool SelectListed(const QString& name);
   // The folder tree: the current folder's chain and its sub-folders.
   void RefillFolderList(const std::vector<std::string>& subFolders);
+  void ShowSubFolders(const std::vector<std::string>& subFolders);
   void FilterComboBox1Change(int index);
   void DriveComboBox1Change(int index);
 
   FilesList& m_files;
   std::unique_ptr<Ui::FilesPage> m_ui;
   SourceListModel* m_model;
-  bool m_subFoldersShown = false;  // at start-up they come with the first listing
+  bool m_subFoldersShown = false;  // the folder tree holds the current folder's sub-folders
   // The listing running off the window's thread, and the folder and mask it lists.
   QFutureWatcher<FolderContents> m_listing;
   std::string m_listingFolder;

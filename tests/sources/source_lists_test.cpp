@@ -82,11 +82,11 @@ TEST(FileListingTest, ListsOrdinaryVisibleFilesSortedWithoutFolders) {
   std::filesystem::create_directory(folder.Path() / "dir.fb2");
   std::filesystem::create_symlink(folder / "b.fb2", folder / "link.fb2");
   std::filesystem::create_symlink(folder / "gone.fb2", folder / "dangling.fb2");
-  EXPECT_EQ(ListMatchingFiles(folder.Path().string(), "*.fb2;*.zip"),
+  EXPECT_EQ(ListFolder(folder.Path().string(), "*.fb2;*.zip").files,
             (std::vector<std::string>{"A.fb2", "b.fb2", "c.ZIP", "link.fb2"}));
-  EXPECT_EQ(ListMatchingFiles(folder.Path().string(), "*.zip"), (std::vector<std::string>{"c.ZIP"}));
+  EXPECT_EQ(ListFolder(folder.Path().string(), "*.zip").files, (std::vector<std::string>{"c.ZIP"}));
   EXPECT_EQ(ListSubFolders(folder.Path().string()), (std::vector<std::string>{"dir.fb2"}));
-  EXPECT_TRUE(ListMatchingFiles(folder / "missing", "*.*").empty());
+  EXPECT_TRUE(ListFolder(folder / "missing", "*.*").files.empty());
   const FolderContents both = ListFolder(folder.Path().string(), "*.zip");  // one reading, both lists
   EXPECT_EQ(both.files, (std::vector<std::string>{"c.ZIP"}));
   EXPECT_EQ(both.subFolders, (std::vector<std::string>{"dir.fb2"}));
