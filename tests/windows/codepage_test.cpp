@@ -20,11 +20,6 @@ class CodePageTest : public QObject {
   WorkingFolderGuard m_guard;
   QTemporaryDir m_folder;
 
-  template <class T>
-  static T* Find(const TForm1& window, const char* name) {
-    return window.findChild<T*>(QLatin1String(name));
-  }
-
   static void Open(TForm1& window, const QString& name) {
     SelectText(ListView(window, "FileListBox1"), name);
     window.action(QStringLiteral("Act_GetFile"))->trigger();

@@ -18,10 +18,6 @@ class CommandLineTest : public QObject {
   WorkingFolderGuard m_guard;
   QTemporaryDir m_folder;
 
-  template <class T>
-  static T* Find(const TForm1& window, const char* name) {
-    return window.findChild<T*>(QLatin1String(name));
-  }
   static QString SelectedFile(const TForm1& window) {
     QListView* files = ListView(window, "FileListBox1");
     const int row = Row(files);

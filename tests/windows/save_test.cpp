@@ -25,11 +25,6 @@ class SaveTest : public QObject {
   std::unique_ptr<QTemporaryDir> m_folder;
   QString m_book;
 
-  template <class T>
-  static T* Find(const TForm1& window, const char* name) {
-    return window.findChild<T*>(QLatin1String(name));
-  }
-
   // A window with book.fb2 ("XML Basics" by John Smith) open from the file list.
   std::unique_ptr<TForm1> WindowWithBook() {
     auto window = MakeWindow();

@@ -25,13 +25,6 @@ namespace pellimore::test {
 
 namespace {
 
-template <class T>
-T* Find(const TForm1& window, const char* name) {
-  T* widget = window.findChild<T*>(QLatin1String(name));
-  if (!widget) qWarning("missing %s", name);
-  return widget;
-}
-
 // A portable program folder of its own: the genre list, the settings and the language files
 // beside the executable only.
 struct OwnFolders {

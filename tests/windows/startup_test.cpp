@@ -19,17 +19,6 @@
 
 namespace pellimore::test {
 
-namespace {
-
-template <class T>
-T* Find(const TForm1& window, const char* name) {
-  T* widget = window.findChild<T*>(QLatin1String(name));
-  if (!widget) qWarning("missing %s", name);
-  return widget;
-}
-
-}  // namespace
-
 class StartupTest : public QObject {
   Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +58,14 @@ std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFold
 void WhenModalShown(std::function<void(QWidget*)> drive);
 
 // The list views of the left pane and their rows.
+// The window's widget of that type and object name; a warning names one that is missing.
+template <class T>
+T* Find(const TForm1& window, const char* name) {
+  T* widget = window.findChild<T*>(QLatin1String(name));
+  if (!widget) qWarning("missing %s", name);
+  return widget;
+}
+
 QListView* ListView(const TForm1& window, const char* name);
 int RowCount(const QListView* list);
 QString RowText(const QListView* list, int row);
