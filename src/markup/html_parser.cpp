@@ -251,12 +251,14 @@ std::string Markup(std::string_view content) {
 template <typename Visit, typename Stretch>
 class Tokenizer {
  public:
-  Tokenizer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit, Stretch* stretch)
+  Tokenizer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit, Stretch* stretch,
+            std::optional<std::size_t>& unclosedAt)
       : m_buffer(buffer),
         m_length(static_cast<std::int32_t>(buffer.size())),
         m_onError(onError),
         m_visit(visit),
-        m_stretch(stretch) {}
+        m_stretch(stretch),
+        m_unclosedAt(unclosedAt) {}
 
   void Run() {
     for (;;) {
@@ -315,6 +317,7 @@ class Tokenizer {
       m_nameEnd = tagEnd.firstBlank == kNotFound ? kNotFound : tagEnd.firstBlank - (m_start + 1);
     }
     if (m_end == kNotFound) {
+      m_unclosedAt = At(m_start);
       Report("> not found", m_buffer.substr(At(m_start)));
       return false;
     }
@@ -343,6 +346,7 @@ class Tokenizer {
   bool TakeRawText(std::string_view closingTag, std::string_view message) {
     m_start = FindTextNoCase(m_buffer, closingTag, m_end + 1);
     if (m_start == kNotFound) {
+      m_unclosedAt = At(m_end + 1);
       Report(message, m_buffer.substr(At(m_end + 1)));
       return false;
     }
@@ -430,6 +434,7 @@ class Tokenizer {
   const HTMLErrorCallback& m_onError;
   Visit& m_visit;
   Stretch* m_stretch;
+  std::optional<std::size_t>& m_unclosedAt;
   THTMLItem m_item;
   std::vector<THTMLParam> m_params;  // of m_item
   bool m_stopped = false;
@@ -444,14 +449,15 @@ class Tokenizer {
 // Tokenizes buffer for visit, or hands it on as one text item when it holds no markup or is too
 // long for the tokenizer's positions.
 template <typename Visit, typename Stretch>
-void TokenizeBuffer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit,
-                    Stretch* stretch) {
+void TokenizeBuffer(std::string_view buffer, const HTMLErrorCallback& onError, Visit& visit, Stretch* stretch,
+                    std::optional<std::size_t>& unclosedAt) {
+  unclosedAt.reset();
   if (buffer.empty()) return;
   if (buffer.size() > kMaxDocumentSize || !HasMarkupMarker(buffer)) {
     visit(THTMLItem{HTMLItemKind::Text, buffer, {}, {}});
     return;
   }
-  Tokenizer<Visit, Stretch>(buffer, onError, visit, stretch).Run();
+  Tokenizer<Visit, Stretch>(buffer, onError, visit, stretch, unclosedAt).Run();
 }
 
 }  // namespace
@@ -500,15 +506,15 @@ void THTMLParser::Parse() {
     }
     return true;
   };
-  TokenizeBuffer(m_content, m_onError, keep, static_cast<const HTMLStretchVisitor*>(nullptr));
+  TokenizeBuffer(m_content, m_onError, keep, static_cast<const HTMLStretchVisitor*>(nullptr), m_unclosedAt);
 }
 
 void THTMLParser::Walk(const HTMLItemVisitor& visit) {
-  TokenizeBuffer(m_content, m_onError, visit, static_cast<const HTMLStretchVisitor*>(nullptr));
+  TokenizeBuffer(m_content, m_onError, visit, static_cast<const HTMLStretchVisitor*>(nullptr), m_unclosedAt);
 }
 
 void THTMLParser::Walk(const HTMLItemVisitor& visit, const HTMLStretchVisitor& stretch) {
-  TokenizeBuffer(m_content, m_onError, visit, &stretch);
+  TokenizeBuffer(m_content, m_onError, visit, &stretch, m_unclosedAt);
 }
 
 }  // namespace pellimore

@@ -30,7 +30,7 @@ struct THTMLItem {
   // Text: the run's bytes. Comment: the bytes between "<!--" and "-->". Server script: the bytes
   // between "<%" and "%>". Tag: the raw content, every byte between "<" and ">".
   std::string_view View;
-  std::string_view Name;           // tags only, as written: "p", "/p", "?xml", "empty-line/"
+  std::string_view Name;               // tags only, as written: "p", "/p", "?xml", "empty-line/"
   std::span<const THTMLParam> Params;  // tags only, in the order written; held by the parser
 
   bool IsTag() const { return Kind == HTMLItemKind::Tag; }
@@ -121,6 +121,11 @@ class THTMLParser {
   // markup around them allows and never empty; tokenizing cannot stop inside one.
   void Walk(const HTMLItemVisitor& visit, const HTMLStretchVisitor& stretch);
 
+  // Where the last Parse or Walk stopped at markup that never closes: the offset of its "<" (for
+  // a script or style element without its end tag, of the byte after its start tag). Nothing
+  // when tokenizing reached the end of the buffer or was stopped by its visitor.
+  std::optional<std::size_t> UnclosedAt() const { return m_unclosedAt; }
+
   std::size_t Count() const { return m_items.size(); }
   // The items of the last Parse, as values whose views point into the buffer and the parser.
   THTMLItem Item(std::size_t index) const { return m_items[index]; }
@@ -137,6 +142,7 @@ class THTMLParser {
   std::string m_content;
   HTMLErrorCallback m_onError;
   THTMLItemList m_items;
+  std::optional<std::size_t> m_unclosedAt;
 };
 
 }  // namespace pellimore

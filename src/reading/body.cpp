@@ -10,6 +10,7 @@
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
+#include "reading/whole_markup.h"
 #include "text/byte_scan.h"
 #include "text/codepage.h"
 
@@ -17,8 +18,23 @@ namespace pellimore {
 
 namespace {
 
-bool IsBodyTag(const THTMLItem& tag) {
-  return tag.Name.size() == 4 && AsciiLower(tag.Name) == "body";
+bool IsBodyTag(const THTMLItem& tag) { return tag.Name.size() == 4 && AsciiLower(tag.Name) == "body"; }
+
+bool IsBlankOrQuote(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'';
+}
+
+// Whether a tag's rebuild keeps every character of the tag as written but for its blanks and
+// quotes, which the rebuild lays out anew.
+bool KeepsEveryCharacter(std::string_view rebuilt, std::string_view written) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < rebuilt.size() && IsBlankOrQuote(rebuilt[i])) ++i;
+    while (j < written.size() && IsBlankOrQuote(written[j])) ++j;
+    if (i == rebuilt.size() || j == written.size()) return i == rebuilt.size() && j == written.size();
+    if (rebuilt[i++] != written[j++]) return false;
+  }
 }
 
 // Walks the items from the first body tag on and hands on the rebuilt body. Pieces that come out
@@ -27,12 +43,11 @@ bool IsBodyTag(const THTMLItem& tag) {
 class BodyStreamer {
  public:
   BodyStreamer(const Workspace& workspace, std::string_view source, bool decode, const BodyOutput& out)
-      : m_workspace(workspace),
-        m_source(source),
-        m_decode(decode),
-        m_out(out) {}
+      : m_workspace(workspace), m_source(source), m_decode(decode), m_out(out) {}
 
   bool Take(const THTMLItem& item) {
+    if (const std::optional<std::size_t> at = SwallowedMarkupAt(m_source, item))
+      throw MarkupNotWhole(NeverClosedReason(m_source, *at));
     if (!m_found) {
       if (!item.IsTag() || !IsBodyTag(item)) return true;
       m_found = true;
@@ -47,7 +62,9 @@ class BodyStreamer {
       case HTMLItemKind::Comment:
         TakeComment(item.View);
         break;
-      default:
+      case HTMLItemKind::ServerScript:
+        // Written back as it stands: nothing of the body is dropped.
+        Keep(std::string_view(item.View.data() - 2, item.View.size() + 4));
         break;
     }
     return true;
@@ -88,7 +105,8 @@ class BodyStreamer {
     }
     m_rebuilt.clear();
     AppendTagText(m_rebuilt, m_workspace, tag, m_decode);
-    if (m_rebuilt == written) {
+    // A rebuild that would drop part of an odd tag (a value without a name) keeps it as written.
+    if (m_rebuilt == written || (TextsPassUnchanged() && !KeepsEveryCharacter(m_rebuilt, written))) {
       Keep(written);
     } else {
       Emit(m_rebuilt);
@@ -176,7 +194,7 @@ BookBytes ReadBodySource(Workspace& workspace) {
   return source;
 }
 
-bool StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out) {
+StreamedBody StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out) {
   THTMLParser parser;
   parser.SetOnError([&workspace](std::string_view message, std::string_view text) {
     workspace.Prompt().ReportParserProblem(message, text);
@@ -190,7 +208,16 @@ bool StreamBody(Workspace& workspace, std::string bytes, bool decode, const Body
     parser.Walk(take);
   }
   streamer.Finish();
-  return streamer.Found();
+  const std::string_view source = parser.Content();
+  if (const std::optional<std::size_t> at = parser.UnclosedAt())
+    throw MarkupNotWhole(NeverClosedReason(source, *at));
+  StreamedBody streamed;
+  streamed.found = streamer.Found();
+  if (!streamed.found) {
+    if (const std::optional<std::size_t> at = LostWithoutBodyAt(source))
+      streamed.lostWithoutBody = NoBodyReason(source, *at);
+  }
+  return streamed;
 }
 
 BodyText ExtractBody(Workspace& workspace, bool decode) {
@@ -200,7 +227,8 @@ BodyText ExtractBody(Workspace& workspace, bool decode) {
   if (!source.sourceRead) return body;
   try {
     std::string text;
-    StreamBody(workspace, std::move(source.bytes), decode, [&text](std::string_view piece) { text += piece; });
+    StreamBody(workspace, std::move(source.bytes), decode,
+               [&text](std::string_view piece) { text += piece; });
     MakeCrLfText(text);
     body.text = std::move(text);
     body.sourceRead = true;

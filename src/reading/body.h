@@ -35,9 +35,17 @@ BookBytes ReadBodySource(Workspace& workspace);
 using BodyOutput = std::function<void(std::string_view)>;
 // Hands the body of the book's bytes to out in order, as ExtractBody rebuilds it but with the
 // source's own line ends: the runs that the rebuild leaves as they are go out as views into the
-// bytes, and only tags and texts that change are rebuilt. Returns whether a body tag was found.
+// bytes, and only tags and texts that change are rebuilt. What it hands on stands for the whole of
+// the book from its first body tag to its end, or it throws MarkupNotWhole, possibly after some
+// pieces: markup left open swallowed what follows it or ended the walk early.
 // Tokenizer reports go to the workspace's prompt; other failures reach the caller.
-bool StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out);
+struct StreamedBody {
+  bool found = false;  // a body tag was found
+  // For a book without one: why writing its header alone would lose what follows it (empty when
+  // nothing would be lost).
+  std::string lostWithoutBody;
+};
+StreamedBody StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out);
 
 // The body in the working code page; empty without a book or a body. Read errors become a
 // "GetBody : " log line and an empty result.

@@ -10,6 +10,7 @@
 
 #include "reading/book_loading.h"
 #include "reading/encoding.h"
+#include "reading/whole_markup.h"
 #include "text/codepage.h"
 #include "text/document_version.h"
 #include "text/masked_date.h"
@@ -260,7 +261,8 @@ class DescriptionWalk {
     if (IsText()) {
       if (m_name == "program-used") m_header.DI_ProgramUsed = m_text;
       if (m_name == "id") m_header.E_DI_ID = m_text;
-      if (m_name == "version") m_header.E_DI_Version = NormaliseVersion(m_text, m_workspace.platform.decimalMark);
+      if (m_name == "version")
+        m_header.E_DI_Version = NormaliseVersion(m_text, m_workspace.platform.decimalMark);
       if (m_name == "src-url") Join(m_header.E_DI_Src_Url, m_text);
     }
     Capture(kAuthor, m_header.DI_AuthorRaw);
@@ -338,6 +340,16 @@ std::size_t EndOfFirstBodyTag(std::string& document) {
   return end;
 }
 
+// Markup left open in the header: its fields are shown as far as they were read, and the book is
+// never saved (a save would write the fields as read and could cut its body).
+void NoteHeaderNotWhole(Workspace& workspace, const std::string& path, const std::string& reason) {
+  const std::string message = "The header of \"" + path + "\" could not be read whole: " + reason;
+  workspace.AddToLog("GetDescription : " + message);
+  if (!workspace.source.notReadWhole.empty()) return;
+  workspace.source.notReadWhole = reason;
+  workspace.statusPanels[2] = message + "; it will not be saved";
+}
+
 void ReadDescription(Workspace& workspace, const std::string& path) {
   THTMLParser parser;
   bool markerAdded = false;
@@ -367,13 +379,17 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   // Tokenizing ends with the walk at the first body tag: the body is not looked at here.
   DescriptionWalk walk(workspace);
   bool anyItem = false;
+  std::optional<std::size_t> brokenAt;
   parser.Walk([&](const THTMLItem& item) {
     if (item.View.data() >= content.data() + documentSize) return false;  // nothing of the marker
     startEncoding(&item);
     anyItem = true;
+    if (!brokenAt) brokenAt = SwallowedMarkupAt(content, item);
     return walk.Step(item);
   });
   startEncoding(nullptr);
+  if (!brokenAt && parser.UnclosedAt() && *parser.UnclosedAt() < documentSize) brokenAt = parser.UnclosedAt();
+  if (brokenAt) NoteHeaderNotWhole(workspace, path, NeverClosedReason(content, *brokenAt));
   if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
   CountLostCharacters(workspace, document);
@@ -385,8 +401,7 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
 // Day, month and year of a date value "yyyy-mm-dd" with the field's date separator. A value that
 // is no real day is split at its hyphens all the same, each part at most 4 characters.
 std::string DateFromValue(std::string_view value, char separatorMark) {
-  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value))
-    return date->Display(separatorMark);
+  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value)) return date->Display(separatorMark);
   const std::size_t first = value.find('-');
   if (first == std::string_view::npos) return {};
   const std::string_view year = value.substr(0, first);

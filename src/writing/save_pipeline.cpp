@@ -1,10 +1,13 @@
 #include "writing/save_pipeline.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 
 #include "reading/body.h"
 #include "reading/book_loading.h"
 #include "reading/encoding.h"
+#include "reading/whole_markup.h"
 #include "text/codepage.h"
 #include "writing/description_writer.h"
 #include "writing/document_sinks.h"
@@ -16,15 +19,36 @@ namespace pellimore {
 
 namespace {
 
-[[noreturn]] void RefuseSave(Workspace& workspace, const std::string& message) {
+[[noreturn]] void RefuseSave(Workspace& workspace, AbandonReason reason, const std::string& message,
+                             const std::string& detail) {
   workspace.statusPanels[2] = message;
   workspace.Prompt().ShowMessage(message);
-  throw SaveAbandoned(message);
+  throw SaveAbandoned(reason, message, detail);
+}
+
+[[noreturn]] void RefuseNotWhole(Workspace& workspace, AbandonReason reason, const std::string& why) {
+  RefuseSave(workspace, reason, "\"" + SourceFile(workspace.header) + "\" was not saved: " + why + ".", why);
 }
 
 [[noreturn]] void AbandonSave(Workspace& workspace, const std::string& reason) {
-  RefuseSave(workspace, "Cannot read the source \"" + SourceFile(workspace.header) + "\"" +
-                            (reason.empty() ? "" : ": " + reason) + ". The book was not saved.");
+  RefuseSave(workspace, AbandonReason::SourceUnreadable,
+             "Cannot read the source \"" + SourceFile(workspace.header) + "\"" +
+                 (reason.empty() ? "" : ": " + reason) + ". The book was not saved.",
+             reason);
+}
+
+// Whether two paths name one file (links and other spellings followed).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Whether path names something that a save would replace: any entry, even a broken link.
+bool SomethingAt(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Whether the save goes on past a concern; asks the question when the answer is to ask.
@@ -66,17 +90,41 @@ BookBytes ReadSourceOrAbandon(Workspace& workspace) {
   return source;
 }
 
-SaveResult NotSaved(Workspace& workspace, const std::string& why) {
+// The source read for its body as the save's checks found it: when its file is not as it was then
+// (another program is writing it), the changed-on-disk question is asked again and, on Yes, the
+// file is read once more. Nothing when the answer is No or the file keeps changing.
+std::optional<BookBytes> ReadSourceAsChecked(Workspace& workspace, ConcernAnswer answer,
+                                             std::optional<FileStamp>& checked) {
+  const std::string& file = SourceFile(workspace.header);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<FileStamp> before = StampOf(file);
+    BookBytes source = ReadSourceOrAbandon(workspace);
+    const std::optional<FileStamp> after = StampOf(file);
+    if (before == checked && after == checked) return source;
+    if (!GoesOn(workspace, answer, ChangedQuestion(workspace.header))) return std::nullopt;
+    checked = after;
+  }
+  return std::nullopt;
+}
+
+SaveResult NotSaved(Workspace& workspace, NotSavedReason reason, const std::string& why) {
   SaveResult result;
   result.notSaved = why;
+  result.notSavedReason = reason;
   workspace.statusPanels[2] = "Not saved: " + why;
   return result;
+}
+
+SaveResult NotSavedAsChanged(Workspace& workspace) {
+  return NotSaved(workspace, NotSavedReason::SourceChanged,
+                  "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
 }
 
 // The new header and the source's body in the output encoding, streamed into file: the body's
 // unchanged runs go out straight from the source's bytes. Only the header passes through the
 // working code page when a UTF-8 book is saved as UTF-8.
-void WriteComposedDocument(Workspace& workspace, const std::string& header, BookBytes& source, ByteSink& file) {
+void WriteComposedDocument(Workspace& workspace, const std::string& header, BookBytes& source,
+                           ByteSink& file) {
   const HeaderRecord& h = workspace.header;
   const bool keepUtf8Body = h.SourceIsUtf8 && h.SaveAsUtf8;
   BufferedSink buffered(file);
@@ -85,10 +133,11 @@ void WriteComposedDocument(Workspace& workspace, const std::string& header, Book
   ByteSink& headerOut = h.SaveAsUtf8 ? static_cast<ByteSink&>(utf8) : crlf;
   ByteSink& bodyOut = h.SaveAsUtf8 && !keepUtf8Body ? static_cast<ByteSink&>(utf8) : crlf;
   headerOut.Write(header);
-  const bool bodyFound = StreamBody(workspace, std::move(source.bytes), /*decode=*/!keepUtf8Body,
-                                    [&bodyOut](std::string_view piece) { bodyOut.Write(piece); });
+  const StreamedBody body = StreamBody(workspace, std::move(source.bytes), /*decode=*/!keepUtf8Body,
+                                       [&bodyOut](std::string_view piece) { bodyOut.Write(piece); });
+  if (!body.lostWithoutBody.empty()) throw MarkupNotWhole(body.lostWithoutBody);
   // A source without a body tag gives the header only; the root element still needs its end tag.
-  if (!bodyFound) crlf.Write("</FictionBook>\r\n");
+  if (!body.found) crlf.Write("</FictionBook>\r\n");
   crlf.Finish();
   buffered.Flush();
 }
@@ -142,6 +191,7 @@ SaveConcerns FindSaveConcerns(Workspace& workspace) {
   // A source that is gone is not "changed": reading its body fails and the save is abandoned.
   const std::optional<FileStamp> now = StampOf(SourceFile(header));
   concerns.sourceChanged = now && workspace.source.stamp != now;
+  concerns.stamp = now;
   if (LostInBodyNeeded(workspace, workspace.codePage.RadioButton2)) {
     try {
       if (const std::string* kept = KeptCurrentBookBytes(workspace)) {
@@ -166,36 +216,48 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     workspace.Prompt().ShowMessage("No book is open");
     return {};
   }
-  const SaveConcerns concerns = FindSaveConcerns(workspace);
-  if (!concerns.notReadWhole.empty()) {
-    RefuseSave(workspace,
-               "\"" + SourceFile(workspace.header) + "\" was not saved: " + concerns.notReadWhole + ".");
-  }
+  SaveConcerns concerns = FindSaveConcerns(workspace);
+  if (!concerns.notReadWhole.empty())
+    RefuseNotWhole(workspace, AbandonReason::NotReadWhole, concerns.notReadWhole);
   if (concerns.sourceChanged &&
       !GoesOn(workspace, answers.sourceChanged, ChangedQuestion(workspace.header))) {
-    return NotSaved(workspace,
-                    "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
+    return NotSavedAsChanged(workspace);
   }
   ChooseOutputEncoding(workspace);
   // The body's characters are counted only now, and only when it is to be written in the code page.
-  BookBytes source;
+  std::optional<BookBytes> source;
   if (LostInBodyNeeded(workspace, workspace.header.SaveAsUtf8)) {
-    source = ReadSourceOrAbandon(workspace);
-    CountLostCharactersInBody(workspace, source.bytes);
+    source = ReadSourceAsChecked(workspace, answers.sourceChanged, concerns.stamp);
+    if (!source) return NotSavedAsChanged(workspace);
+    CountLostCharactersInBody(workspace, source->bytes);
   }
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
-  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters,
-                          LostQuestion(workspace.platform.codePage.Number(), lost, workspace.source.lostExample))) {
-    return NotSaved(workspace, std::to_string(lost) + " characters would be written as \"?\"");
+  if (lost > 0 &&
+      !GoesOn(workspace, answers.lostCharacters,
+              LostQuestion(workspace.platform.codePage.Number(), lost, workspace.source.lostExample))) {
+    return NotSaved(workspace, NotSavedReason::LostCharacters,
+                    std::to_string(lost) + " characters would be written as \"?\"");
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
-  if (result.targetPath.empty()) return NotSaved(workspace, "no target");
+  if (result.targetPath.empty()) return NotSaved(workspace, NotSavedReason::NoTarget, "no target");
+  const std::string willWrite =
+      settings.ChBZip ? ZipArchivePath(workspace.header, settings, result.targetPath) : result.targetPath;
+  result.replacedExisting = SomethingAt(willWrite) && !SameFile(willWrite, SourceFile(workspace.header));
+  if (result.replacedExisting &&
+      !GoesOn(workspace, answers.replaceExisting, "\"" + willWrite + "\" already exists. Replace it?")) {
+    return NotSaved(workspace, NotSavedReason::TargetExists, "\"" + willWrite + "\" already exists");
+  }
   const std::string header = BuildDescription(workspace);
-  if (!source.sourceRead) source = ReadSourceOrAbandon(workspace);
+  if (!source) {
+    source = ReadSourceAsChecked(workspace, answers.sourceChanged, concerns.stamp);
+    if (!source) return NotSavedAsChanged(workspace);
+  }
   try {
-    result.writtenPath = WriteSavedDocument(workspace, settings, header, source, result.targetPath);
+    result.writtenPath = WriteSavedDocument(workspace, settings, header, *source, result.targetPath);
+  } catch (const MarkupNotWhole& notWhole) {
+    RefuseNotWhole(workspace, AbandonReason::MarkupNotWhole, notWhole.what());
   } catch (const std::runtime_error& failure) {
     workspace.statusPanels[2] = failure.what();
     throw;

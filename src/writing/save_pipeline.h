@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,17 +20,23 @@ struct SaveTarget {
   static SaveTarget Chosen(std::string path) { return {false, std::move(path)}; }
 };
 
+// Why a save wrote nothing although it could have: the user or the answers said so.
+enum class NotSavedReason { None, NoTarget, SourceChanged, LostCharacters, TargetExists };
+
 // What a save wrote, for callers that report it.
 struct SaveResult {
   std::string targetPath;   // the .fb2 path decided; empty when nothing was to be written
   std::string writtenPath;  // the plain file or the archive written; empty when none
   std::string notSaved;     // why nothing was written when the user or the answers said so
+  NotSavedReason notSavedReason = NotSavedReason::None;
+  bool replacedExisting = false;  // writtenPath was another file than the book's source before
 };
 
 // What stands against writing the open book over its source or elsewhere.
 struct SaveConcerns {
   std::string notReadWhole;        // its text was not read whole: it is never saved
   bool sourceChanged = false;      // its file changed on disk since it was opened
+  std::optional<FileStamp> stamp;  // of its file as this check found it
   std::size_t lostCharacters = 0;  // characters the save would write as "?"
   std::string lostExample;         // the first of them, "U+0142"
 };
@@ -43,20 +50,40 @@ enum class ConcernAnswer { Ask, Proceed, Skip };
 struct ConcernAnswers {
   ConcernAnswer sourceChanged = ConcernAnswer::Ask;
   ConcernAnswer lostCharacters = ConcernAnswer::Ask;
+  // The target is a file other than the book's own source: "… already exists. Replace it?"
+  ConcernAnswer replaceExisting = ConcernAnswer::Ask;
 };
 
-// Thrown when a save is given up before anything is written because the open book's source
-// can no longer be read. Its text has already been shown through UserPrompt::ShowMessage, so
-// handlers must not show it again; a batch run ends on it as on a failed write.
+// Why a save was given up.
+enum class AbandonReason {
+  NotReadWhole,      // the book's text was not read whole when it was opened
+  MarkupNotWhole,    // markup left open, or no body: the book cannot be written back whole
+  SourceUnreadable,  // its file can no longer be read
+};
+
+// Thrown when a save is given up before anything is written: the book cannot be written back
+// whole, or its source can no longer be read. Its text has already been shown through
+// UserPrompt::ShowMessage, so handlers must not show it again; a batch run skips the book.
 class SaveAbandoned : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  SaveAbandoned(AbandonReason reason, const std::string& message, std::string detail)
+      : std::runtime_error(message), m_reason(reason), m_detail(std::move(detail)) {}
+  AbandonReason Reason() const { return m_reason; }
+  // The reason in a few words, without the book's path.
+  const std::string& Detail() const { return m_detail; }
+
+ private:
+  AbandonReason m_reason;
+  std::string m_detail;
 };
 
 // The save chain for the open book: output encoding, target, new header plus the source's body,
 // written plain or zipped. With no book open (CurrentFileName empty) it says so and writes nothing.
-// A book not read whole is refused (shown, then SaveAbandoned). A source changed on disk and
-// characters that would become "?" are met as answers says. A failed write throws
+// A book not read whole, and one whose body as written would not stand for the whole of the
+// source's body (markup left open; no body but more than a description), is refused (shown,
+// then SaveAbandoned) and nothing is written. A source changed on disk (when checked, and again
+// when its body is read), characters that would become "?" and a target that is another existing
+// file are met as answers says. A failed write throws
 // std::runtime_error("Cannot create file \"<path>\". <reason>") and leaves the old file as it was.
 // A UTF-8 book saved as UTF-8 keeps its body's bytes unchanged. Status panel 2 tells the outcome:
 // "Saved to <path>" or why nothing was saved.

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "reader_fixtures.h"
 #include "reading/body.h"
@@ -321,10 +322,24 @@ TEST(GetDescription, SurvivesBadInput) {
       {"empty file", ""},
       {"NUL byte", std::string("<FictionBook><body><p>a\0b</p></body>", 36)},
   };
+  // Markup left open is read as far as it goes, and noted: such a book is never saved.
+  const std::map<std::string, std::string> notWhole = {
+      {"unclosed tag", "the markup opened at line 1 is never closed"},
+      {"unclosed quote", "the markup opened at line 1 is never closed"},
+  };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
     SmallBook book(text);
-    EXPECT_TRUE(book.f.workspace.LogList.empty());
+    const auto found = notWhole.find(name);
+    if (found == notWhole.end()) {
+      EXPECT_TRUE(book.f.workspace.LogList.empty());
+      continue;
+    }
+    EXPECT_EQ(book.f.workspace.source.notReadWhole, found->second);
+    ASSERT_EQ(book.f.workspace.LogList.size(), 1u);
+    EXPECT_NE(book.f.workspace.LogList[0].find("could not be read whole: " + found->second),
+              std::string::npos);
+    EXPECT_NE(book.f.workspace.statusPanels[2].find("could not be read whole"), std::string::npos);
   }
   SmallBook huge(cases[5].second);
   EXPECT_EQ(huge.header().E_CoverPage.size(), hugeValue.size() + 18);

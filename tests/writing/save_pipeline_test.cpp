@@ -269,7 +269,8 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path);
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
-  EXPECT_NE(SavedBody(saved).find(Utf8ToWorking(testing::TestCodePage(), "Ёж, ??, emoji ?")), std::string::npos);
+  EXPECT_NE(SavedBody(saved).find(Utf8ToWorking(testing::TestCodePage(), "Ёж, ??, emoji ?")),
+            std::string::npos);
 }
 
 TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThemInTheCodePage) {
@@ -323,6 +324,7 @@ TEST_F(SavePipelineTest, NoBookOpenWritesNothingAndSaysSo) {
 
 TEST_F(SavePipelineTest, FailedWriteKeepsTheOldBook) {
   const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  prompt.yesAnswer = true;  // "X.fb2.zip" already exists. Replace it?
   settings.E_Dir_To_Save = temp.Slashed();
   for (bool zip : {false, true}) {
     SCOPED_TRACE(zip);
@@ -392,6 +394,7 @@ namespace {
 
 TEST_F(SavePipelineTest, EveryWriteStepThatFailsKeepsTheOldBookPlainAndZipped) {
   const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  prompt.yesAnswer = true;  // "X.fb2.zip" already exists. Replace it?
   settings.E_Dir_To_Save = temp.Slashed();
   for (bool zip : {false, true}) {
     settings.ChBZip = zip;
