@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
 #include "writing/output_naming.h"
@@ -13,6 +14,56 @@
 namespace pellimore {
 
 namespace {
+
+// Whether anything at all stands at path, even a broken link.
+bool SomethingAt(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0;
+}
+
+SkipReason SkipOfNotSaved(NotSavedReason reason) {
+  switch (reason) {
+    case NotSavedReason::SourceChanged:
+      return SkipReason::SourceChanged;
+    case NotSavedReason::LostCharacters:
+      return SkipReason::LostCharacters;
+    case NotSavedReason::TargetExists:
+      return SkipReason::TargetExists;
+    case NotSavedReason::None:
+    case NotSavedReason::NoTarget:
+      break;
+  }
+  return SkipReason::EmptyTarget;
+}
+
+SkipReason SkipOfRefusal(AbandonReason reason, const std::string& source) {
+  switch (reason) {
+    case AbandonReason::NotReadWhole:
+      return SkipReason::NotReadWhole;
+    case AbandonReason::MarkupNotWhole:
+      return SkipReason::NotWhole;
+    case AbandonReason::SourceUnreadable:
+      break;
+  }
+  return SomethingAt(source) ? SkipReason::Unreadable : SkipReason::Missing;
+}
+
+// Puts a silent prompt in place of the workspace's while one lives: a run lists what it skips
+// instead of showing it.
+class ScopedSilence {
+ public:
+  explicit ScopedSilence(Workspace& workspace) : m_workspace(workspace), m_previous(workspace.prompt) {
+    workspace.prompt = &m_silent;
+  }
+  ~ScopedSilence() { m_workspace.prompt = m_previous; }
+  ScopedSilence(const ScopedSilence&) = delete;
+  ScopedSilence& operator=(const ScopedSilence&) = delete;
+
+ private:
+  Workspace& m_workspace;
+  UserPrompt* m_previous;
+  SilentPrompt m_silent;
+};
 
 bool IsFolder(const std::string& path) {
   struct stat info {};
@@ -35,6 +86,8 @@ const char* SkipReasonText(SkipReason reason) {
   switch (reason) {
     case SkipReason::Missing:
       return "missing";
+    case SkipReason::NotAFile:
+      return "not a file";
     case SkipReason::NotABook:
       return "not a book";
     case SkipReason::EmptyTarget:
@@ -43,10 +96,16 @@ const char* SkipReasonText(SkipReason reason) {
       return "collision";
     case SkipReason::NotReadWhole:
       return "not read whole";
+    case SkipReason::NotWhole:
+      return "cannot be written whole";
+    case SkipReason::Unreadable:
+      return "cannot be read";
     case SkipReason::SourceChanged:
       return "changed on disk";
     case SkipReason::LostCharacters:
       return "characters lost as ?";
+    case SkipReason::TargetExists:
+      return "target exists";
   }
   return "";
 }
@@ -85,31 +144,54 @@ Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
   return scratch;
 }
 
-std::optional<SkipReason> SaveConcernOf(Workspace& workspace, bool allowLostCharacters) {
+std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& path,
+                                      bool allowLostCharacters) {
+  if (!IsExistingFile(path))
+    return EntrySkip{SomethingAt(path) ? SkipReason::NotAFile : SkipReason::Missing, {}};
+  GetDescription(workspace, path);
+  if (workspace.header.CurrentFileName.empty())
+    return EntrySkip{SkipReason::NotABook, workspace.statusPanels[2]};
+  ChooseOutputEncoding(workspace);
   const SaveConcerns concerns = FindSaveConcerns(workspace);
-  if (!concerns.notReadWhole.empty()) return SkipReason::NotReadWhole;
-  if (concerns.sourceChanged) return SkipReason::SourceChanged;
-  if (concerns.lostCharacters > 0 && !allowLostCharacters) return SkipReason::LostCharacters;
+  if (!concerns.notReadWhole.empty()) return EntrySkip{SkipReason::NotReadWhole, concerns.notReadWhole};
+  if (concerns.sourceChanged) return EntrySkip{SkipReason::SourceChanged, {}};
+  if (concerns.lostCharacters > 0 && !allowLostCharacters) return EntrySkip{SkipReason::LostCharacters, {}};
   return std::nullopt;
+}
+
+EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::string& target,
+                       bool allowLostCharacters) {
+  const ScopedSilence silence(workspace);
+  const ConcernAnswers answers{ConcernAnswer::Skip,
+                               allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip,
+                               ConcernAnswer::Proceed};
+  EntrySave entry;
+  try {
+    const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Chosen(target), answers);
+    if (result.writtenPath.empty()) {
+      entry.skipped = EntrySkip{SkipOfNotSaved(result.notSavedReason), {}};
+    } else {
+      entry.written = result.writtenPath;
+      entry.replacedExisting = result.replacedExisting;
+    }
+  } catch (const SaveAbandoned& refusal) {
+    entry.skipped =
+        EntrySkip{SkipOfRefusal(refusal.Reason(), SourceFile(workspace.header)), refusal.Detail()};
+  }
+  return entry;
 }
 
 BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
                          bool allowLostCharacters) {
   BatchPlanEntry entry;
   entry.path = path;
-  if (!IsExistingFile(path)) {
-    entry.problem = SkipReason::Missing;
-    return entry;
-  }
   scratch.LogList.clear();
-  GetDescription(scratch, path);
-  if (scratch.header.CurrentFileName.empty()) {
-    entry.problem = SkipReason::NotABook;
+  if (const std::optional<EntrySkip> skip = OpenRunEntry(scratch, path, allowLostCharacters)) {
+    entry.problem = skip->reason;
+    entry.detail = skip->detail;
     return entry;
   }
-  ChooseOutputEncoding(scratch);
-  entry.problem = SaveConcernOf(scratch, allowLostCharacters);
-  if (entry.problem) return entry;
+  entry.stamp = scratch.source.stamp;
   entry.saveTarget = PlannedTargetPath(scratch, settings);
   entry.target = WrittenPath(scratch, settings, entry.saveTarget);
   if (entry.target.empty()) entry.problem = SkipReason::EmptyTarget;
@@ -160,9 +242,9 @@ BatchRun::~BatchRun() {
 
 std::string BatchRun::NextPath() const { return m_finished ? std::string() : m_entries[m_next]; }
 
-void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target) {
+void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target, std::string detail) {
   m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonText(reason)};
-  m_summary.skipped.push_back({path, reason, std::move(target)});
+  m_summary.skipped.push_back({path, reason, std::move(target), std::move(detail)});
 }
 
 void BatchRun::Finish() {
@@ -184,46 +266,33 @@ void BatchRun::Stop() {
 void BatchRun::Step() {
   if (m_finished) return;
   const std::string path = m_entries[m_next++];
-  if (!IsExistingFile(path)) {
-    Skip(path, SkipReason::Missing);
+  if (const std::optional<EntrySkip> skip = OpenRunEntry(m_workspace, path, m_allowLostCharacters)) {
+    Skip(path, skip->reason, {}, skip->detail);
   } else {
-    GetDescription(m_workspace, path);
-    if (m_workspace.header.CurrentFileName.empty()) {
-      Skip(path, SkipReason::NotABook);
-    } else {
-      ChooseOutputEncoding(m_workspace);
-      if (const std::optional<SkipReason> concern = SaveConcernOf(m_workspace, m_allowLostCharacters)) {
-        Skip(path, *concern);
-        if (m_next == m_entries.size()) Finish();
-        return;
-      }
-      try {
-        const std::string target = MakeTargetPath(m_workspace, m_settings);
-        const std::string written = WrittenPath(m_workspace, m_settings, target);
-        if (target.empty()) {
-          Skip(path, SkipReason::EmptyTarget);
-        } else if (m_written.count(TargetKey(written)) != 0) {
-          Skip(path, SkipReason::Collision, written);
+    try {
+      const std::string target = MakeTargetPath(m_workspace, m_settings);
+      const std::string written = WrittenPath(m_workspace, m_settings, target);
+      if (target.empty()) {
+        Skip(path, SkipReason::EmptyTarget);
+      } else if (m_written.count(TargetKey(written)) != 0) {
+        Skip(path, SkipReason::Collision, written);
+      } else {
+        const ScopedDeferredSync deferred(m_sync);
+        const EntrySave saved = SaveRunEntry(m_workspace, m_settings, target, m_allowLostCharacters);
+        if (saved.skipped) {
+          Skip(path, saved.skipped->reason, {}, saved.skipped->detail);
         } else {
-          const ConcernAnswers answers{ConcernAnswer::Skip,
-                                       m_allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip};
-          const ScopedDeferredSync deferred(m_sync);
-          const SaveResult result =
-              SaveOpenBook(m_workspace, m_settings, SaveTarget::Chosen(target), answers);
-          if (result.writtenPath.empty()) {
-            Skip(path, SkipReason::EmptyTarget);  // the save chain declined: its reason is in panel 2
-          } else {
-            m_written.insert(TargetKey(written));
-            m_summary.saved.emplace_back(path, result.writtenPath);
-            m_last = {BatchEntryResult::Kind::Saved, result.writtenPath, "saved"};
-          }
+          m_written.insert(TargetKey(written));
+          m_summary.saved.emplace_back(path, saved.written);
+          if (saved.replacedExisting) m_summary.replaced.push_back(saved.written);
+          m_last = {BatchEntryResult::Kind::Saved, saved.written, "saved"};
         }
-      } catch (const std::exception& failure) {
-        m_summary.failure = BatchFailure{path, failure.what()};
-        m_last = {BatchEntryResult::Kind::Failed, {}, failure.what()};
-        Finish();
-        return;
       }
+    } catch (const std::exception& failure) {
+      m_summary.failure = BatchFailure{path, failure.what()};
+      m_last = {BatchEntryResult::Kind::Failed, {}, failure.what()};
+      Finish();
+      return;
     }
   }
   if (m_next == m_entries.size()) Finish();
@@ -248,8 +317,10 @@ std::string SummaryText(const BatchSummary& summary) {
   for (const BatchSkip& skip : summary.skipped) {
     text += std::string("skipped (") + SkipReasonText(skip.reason) + "): " + skip.path;
     if (!skip.target.empty()) text += " -> " + skip.target;
+    if (!skip.detail.empty()) text += " (" + skip.detail + ")";
     text += "\n";
   }
+  for (const std::string& file : summary.replaced) text += "replaced: " + file + "\n";
   return text;
 }
 

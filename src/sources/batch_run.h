@@ -14,13 +14,17 @@ namespace pellimore {
 
 // Why a batch entry was not written.
 enum class SkipReason {
-  Missing,         // no such file (also an empty entry)
+  Missing,         // no such file (also an empty entry), or gone since the run looked at it
+  NotAFile,        // a folder, a FIFO or a device
   NotABook,        // the file gave no book to save
   EmptyTarget,     // no target path (the save folder is not set or not found)
   Collision,       // an earlier entry of the run has the same target
   NotReadWhole,    // the book's text was not read whole: it is never saved
+  NotWhole,        // markup left open, or no body: it cannot be written back whole
+  Unreadable,      // its file could no longer be read when its body was
   SourceChanged,   // the file changed on disk since it was opened
   LostCharacters,  // characters would be written as "?" and the run does not allow it
+  TargetExists,    // the target is another existing file and the run does not replace such files
 };
 const char* SkipReasonText(SkipReason reason);
 
@@ -30,6 +34,8 @@ struct BatchPlanEntry {
   std::string target;      // the file written: the .fb2, or its archive when zipping
   std::string saveTarget;  // the .fb2 path the save is given
   std::optional<SkipReason> problem;
+  std::string detail;              // the words of the check that found the problem, when there are more
+  std::optional<FileStamp> stamp;  // of the book's file when the entry was planned
 };
 
 // What a run would do, entry by entry, without writing anything, asking anything or creating
@@ -43,8 +49,29 @@ std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveS
 // are not marked.
 BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
                          bool allowLostCharacters = false);
-// Why the open book would not be saved by a run, if anything stands against it.
-std::optional<SkipReason> SaveConcernOf(Workspace& workspace, bool allowLostCharacters);
+// Why a run does not save an entry, with the words of the check that found it.
+struct EntrySkip {
+  SkipReason reason;
+  std::string detail;
+};
+// Opens path into workspace as every kind of run does (the preview, the step and the parallel
+// run) and tells why it would be skipped before its target is decided, if anything stands
+// against it.
+std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& path,
+                                      bool allowLostCharacters);
+
+// What became of one entry's save.
+struct EntrySave {
+  std::string written;  // the file written; empty when skipped
+  std::optional<EntrySkip> skipped;
+  bool replacedExisting = false;
+};
+// Saves the open book to target as a run does: no questions (a change on disk and lost
+// characters skip it, unless allowLostCharacters; another existing target is replaced), and a
+// book that cannot be written whole or whose file vanished is skipped. Throws only when storing
+// the book fails.
+EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::string& target,
+                       bool allowLostCharacters);
 // Marks every entry whose target an earlier entry has as a collision.
 void MarkCollisions(std::vector<BatchPlanEntry>& plan);
 // A scratch copy of what a run carries from book to book (the header's new author and choices,
@@ -61,6 +88,7 @@ struct BatchSkip {
   std::string path;
   SkipReason reason;
   std::string target;  // for a collision: the target already written
+  std::string detail;  // the words of the check that found the problem, when there are more
 };
 
 struct BatchFailure {
@@ -73,6 +101,7 @@ struct BatchSummary {
   std::size_t total = 0;
   std::vector<std::pair<std::string, std::string>> saved;  // source path, file written
   std::vector<BatchSkip> skipped;
+  std::vector<std::string> replaced;  // files that existed before the run and were written over
   std::optional<BatchFailure> failure;
   bool stoppedByUser = false;
   std::size_t notProcessed = 0;  // entries after a failure or a stop
@@ -94,8 +123,9 @@ struct BatchEntryResult {
 // The batch run: every entry opened and saved as "Save" does, one entry per Step, so a caller
 // can show progress between books and stop after the current one. A missing file, a book
 // without a target and a target an earlier entry of this run already wrote are skipped and
-// listed, and so is a book not read whole, changed on disk since it was opened, or one that would
-// lose characters as "?" unless the run allows it; a failure while storing a book ends the run.
+// listed, and so is a book not read whole or that cannot be written whole, changed on disk since
+// it was opened, or one that would lose characters as "?" unless the run allows it; only a
+// failure while storing a book ends the run.
 // New files wait for the disk once, when the run ends (a failed sync is the run's failure); a
 // file written over another is synced before it replaces it.
 class BatchRun {
@@ -121,7 +151,7 @@ class BatchRun {
   const BatchEntryResult& LastResult() const { return m_last; }
 
  private:
-  void Skip(const std::string& path, SkipReason reason, std::string target = {});
+  void Skip(const std::string& path, SkipReason reason, std::string target = {}, std::string detail = {});
   void Finish();
 
   Workspace& m_workspace;

@@ -17,8 +17,9 @@ namespace {
 
 struct EntryOutcome {
   bool processed = false;
-  std::optional<SkipReason> skipped;
+  std::optional<EntrySkip> skipped;
   std::string written;
+  bool replacedExisting = false;
   std::optional<std::string> failure;
 };
 
@@ -35,6 +36,8 @@ void ForEachIndex(std::size_t count, unsigned jobs, const std::atomic<bool>& sto
   for (std::thread& thread : threads) thread.join();
 }
 
+// The entry opened again and saved to the target its plan decided. It is decided as the other
+// runs decide it: a book that changed or vanished since it was planned is skipped.
 EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry,
                        bool allowLostCharacters, DeferredSync& sync) {
   const ScopedDeferredSync deferred(sync);
@@ -42,22 +45,22 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
   outcome.processed = true;
   SilentPrompt silent;
   Workspace workspace = ScratchWorkspace(base, silent);
-  GetDescription(workspace, entry.path);
-  if (workspace.header.CurrentFileName.empty()) {
-    outcome.skipped = SkipReason::Missing;  // gone since the targets were decided
-    return outcome;
-  }
   try {
+    outcome.skipped = OpenRunEntry(workspace, entry.path, allowLostCharacters);
+    if (outcome.skipped) return outcome;
+    // Its target was decided from the book as it was then.
+    if (workspace.source.stamp != entry.stamp) {
+      outcome.skipped = EntrySkip{SkipReason::SourceChanged, "changed since the run was planned"};
+      return outcome;
+    }
     const std::string_view folder = FolderPart(entry.saveTarget);
     if (!folder.empty() && !EnsureFolder(std::string(folder))) {
       throw std::runtime_error("Dir " + std::string(folder) + " not found");
     }
-    ChooseOutputEncoding(workspace);
-    const ConcernAnswers answers{ConcernAnswer::Skip,
-                                 allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip};
-    outcome.written =
-        SaveOpenBook(workspace, settings, SaveTarget::Chosen(entry.saveTarget), answers).writtenPath;
-    if (outcome.written.empty()) outcome.skipped = SkipReason::EmptyTarget;
+    const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, allowLostCharacters);
+    outcome.skipped = saved.skipped;
+    outcome.written = saved.written;
+    outcome.replacedExisting = saved.replacedExisting;
   } catch (const std::exception& failure) {
     outcome.failure = failure.what();
   }
@@ -91,7 +94,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
     }
     if (plan[i].problem) {
       outcomes[i].processed = true;
-      outcomes[i].skipped = plan[i].problem;
+      outcomes[i].skipped = EntrySkip{*plan[i].problem, plan[i].detail};
       return;
     }
     outcomes[i] = SaveEntry(workspace, settings, plan[i], allowLostCharacters, sync);
@@ -107,10 +110,12 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
     } else if (outcome.failure) {
       if (!summary.failure) summary.failure = BatchFailure{entries[i], *outcome.failure};
     } else if (outcome.skipped) {
-      const std::string target = *outcome.skipped == SkipReason::Collision ? plan[i].target : std::string();
-      summary.skipped.push_back({entries[i], *outcome.skipped, target});
+      const SkipReason reason = outcome.skipped->reason;
+      const std::string target = reason == SkipReason::Collision ? plan[i].target : std::string();
+      summary.skipped.push_back({entries[i], reason, target, outcome.skipped->detail});
     } else {
       summary.saved.emplace_back(entries[i], outcome.written);
+      if (outcome.replacedExisting) summary.replaced.push_back(outcome.written);
     }
   }
   try {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "batch_options.h"
-#include "sources/batch_list.h"
-#include "sources/batch_run.h"
 #include "settings/app_files.h"
 #include "settings/ini_file.h"
 #include "settings/window_settings.h"
+#include "sources/batch_list.h"
+#include "sources/batch_run.h"
 #include "sources/parallel_batch.h"
 #include "text/charset.h"
 #include "text/codepage.h"
@@ -56,7 +56,11 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
            bool allowLostCharacters) {
   for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries, allowLostCharacters)) {
     std::cout << entry.path;
-    if (entry.problem) std::cout << "\t(" << SkipReasonText(*entry.problem) << ")";
+    if (entry.problem) {
+      std::cout << "\t(" << SkipReasonText(*entry.problem);
+      if (!entry.detail.empty()) std::cout << ": " << entry.detail;
+      std::cout << ")";
+    }
     if (!entry.target.empty()) std::cout << "\t-> " << entry.target;
     std::cout << '\n';
   }

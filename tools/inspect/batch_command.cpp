@@ -23,10 +23,10 @@ class RecordingPrompt : public SilentPrompt {
 nlohmann::json PreviewJson(const CodePage& page, const std::vector<BatchPlanEntry>& plan) {
   nlohmann::json entries = nlohmann::json::array();
   for (const BatchPlanEntry& entry : plan) {
-    entries.push_back(
-        {{"path", PathText(page, entry.path)},
-         {"target", PathText(page, entry.target)},
-         {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr}});
+    entries.push_back({{"path", PathText(page, entry.path)},
+                       {"target", PathText(page, entry.target)},
+                       {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr},
+                       {"detail", PathText(page, entry.detail)}});
   }
   return entries;
 }
@@ -40,18 +40,18 @@ nlohmann::json SummaryJson(const CodePage& page, const BatchSummary& summary) {
   for (const BatchSkip& skip : summary.skipped) {
     skipped.push_back({{"path", PathText(page, skip.path)},
                        {"reason", SkipReasonText(skip.reason)},
-                       {"target", PathText(page, skip.target)}});
+                       {"target", PathText(page, skip.target)},
+                       {"detail", PathText(page, skip.detail)}});
   }
+  nlohmann::json replaced = nlohmann::json::array();
+  for (const std::string& file : summary.replaced) replaced.push_back(PathText(page, file));
   nlohmann::json failure = nullptr;
   if (summary.failure) {
     failure = {{"path", PathText(page, summary.failure->path)},
                {"message", PathText(page, summary.failure->message)}};
   }
-  return {{"total", summary.total},
-          {"saved", saved},
-          {"skipped", skipped},
-          {"failure", failure},
-          {"notProcessed", summary.notProcessed}};
+  return {{"total", summary.total}, {"saved", saved},     {"skipped", skipped},
+          {"replaced", replaced},   {"failure", failure}, {"notProcessed", summary.notProcessed}};
 }
 
 }  // namespace
