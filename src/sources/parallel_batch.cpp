@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
 #include "writing/output_naming.h"
@@ -46,13 +47,14 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
   SilentPrompt silent;
   Workspace workspace = ScratchWorkspace(base, silent);
   try {
-    outcome.skipped = OpenRunEntry(workspace, entry.path, allowLostCharacters);
-    if (outcome.skipped) return outcome;
     // Its target was decided from the book as it was then.
-    if (workspace.source.stamp != entry.stamp) {
+    const std::optional<FileStamp> now = StampOf(entry.path);
+    if (now && now != entry.stamp) {
       outcome.skipped = EntrySkip{SkipReason::SourceChanged, "changed since the run was planned"};
       return outcome;
     }
+    outcome.skipped = OpenRunEntry(workspace, entry.path, allowLostCharacters);
+    if (outcome.skipped) return outcome;
     const std::string_view folder = FolderPart(entry.saveTarget);
     if (!folder.empty() && !EnsureFolder(std::string(folder))) {
       throw std::runtime_error("Dir " + std::string(folder) + " not found");

@@ -7,6 +7,7 @@
 #include "reading/description_reader.h"
 #include "sources/parallel_batch.h"
 #include "sources_support.h"
+#include "writing/zip_support.h"
 
 namespace pellimore {
 namespace {
@@ -76,6 +77,111 @@ TEST_F(BatchRunTest, MissingEntriesAndCollisionsAreSkippedAndListed) {
   const std::string text = SummaryText(summary);
   EXPECT_NE(text.find("Books: 5, saved: 2, skipped: 3"), std::string::npos) << text;
   EXPECT_NE(text.find("skipped (collision): " + twin), std::string::npos) << text;
+  // The library's older book was another file: the run lists it as replaced.
+  EXPECT_EQ(summary.replaced, std::vector<std::string>{library / "Adams_J._Same.fb2"});
+  EXPECT_NE(text.find("replaced: " + library / "Adams_J._Same.fb2"), std::string::npos) << text;
+}
+
+TEST_F(BatchRunTest, BooksThatCannotBeSavedWholeAreSkippedWithTheirReasonAndTheRunGoesOn) {
+  settings.mode = SaveMode::ReplaceSource;
+  const std::string good = SmallBook("Adams", "Good");
+  struct Case {
+    std::string name;
+    std::string bytes;
+    SkipReason reason;
+    const char* detail;
+    bool knownBeforeSaving;  // the preview, which reads only the header, sees it too
+  };
+  const std::vector<Case> cases = {
+      {"quote.fb2", std::string(good).replace(good.find("<author>"), 8, "<author id=\"x>"),
+       SkipReason::NotReadWhole, "the markup opened at line 3 is never closed", true},
+      {"comment.fb2", std::string(good).replace(good.find("<p>Text"), 3, "<!-- note <p>"),
+       SkipReason::NotWhole, "the markup opened at line 4 is never closed", false},
+      {"nobody.fb2", std::string(good).replace(good.find("<body>"), 6, "<section>"), SkipReason::NotWhole,
+       "it has no body: what follows its description from line 4 would be lost", false},
+      {"nul.fb2", std::string(good).insert(good.find("Text"), 1, '\0'), SkipReason::NotReadWhole, "NUL",
+       true},
+  };
+  std::vector<std::string> entries;
+  for (const Case& c : cases) entries.push_back(Put(sources, c.name, c.bytes));
+  entries.push_back(Book("last.fb2", "Brown", "Last"));
+
+  const std::vector<BatchPlanEntry> plan = PreviewBatch(workspace, settings, entries);
+  for (unsigned jobs : {1u, 2u}) {
+    SCOPED_TRACE(jobs);
+    BatchSummary summary;
+    if (jobs == 1) {
+      BatchRun run(workspace, settings, entries);
+      run.RunToEnd();
+      summary = run.Summary();
+    } else {
+      summary = RunBatchInParallel(workspace, settings, entries, jobs);
+    }
+    EXPECT_TRUE(summary.Succeeded());
+    ASSERT_EQ(summary.saved.size(), 1u);
+    EXPECT_EQ(summary.saved[0].first, entries.back());
+    ASSERT_EQ(summary.skipped.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      EXPECT_EQ(summary.skipped[i].reason, cases[i].reason);
+      EXPECT_NE(summary.skipped[i].detail.find(cases[i].detail), std::string::npos)
+          << summary.skipped[i].detail;
+      EXPECT_EQ(ReadFileBytes(entries[i]), cases[i].bytes);
+      if (cases[i].knownBeforeSaving) {
+        EXPECT_EQ(plan[i].problem, cases[i].reason);
+      }
+    }
+  }
+  EXPECT_TRUE(prompt.messages.empty()) << "a run lists what it skips instead of showing it";
+}
+
+TEST_F(BatchRunTest, ABookThatVanishesOrChangesAfterPlanningIsSkippedAndTheParallelRunGoesOn) {
+  std::vector<std::string> entries;
+  for (const char* name : {"A", "B", "C", "D", "E"})
+    entries.push_back(Book(std::string(name) + ".fb2", name, name));
+  bool changed = false;
+  const BatchProgress progress = [&](std::size_t, std::size_t, const std::string&) {
+    if (changed) return;
+    changed = true;
+    std::filesystem::remove(entries[2]);
+    testing::WriteFileBytes(entries[3], "");
+    testing::WriteFileBytes(entries[4], SmallBook("E", "Rewritten by another program"));
+  };
+  const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 2, progress);
+  EXPECT_TRUE(summary.Succeeded());
+  EXPECT_EQ(summary.notProcessed, 0u);
+  ASSERT_EQ(summary.saved.size(), 2u);
+  ASSERT_EQ(summary.skipped.size(), 3u);
+  EXPECT_EQ(summary.skipped[0].reason, SkipReason::Missing);
+  EXPECT_EQ(summary.skipped[1].reason, SkipReason::SourceChanged);
+  EXPECT_EQ(summary.skipped[2].reason, SkipReason::SourceChanged);
+}
+
+TEST_F(BatchRunTest, OneBookUnderTwoSpellingsAndTwoBooksForOneArchiveCollide) {
+  const std::string book = Book("dir/1.fb2", "Adams", "One");
+  settings.mode = SaveMode::ReplaceSource;
+  const std::vector<BatchPlanEntry> plan = PreviewBatch(workspace, settings, {book, sources / "dir/./1.fb2"});
+  EXPECT_EQ(plan[1].problem, SkipReason::Collision);
+
+  // Archives named after the source archives: two books from two "x.zip" would share one.
+  settings.mode = SaveMode::SaveToDir;
+  settings.ChBZip = true;
+  settings.zipName = ZipNameFrom::ZipFileName;
+  std::vector<std::string> archives;
+  for (const char* folder : {"a", "b"}) {
+    std::filesystem::create_directories(sources.Path() / folder);
+    archives.push_back(sources / (std::string(folder) + "/x.zip"));
+    testing::WriteZip(archives.back(), {{"book.fb2", SmallBook(folder, std::string("Title ") + folder)}});
+  }
+  BatchRun run(workspace, settings, archives);
+  run.RunToEnd();
+  ASSERT_EQ(run.Summary().saved.size(), 1u);
+  ASSERT_EQ(run.Summary().skipped.size(), 1u);
+  EXPECT_EQ(run.Summary().skipped[0].reason, SkipReason::Collision);
+  EXPECT_EQ(run.Summary().skipped[0].target, library / "x.zip");
+  const BatchSummary parallel = RunBatchInParallel(workspace, settings, archives, 2);
+  ASSERT_EQ(parallel.skipped.size(), 1u);
+  EXPECT_EQ(parallel.skipped[0].target, library / "x.zip");
 }
 
 TEST_F(BatchRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasWritten) {
@@ -116,7 +222,8 @@ TEST_F(BatchRunTest, NewFilesWaitForTheDiskOnceAndAFailedSyncIsTheRunsFailure) {
     }
     EXPECT_EQ(summary.saved.size(), 2u);
     ASSERT_TRUE(summary.failure);
-    EXPECT_EQ(summary.failure->message, "Cannot sync the folder \"" + library.Slashed() + "\". Input/output error");
+    EXPECT_EQ(summary.failure->message,
+              "Cannot sync the folder \"" + library.Slashed() + "\". Input/output error");
     EXPECT_TRUE(std::filesystem::exists(library / "Adams_J._One.fb2"));
   }
 }

@@ -441,6 +441,72 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(prompt.questions.empty());
 }
 
+// Asks as RecordingPrompt does and, at the first question, lets another program rewrite a file.
+class RewritingPrompt : public testing::RecordingPrompt {
+ public:
+  bool AskYesNo(std::string_view text) override {
+    if (!rewritten && !file.empty()) {
+      testing::WriteFileBytes(file, bytes);
+      rewritten = true;
+    }
+    return RecordingPrompt::AskYesNo(text);
+  }
+  std::string file;
+  std::string bytes;
+  bool rewritten = false;
+};
+
+TEST_F(SavePipelineTest, AnotherExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  // A book taken from an archive, saved over its source without "Zip", is written beside the
+  // archive, where another book of that name already lies.
+  const std::string archive = temp / "sample.fbz";
+  testing::WriteZip(archive, {{"sample.fb2", Fixture("plain_cp1251.fb2")}});
+  const std::string other = temp / "sample.fb2";
+  testing::WriteFileBytes(other, "another book");
+  GetDescription(workspace, archive);
+  settings.E_Dir_To_Save = temp.Slashed();
+
+  const SaveResult declined = Act_SaveExecute(workspace, settings);
+  ASSERT_EQ(prompt.questions.size(), 1u);
+  EXPECT_EQ(prompt.questions[0], "\"" + other + "\" already exists. Replace it?");
+  EXPECT_EQ(declined.writtenPath, "");
+  EXPECT_EQ(declined.notSavedReason, NotSavedReason::TargetExists);
+  EXPECT_EQ(ReadFileBytes(other), "another book");
+
+  prompt.yesAnswer = true;
+  const SaveResult replaced = Act_SaveExecute(workspace, settings);
+  EXPECT_EQ(replaced.writtenPath, other);
+  EXPECT_TRUE(replaced.replacedExisting);
+  EXPECT_NE(ReadFileBytes(other).find("<body"), std::string::npos);
+
+  // The book's own source is no other file: saving over it asks nothing.
+  prompt.questions.clear();
+  GetDescription(workspace, other);
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, other);
+  EXPECT_TRUE(prompt.questions.empty());
+}
+
+TEST_F(SavePipelineTest, ASourceRewrittenWhileSavingIsAskedAboutAgain) {
+  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  settings.mode = SaveMode::SaveToDir;
+  settings.nameTemplate = NameTemplate::NoRename;
+  settings.E_Dir_To_Save = (temp / "lib") + "/";
+  std::filesystem::create_directories(temp / "lib");
+  testing::WriteFileBytes(temp / "lib/X.fb2", "an older copy");
+  // Between the save's checks and the reading of the body, half of the book is written anew.
+  RewritingPrompt rewriting;
+  rewriting.file = path;
+  rewriting.bytes = Fixture("plain_cp1251.fb2").substr(0, 300);
+  rewriting.yesAnswer = true;
+  ConcernAnswers answers;
+  answers.sourceChanged = ConcernAnswer::Skip;
+  workspace.prompt = &rewriting;
+  const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Naming(), answers);
+  EXPECT_EQ(result.writtenPath, "");
+  EXPECT_EQ(result.notSavedReason, NotSavedReason::SourceChanged);
+  EXPECT_EQ(ReadFileBytes(temp / "lib/X.fb2"), "an older copy");
+}
+
 TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
   const std::string book = Fixture("plain_cp1251.fb2");
   const struct {
