@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -144,8 +145,13 @@ TEST(SearchThreadTest, DroppingARunningScanDoesNotWaitForIt) {
     while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return FolderListing{true, {}, {{"sub", Kind::Folder}}};
   });
-  thread.reset();   // returns at once although the enumeration is blocked
+  auto dropped = std::async(std::launch::async, [&thread] { thread.reset(); });
+  // Dropping it returns although the enumeration is blocked; a drop that waited would hang, so
+  // it is given a generous limit and then set free.
+  const bool returned = dropped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   *release = true;  // the worker then sees the stop and ends on its own
+  dropped.wait();
+  EXPECT_TRUE(returned) << "dropping the scan waited for its blocked enumeration";
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 

@@ -68,42 +68,45 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
   return files;
 }
 
-TEST(SaveCases, EachCaseWritesItsExpectedFilesOrRefuses) {
-  const std::vector<fs::path> cases = Cases();
-  ASSERT_FALSE(cases.empty());
-  for (const fs::path& folder : cases) {
-    SCOPED_TRACE(folder.filename().string());
-    testing::TempFolder work;
-    const std::map<std::string, std::string> inputs = FilesIn(folder / "input");
-    ASSERT_FALSE(inputs.empty());
-    for (const auto& [name, bytes] : inputs) work.Write(name, bytes);
-    const std::string state =
-        work.Write("state.json",
-                   Replaced(ReadFileBytes((folder / "state.json").string()), "@DIR@", work.Path().string()));
-    const std::string report = work / "report.json";
-    const std::string command = std::string("'") + PELLIMORE_INSPECT + "' --codepage 1251 save '" +
-                                (work / inputs.begin()->first) + "' '" + state + "' > '" + report + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string printed = ReadFileBytes(report);
+// One test per case folder, so that a failing case hides none after it.
+class SaveCase : public ::testing::TestWithParam<fs::path> {};
 
-    std::map<std::string, std::string> expected = inputs;
-    if (fs::exists(folder / "refusal.txt")) {
-      EXPECT_NE(printed.find(WithoutFinalNewline(ReadFileBytes((folder / "refusal.txt").string()))),
-                std::string::npos)
-          << printed;
-    } else {
-      EXPECT_EQ(status, 0) << printed;
-      for (const auto& [name, bytes] : FilesIn(folder / "expected")) expected[name] = bytes;
-    }
-    const std::map<std::string, std::string> written = WorkFiles(work.Path());
-    for (const auto& [name, bytes] : expected) {
-      SCOPED_TRACE(name);
-      ASSERT_TRUE(written.count(name)) << printed;
-      EXPECT_TRUE(written.at(name) == bytes) << "the bytes differ";
-    }
-    for (const auto& [name, bytes] : written) EXPECT_TRUE(expected.count(name)) << "unexpected file " << name;
+TEST_P(SaveCase, WritesItsExpectedFilesOrRefuses) {
+  const fs::path& folder = GetParam();
+  testing::TempFolder work;
+  const std::map<std::string, std::string> inputs = FilesIn(folder / "input");
+  ASSERT_FALSE(inputs.empty());
+  for (const auto& [name, bytes] : inputs) work.Write(name, bytes);
+  const std::string state = work.Write(
+      "state.json", Replaced(ReadFileBytes((folder / "state.json").string()), "@DIR@", work.Path().string()));
+  const std::string report = work / "report.json";
+  const std::string command = std::string("'") + PELLIMORE_INSPECT + "' --codepage 1251 save '" +
+                              (work / inputs.begin()->first) + "' '" + state + "' > '" + report + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string printed = ReadFileBytes(report);
+
+  std::map<std::string, std::string> expected = inputs;
+  if (fs::exists(folder / "refusal.txt")) {
+    EXPECT_NE(printed.find(WithoutFinalNewline(ReadFileBytes((folder / "refusal.txt").string()))),
+              std::string::npos)
+        << printed;
+  } else {
+    EXPECT_EQ(status, 0) << printed;
+    for (const auto& [name, bytes] : FilesIn(folder / "expected")) expected[name] = bytes;
   }
+  const std::map<std::string, std::string> written = WorkFiles(work.Path());
+  for (const auto& [name, bytes] : expected) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(written.count(name)) << printed;
+    EXPECT_TRUE(written.at(name) == bytes) << "the bytes differ";
+  }
+  for (const auto& [name, bytes] : written) EXPECT_TRUE(expected.count(name)) << "unexpected file " << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveCases, SaveCase, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                           return info.param.filename().string();
+                         });
 
 }  // namespace
 }  // namespace pellimore
