@@ -152,7 +152,6 @@ std::string BookLabel(const BookOptions& options) {
 pellimore::Platform CyrillicPlatform() {
   pellimore::Platform platform;
   platform.codePage = pellimore::CodePage(1251);
-  platform.systemEncodingName = "windows-1251";
   return platform;
 }
 

@@ -18,7 +18,6 @@ namespace pellimore::fuzz {
 inline Platform FuzzPlatform() {
   Platform platform;
   platform.codePage = CodePage(1251);
-  platform.systemEncodingName = "windows-1251";
   platform.shortDateFormat = "dd.MM.yyyy";
   return platform;
 }

@@ -37,7 +37,6 @@ struct Folders {
 pellimore::Platform CyrillicPlatform() {
   pellimore::Platform platform;
   platform.codePage = pellimore::CodePage(1251);
-  platform.systemEncodingName = "windows-1251";
   return platform;
 }
 

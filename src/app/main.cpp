@@ -24,7 +24,6 @@ pellimore::Platform SystemPlatform() {
     codePage = 1252;
     platform.codePage = pellimore::CodePage(codePage);
   }
-  platform.systemEncodingName = pellimore::SystemEncodingName(pellimore::EncodingFromCodePage(codePage));
   platform.shortDateFormat = pellimore::SystemShortDateFormat();
   const QString mark = QLocale::system().decimalPoint();
   platform.decimalMark = mark.size() == 1 ? mark.front().toLatin1() : '.';

@@ -73,7 +73,7 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     header.SourceConvertedFrom.clear();
   } else {
     header.SourceIsUtf8 = false;
-    const std::string& systemEncoding = workspace.platform.systemEncodingName;
+    const std::string& systemEncoding = workspace.platform.SystemEncodingName();
     CharsetId id = CharsetIdFromEncoding(name, systemEncoding);
     header.SourceConvertedFrom.clear();
     if (!KeepsItsName(name, id, systemEncoding) && IsSingleByteEncoding(name)) {
@@ -164,7 +164,7 @@ std::string ChooseOutputEncoding(Workspace& workspace) {
   }
   header.SaveAsUtf8 = false;
   header.SaveCharset = SelectedEntryCharset(workspace.codePage);
-  return EncodingFromCharsetId(header.SaveCharset, workspace.platform.systemEncodingName);
+  return EncodingFromCharsetId(header.SaveCharset, workspace.platform.SystemEncodingName());
 }
 
 void SelectCharsetEntry(Workspace& workspace, CharsetId id) {
@@ -180,10 +180,11 @@ void SelectCharsetEntry(Workspace& workspace, CharsetId id) {
 void ShowDocumentEncoding(Workspace& workspace) {
   const HeaderRecord& header = workspace.header;
   CodePageBox& box = workspace.codePage;
-  workspace.statusPanels[1] = header.SourceIsUtf8 ? std::string("utf-8")
-                              : !header.SourceConvertedFrom.empty()
-                                  ? header.SourceConvertedFrom
-                                  : EncodingFromCharsetId(header.SourceCharset, workspace.platform.systemEncodingName);
+  workspace.statusPanels[1] =
+      header.SourceIsUtf8 ? std::string("utf-8")
+      : !header.SourceConvertedFrom.empty()
+          ? header.SourceConvertedFrom
+          : EncodingFromCharsetId(header.SourceCharset, workspace.platform.SystemEncodingName());
   if (box.ChBFix) {
     box.RadioButton1TabStop = false;
     box.RadioButton2TabStop = false;

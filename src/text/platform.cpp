@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/charset.h"
 #include "text/locale_env.h"
 
 namespace pellimore {
@@ -186,6 +187,10 @@ bool IsValidDate(const CalendarDate& date) {
   const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
   const int days = date.month == 2 && leap ? 29 : kDaysInMonth[date.month - 1];
   return date.day <= days;
+}
+
+std::string Platform::SystemEncodingName() const {
+  return pellimore::SystemEncodingName(EncodingFromCodePage(codePage.Number()));
 }
 
 }  // namespace pellimore

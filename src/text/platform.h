@@ -42,12 +42,14 @@ char SystemDecimalMark();
 // What the core takes from the user's system, as one value: the workspace owns it and passes it
 // to the routines that need it.
 struct Platform {
-  CodePage codePage;               // the working code page
-  std::string systemEncodingName;  // the encoding name of the system code page
+  CodePage codePage;  // the working code page
   std::string shortDateFormat = "dd.MM.yyyy";
   char decimalMark = '.';
 
   char DateSeparator() const { return pellimore::DateSeparator(shortDateFormat); }
+  // The encoding name of the working code page, which a new declaration names: it follows the
+  // page, so that the name and the bytes written cannot differ.
+  std::string SystemEncodingName() const;
 };
 
 // Whether a date is a real calendar day of the years 1 to 9999.

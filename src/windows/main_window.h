@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,7 @@ class TForm1 : public QMainWindow {
   QMenu* Unvisible1 = nullptr;
   StatusPanel* m_statusPanels[3] = {};
   QLabel* m_codePagePanel = nullptr;
+  std::optional<int> m_chosenCodePage;  // the working code page the settings file records or the user chose
   int m_localeCodePage = 0;  // the working code page when the window was made: the locale's
   FieldRules* m_fieldRules = nullptr;
 

@@ -64,7 +64,8 @@ std::optional<ElementKind> KindOf(QObject* object) {
   }
   if (type == QLatin1String("QAction")) {
     const QString list = object->parent() ? object->parent()->objectName() : QString();
-    if (list == QLatin1String("ActionList1") || list == QLatin1String("ActionList2")) return ElementKind::Action;
+    if (list == QLatin1String("ActionList1") || list == QLatin1String("ActionList2"))
+      return ElementKind::Action;
     if (qobject_cast<QMenu*>(object->parent())) return ElementKind::MenuItem;
     return std::nullopt;
   }
@@ -78,7 +79,8 @@ QString CaptionOf(QObject* object) {
   if (auto* group = qobject_cast<QGroupBox*>(object)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(object)) return label->text();
   if (auto* menu = qobject_cast<QMenu*>(object)) return menu->title();
-  if (auto* action = qobject_cast<QAction*>(object)) return action->isSeparator() ? QStringLiteral("-") : action->text();
+  if (auto* action = qobject_cast<QAction*>(object))
+    return action->isSeparator() ? QStringLiteral("-") : action->text();
   return {};
 }
 
@@ -158,7 +160,8 @@ std::string Ascii(const QString& name) { return name.toLatin1().toStdString(); }
 void TForm1::LoadSettings() {
   const IniFile file = ReadIniFile(SettingsFilePath(m_folders).string());
   // The texts of the file are read into the code page chosen in it.
-  const int page = ReadCodePageSetting(file).value_or(m_localeCodePage);
+  m_chosenCodePage = ReadCodePageSetting(file);
+  const int page = m_chosenCodePage.value_or(m_localeCodePage);
   CodePage& working = m_workspace.platform.codePage;
   try {
     working = CodePage(page);
@@ -202,8 +205,8 @@ WindowSettings TForm1::SettingsFromControls() {
   settings.RBCode = m_workspace.codePage.RadioButton1;
   settings.FixCodePage = m_workspace.codePage.ChBFix;
   settings.CommZip = m_commonPage->controls().CHZip->isChecked();
-  const int working = m_workspace.platform.codePage.Number();
-  if (working != m_localeCodePage) settings.CodePage = working;
+  // A page once chosen is kept whatever locale the next start runs under.
+  settings.CodePage = m_chosenCodePage;
   return settings;
 }
 
@@ -233,7 +236,8 @@ void TForm1::ApplyLanguage(const std::filesystem::path& path) {
   const CodePage codePage = LanguageFileCodePage(path, m_workspace.platform.codePage);
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(codePage, *title));
+    if (const auto title = LanguageText(file, section, section))
+      window->setWindowTitle(WorkingToQString(codePage, *title));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (!kind) continue;
@@ -260,11 +264,13 @@ void TForm1::CreatePellimoreenlng1Click() {
   IniFile file = ReadIniFile(path);
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    file.WriteString(section, section, QStringToWorking(m_workspace.platform.codePage, window->windowTitle()));
+    file.WriteString(section, section,
+                     QStringToWorking(m_workspace.platform.codePage, window->windowTitle()));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (kind) {
-        file.WriteString(section, Ascii(element->objectName()), QStringToWorking(m_workspace.platform.codePage, LanguageTextOf(element, *kind)));
+        file.WriteString(section, Ascii(element->objectName()),
+                         QStringToWorking(m_workspace.platform.codePage, LanguageTextOf(element, *kind)));
       }
     }
   }
@@ -294,7 +300,9 @@ void TForm1::ShowWorkingCodePage() {
   settingsPage->ComboBox3->setCurrentIndex(settingsPage->ComboBox3->findData(page));
 }
 
-void TForm1::ComboBox3Change(int index) { UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt()); }
+void TForm1::ComboBox3Change(int index) {
+  UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt());
+}
 
 void TForm1::UseWorkingCodePage(int codePage) {
   CodePage& working = m_workspace.platform.codePage;
@@ -305,7 +313,8 @@ void TForm1::UseWorkingCodePage(int codePage) {
   std::vector<std::pair<std::string HeaderRecord::*, std::string>> texts;
   for (const auto& [name, member] : HeaderTextFields()) {
     const std::string_view field(name);
-    if (field != "CurrentFileName" && field != "CurrentZipName") texts.emplace_back(member, WorkingToUtf8(working, header.*member));
+    if (field != "CurrentFileName" && field != "CurrentZipName")
+      texts.emplace_back(member, WorkingToUtf8(working, header.*member));
   }
   try {
     working = CodePage(codePage);
@@ -314,6 +323,7 @@ void TForm1::UseWorkingCodePage(int codePage) {
     ShowFailure(failure.what());
     return;
   }
+  m_chosenCodePage = codePage;
   for (const auto& [member, utf8] : texts) header.*member = Utf8ToWorking(working, utf8);
   ShowWorkingCodePage();
   const std::string source = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;

@@ -58,8 +58,8 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
       {"no encoding attribute", "<?xml version=\"1.0\"?>", true, 0, "utf-8", kRussianEntry},
       {"no declaration", "", true, 0, "utf-8", kRussianEntry},
       {"a declaration after a comment still decides",
-       "<!-- c --><?xml version=\"1.0\" encoding=\"windows-1251\"?>", false, DEFAULT_CHARSET,
-       "windows-1251", CodePageBox::kDefaultEntry},
+       "<!-- c --><?xml version=\"1.0\" encoding=\"windows-1251\"?>", false, DEFAULT_CHARSET, "windows-1251",
+       CodePageBox::kDefaultEntry},
   };
   for (const DeclarationCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,9 +87,10 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     // Decoded only under a UTF-8 declaration or from a converted encoding; otherwise the bytes
     // stay as written.
     EXPECT_EQ(header.SourceConvertedFrom, c.convertedFrom);
-    const std::string title = *c.convertedFrom ? Utf8ToWorking(testing::TestCodePage(), SingleByteToUtf8(c.convertedFrom, "Ёж"))
-                              : c.utf8         ? W("Ёж")
-                                               : std::string("Ёж");
+    const std::string title =
+        *c.convertedFrom ? Utf8ToWorking(testing::TestCodePage(), SingleByteToUtf8(c.convertedFrom, "Ёж"))
+        : c.utf8         ? W("Ёж")
+                         : std::string("Ёж");
     EXPECT_EQ(header.E_TI_BookTitle, title);
   }
 }
@@ -97,16 +98,24 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
 TEST(ReadDeclaredEncoding, StatusPanel2NamesTheCodePageThatWouldShowTheBook) {
   const std::pair<const char*, const char*> cases[] = {
       // Pages the reader converts (no entry of their own in the list) show right already.
-      {"windows-1253", "CP1253"}, {"WINDOWS-1253", "CP1253"}, {"windows-1250", ""}, {"windows-1258", ""}, {"cp1250", ""}, {"windows-1251", ""},
-      {"utf-8", ""},              {"koi8-r", ""},             {"windows-932", ""},  {"iso-8859-5", ""},
+      {"windows-1253", "CP1253"},
+      {"WINDOWS-1253", "CP1253"},
+      {"windows-1250", ""},
+      {"windows-1258", ""},
+      {"cp1250", ""},
+      {"windows-1251", ""},
+      {"utf-8", ""},
+      {"koi8-r", ""},
+      {"windows-932", ""},
+      {"iso-8859-5", ""},
   };
   for (const auto& [encoding, panel] : cases) {
     SCOPED_TRACE(encoding);
     ReaderFixture f;  // working code page 1251
     TempFolder folder;
     f.workspace.statusPanels[2] = "CP1252";  // left by the previous book
-    GetDescription(f.workspace,
-                   folder.Write("book.fb2", BookWith("<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>")));
+    GetDescription(f.workspace, folder.Write("book.fb2", BookWith("<?xml version=\"1.0\" encoding=\"" +
+                                                                  std::string(encoding) + "\"?>")));
     EXPECT_EQ(f.workspace.statusPanels[2], panel);
   }
 }
@@ -195,9 +204,9 @@ TEST(ChooseOutputEncoding, FollowsTheBoxAtTheMomentOfSaving) {
   EXPECT_TRUE(f.workspace.header.SaveAsUtf8);
 }
 
-TEST(ChooseOutputEncoding, EmptySystemEncodingNameGivesAnEmptyName) {
+TEST(ChooseOutputEncoding, AWorkingPageWithoutAnEncodingNameGivesAnEmptyName) {
   ReaderFixture f;
-  f.workspace.platform.systemEncodingName = "";
+  f.workspace.platform.codePage = CodePage(1250);
   const std::string name = ChooseOutputEncoding(f.workspace);
   EXPECT_EQ(name, "");
   EXPECT_EQ(f.workspace.header.SaveCharset, DEFAULT_CHARSET);

@@ -14,7 +14,6 @@ inline const CodePage& TestCodePage() {
 inline Platform TestPlatform() {
   Platform platform;
   platform.codePage = TestCodePage();
-  platform.systemEncodingName = "windows-1251";
   platform.shortDateFormat = "dd.MM.yyyy";
   platform.decimalMark = '.';
   return platform;

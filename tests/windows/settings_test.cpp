@@ -64,7 +64,8 @@ class SettingsTest : public QObject {
       window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
-    QVERIFY(file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
+    QVERIFY(
+        file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
     QVERIFY(file.contains("[docAuth]\r\nfname=\r\nlname=Толстая\r\n"));
     QVERIFY(!file.contains("\nCodePage="));
 
@@ -90,7 +91,8 @@ class SettingsTest : public QObject {
       QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 0);
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
-    QVERIFY(file.startsWith("; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
+    QVERIFY(file.startsWith(
+        "; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
     QVERIFY(file.contains("[other]\r\nx=1\r\n[docAuth]\r\n"));
   }
 
@@ -150,7 +152,8 @@ class SettingsTest : public QObject {
     OwnFolders own;
     auto window = MakeWindow(own.folders);
     // One entry.
-    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"), "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
+              "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
     window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QStringLiteral("Фамилия"));
     QCOMPARE(Find<QLabel>(*window, "Label4")->text(), QStringLiteral("First Name"));
@@ -203,7 +206,8 @@ class SettingsTest : public QObject {
     for (auto& [name, text] : expected) {
       if (name == "Label1") text.clear();
     }
-    expected.emplace_back("RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
+    expected.emplace_back(
+        "RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
     auto actual = written.Entries("Form1");
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());
@@ -274,8 +278,12 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("Анна Каренина"));
     QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QString());
     QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1251"));
-    // 1251 is the tests' locale page: the file keeps no entry.
-    QVERIFY(!window->SettingsFromControls().CodePage.has_value());
+    // The page chosen is recorded, although it is the tests' locale page: a start under
+    // another locale keeps it.
+    QCOMPARE(window->SettingsFromControls().CodePage, std::optional<int>(1251));
+    // A file without a choice gets none written: the locale gives the default.
+    auto fresh = MakeWindow(WindowSettings{});
+    QVERIFY(!fresh->SettingsFromControls().CodePage.has_value());
   }
 };
 

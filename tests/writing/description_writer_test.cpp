@@ -298,9 +298,19 @@ TEST_F(DescriptionWriterTest, TrimsFieldsAndChoosesTheEncoding) {
 }
 
 TEST_F(DescriptionWriterTest, EmptySystemEncodingGivesAnEmptyAttribute) {
-  workspace.platform.systemEncodingName = "";
+  workspace.platform.codePage = CodePage(1250);
   const std::string text = Build();
   EXPECT_EQ(text.substr(0, text.find("\r\n")), R"(<?xml version="1.0" encoding=""?>)");
+}
+
+TEST_F(DescriptionWriterTest, TheDeclarationNamesTheWorkingPageTheBytesAreIn) {
+  for (int page : {1251, 1252, 1253}) {
+    SCOPED_TRACE(page);
+    workspace.platform.codePage = CodePage(page);  // as Settings › Working code page changes it
+    const std::string text = Build();
+    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+              "<?xml version=\"1.0\" encoding=\"windows-" + std::to_string(page) + "\"?>");
+  }
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ Platform SystemPlatform(std::optional<int> asked) {
     codePage = 1252;
     platform.codePage = CodePage(codePage);
   }
-  platform.systemEncodingName = SystemEncodingName(EncodingFromCodePage(codePage));
   platform.shortDateFormat = SystemShortDateFormat();
   platform.decimalMark = SystemDecimalMark();
   return platform;

@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
   try {
     Platform platform;
     platform.codePage = CodePage(codePage);
-    platform.systemEncodingName = SystemEncodingName(EncodingFromCodePage(codePage));
     platform.shortDateFormat = dateFormat;
     platform.decimalMark = decimalMark;
     if (command == "tokenize") return inspect::RunTokenize(rest, platform);

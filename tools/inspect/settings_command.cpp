@@ -49,7 +49,7 @@ bool Flag(const std::string& key, const nlohmann::json& value) {
 
 // The controls of the settings that the header state does not know; the rest goes to ApplyState.
 // A "ComboBox3" in the state changes page.
-void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage, CodePage& page) {
+void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, CodePage& page) {
   if (!state.is_object()) throw std::runtime_error("the state is not a JSON object");
   Workspace workspace;
   HeaderRecord& header = workspace.header;
@@ -76,6 +76,7 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, i
     } else if (key == "ComboBox3") {
       if (!value.is_number_integer()) throw std::runtime_error("ComboBox3: expected a code page number");
       page = CodePage(value.get<int>());
+      settings.CodePage = page.Number();
     } else {
       rest[key] = value;
     }
@@ -85,8 +86,6 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, i
   TakeNewAuthor(header, settings);
   settings.RBCode = workspace.codePage.RadioButton1;
   settings.FixCodePage = workspace.codePage.ChBFix;
-  settings.CodePage.reset();
-  if (page.Number() != localePage) settings.CodePage = page.Number();
 }
 
 }  // namespace
@@ -99,7 +98,6 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
     return 2;
   }
   const std::string& path = args[0];
-  const int localePage = platform.codePage.Number();  // --codepage stands for the locale's page
   const IniFile file = ReadIniFile(path);
   CodePage page = platform.codePage;
   if (const auto chosen = ReadCodePageSetting(file)) page = CodePage(*chosen);
@@ -108,7 +106,7 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
     Print(ControlsJson(settings, page));
     return 0;
   }
-  ApplySettingsState(ReadStateFile(args[1]), settings, localePage, page);
+  ApplySettingsState(ReadStateFile(args[1]), settings, page);
   SaveSettingsFile(path, settings, page);
   nlohmann::json report = ControlsJson(settings, page);
   report["written"] = PathText(page, path);

@@ -140,7 +140,6 @@ int main(int argc, char** argv) {
 
   pellimore::Platform platform;
   platform.codePage = pellimore::CodePage(1251);
-  platform.systemEncodingName = "windows-1251";
   platform.shortDateFormat = "dd.MM.yyyy";
   platform.decimalMark = '.';
 
