@@ -64,7 +64,8 @@ std::optional<ElementKind> KindOf(QObject* object) {
   }
   if (type == QLatin1String("QAction")) {
     const QString list = object->parent() ? object->parent()->objectName() : QString();
-    if (list == QLatin1String("ActionList1") || list == QLatin1String("ActionList2")) return ElementKind::Action;
+    if (list == QLatin1String("ActionList1") || list == QLatin1String("ActionList2"))
+      return ElementKind::Action;
     if (qobject_cast<QMenu*>(object->parent())) return ElementKind::MenuItem;
     return std::nullopt;
   }
@@ -78,7 +79,8 @@ QString CaptionOf(QObject* object) {
   if (auto* group = qobject_cast<QGroupBox*>(object)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(object)) return label->text();
   if (auto* menu = qobject_cast<QMenu*>(object)) return menu->title();
-  if (auto* action = qobject_cast<QAction*>(object)) return action->isSeparator() ? QStringLiteral("-") : action->text();
+  if (auto* action = qobject_cast<QAction*>(object))
+    return action->isSeparator() ? QStringLiteral("-") : action->text();
   return {};
 }
 
@@ -155,8 +157,9 @@ std::string Ascii(const QString& name) { return name.toLatin1().toStdString(); }
 
 // --- the settings file ---------------------------------------------------------------------------
 
-void TForm1::LoadSettings() {
-  const IniFile file = ReadIniFile(SettingsFilePath(m_folders).string());
+std::string TForm1::LoadSettings() {
+  const SettingsFileRead read = ReadSettingsFile(SettingsFilePath(m_folders));
+  const IniFile& file = read.file;
   // The texts of the file are read into the code page chosen in it.
   const int page = ReadCodePageSetting(file).value_or(m_localeCodePage);
   CodePage& working = m_workspace.platform.codePage;
@@ -167,6 +170,7 @@ void TForm1::LoadSettings() {
   }
   ShowWorkingCodePage();
   ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath()), working));
+  return read.message;
 }
 
 void TForm1::ApplySettings(const WindowSettings& settings) {
@@ -210,7 +214,8 @@ WindowSettings TForm1::SettingsFromControls() {
 void TForm1::SaveSettings() {
   const std::string path = SettingsFilePath(m_folders).string();
   try {
-    SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
+    const std::string message = SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
+    if (!message.empty()) ShowFailure(message.c_str());
   } catch (const std::exception& failure) {
     ShowFailure(failure.what());
   }
@@ -233,7 +238,8 @@ void TForm1::ApplyLanguage(const std::filesystem::path& path) {
   const CodePage codePage = LanguageFileCodePage(path, m_workspace.platform.codePage);
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    if (const auto title = LanguageText(file, section, section)) window->setWindowTitle(WorkingToQString(codePage, *title));
+    if (const auto title = LanguageText(file, section, section))
+      window->setWindowTitle(WorkingToQString(codePage, *title));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (!kind) continue;
@@ -260,11 +266,13 @@ void TForm1::CreatePellimoreenlng1Click() {
   IniFile file = ReadIniFile(path);
   for (QWidget* window : OpenWindows()) {
     const std::string section = Ascii(window->objectName());
-    file.WriteString(section, section, QStringToWorking(m_workspace.platform.codePage, window->windowTitle()));
+    file.WriteString(section, section,
+                     QStringToWorking(m_workspace.platform.codePage, window->windowTitle()));
     for (QObject* element : window->findChildren<QObject*>()) {
       const std::optional<ElementKind> kind = KindOf(element);
       if (kind) {
-        file.WriteString(section, Ascii(element->objectName()), QStringToWorking(m_workspace.platform.codePage, LanguageTextOf(element, *kind)));
+        file.WriteString(section, Ascii(element->objectName()),
+                         QStringToWorking(m_workspace.platform.codePage, LanguageTextOf(element, *kind)));
       }
     }
   }
@@ -294,7 +302,9 @@ void TForm1::ShowWorkingCodePage() {
   settingsPage->ComboBox3->setCurrentIndex(settingsPage->ComboBox3->findData(page));
 }
 
-void TForm1::ComboBox3Change(int index) { UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt()); }
+void TForm1::ComboBox3Change(int index) {
+  UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt());
+}
 
 void TForm1::UseWorkingCodePage(int codePage) {
   CodePage& working = m_workspace.platform.codePage;
@@ -305,7 +315,8 @@ void TForm1::UseWorkingCodePage(int codePage) {
   std::vector<std::pair<std::string HeaderRecord::*, std::string>> texts;
   for (const auto& [name, member] : HeaderTextFields()) {
     const std::string_view field(name);
-    if (field != "CurrentFileName" && field != "CurrentZipName") texts.emplace_back(member, WorkingToUtf8(working, header.*member));
+    if (field != "CurrentFileName" && field != "CurrentZipName")
+      texts.emplace_back(member, WorkingToUtf8(working, header.*member));
   }
   try {
     working = CodePage(codePage);

@@ -64,7 +64,8 @@ class SettingsTest : public QObject {
       window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
-    QVERIFY(file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
+    QVERIFY(
+        file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
     QVERIFY(file.contains("[docAuth]\r\nfname=\r\nlname=Толстая\r\n"));
     QVERIFY(!file.contains("\nCodePage="));
 
@@ -90,8 +91,37 @@ class SettingsTest : public QObject {
       QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 0);
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
-    QVERIFY(file.startsWith("; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
+    QVERIFY(file.startsWith(
+        "; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
     QVERIFY(file.contains("[other]\r\nx=1\r\n[docAuth]\r\n"));
+  }
+
+  void aSettingsFileThatCannotBeReadIsKeptAndSaidSo() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    const QByteArray unreadable("\xFF\xFE[\0m", 5);  // UTF-16 cut in a character
+    WriteFile(own.Bin(), QStringLiteral("Pellimore.ini"), unreadable);
+    {
+      auto window = MakeWindow(own.folders);
+      const QString shown = window->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->text();
+      QVERIFY2(shown.contains(QStringLiteral("Pellimore.ini.bad")), qPrintable(shown));
+      QCOMPARE(window->workspace().LogList.size(), std::size_t{1});
+    }
+    QCOMPARE(ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini.bad")), unreadable);
+    QVERIFY(ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini")).startsWith("[main]\r\n"));
+  }
+
+  void aSettingsFileWithAByteOrderMarkKeepsOneMainSection() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    WriteFile(own.Bin(), QStringLiteral("Pellimore.ini"), "\xEF\xBB\xBF[main]\r\ntabIndex=2\r\n");
+    {
+      auto window = MakeWindow(own.folders);
+      QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 2);
+    }
+    const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
+    QVERIFY(file.startsWith("\xEF\xBB\xBF[main]\r\ntabIndex=2\r\n"));
+    QCOMPARE(file.count("[main]"), 1);
   }
 
   void aSettingsFileThatCannotBeWrittenIsReported() {
@@ -150,7 +180,8 @@ class SettingsTest : public QObject {
     OwnFolders own;
     auto window = MakeWindow(own.folders);
     // One entry.
-    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"), "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
+              "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
     window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QStringLiteral("Фамилия"));
     QCOMPARE(Find<QLabel>(*window, "Label4")->text(), QStringLiteral("First Name"));
@@ -203,7 +234,8 @@ class SettingsTest : public QObject {
     for (auto& [name, text] : expected) {
       if (name == "Label1") text.clear();
     }
-    expected.emplace_back("RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
+    expected.emplace_back(
+        "RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
     auto actual = written.Entries("Form1");
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());

@@ -49,7 +49,8 @@ bool Flag(const std::string& key, const nlohmann::json& value) {
 
 // The controls of the settings that the header state does not know; the rest goes to ApplyState.
 // A "ComboBox3" in the state changes page.
-void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage, CodePage& page) {
+void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage,
+                        CodePage& page) {
   if (!state.is_object()) throw std::runtime_error("the state is not a JSON object");
   Workspace workspace;
   HeaderRecord& header = workspace.header;
@@ -100,18 +101,21 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
   }
   const std::string& path = args[0];
   const int localePage = platform.codePage.Number();  // --codepage stands for the locale's page
-  const IniFile file = ReadIniFile(path);
+  const IniFileRead read = ReadIniFileReporting(path);
   CodePage page = platform.codePage;
-  if (const auto chosen = ReadCodePageSetting(file)) page = CodePage(*chosen);
-  WindowSettings settings = ReadSettings(file, std::filesystem::current_path().string(), page);
+  if (const auto chosen = ReadCodePageSetting(read.file)) page = CodePage(*chosen);
+  WindowSettings settings = ReadSettings(read.file, std::filesystem::current_path().string(), page);
   if (args.size() == 1) {
-    Print(ControlsJson(settings, page));
+    nlohmann::json report = ControlsJson(settings, page);
+    if (!read.problem.empty()) report["unreadable"] = PathText(page, read.problem);
+    Print(report);
     return 0;
   }
   ApplySettingsState(ReadStateFile(args[1]), settings, localePage, page);
-  SaveSettingsFile(path, settings, page);
+  const std::string message = SaveSettingsFile(path, settings, page);
   nlohmann::json report = ControlsJson(settings, page);
   report["written"] = PathText(page, path);
+  if (!message.empty()) report["message"] = PathText(page, message);
   Print(report);
   return 0;
 }
