@@ -532,7 +532,8 @@ TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
   const std::string utf8 =
       "<?xml version=\"1.0\" "
       "encoding=\"UTF-16\"?>\r\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\r\n";
-  for (const std::string& bytes : {le, be}) {
+  // With and without a byte order mark: the NUL bytes of the first characters tell the order.
+  for (const std::string& bytes : {le, "\xFE\xFF" + be, le.substr(2), be}) {
     Workspace fresh = pellimore::testing::TestWorkspace();
     EXPECT_EQ(LoadBookText(folder.Write("wide.fb2", bytes), fresh), utf8);
     EXPECT_EQ(fresh.source.notReadWhole, "");
@@ -610,6 +611,19 @@ TEST_F(BookLoadingTest, TheBytesKeptAtOpeningServeOnceAndOnlyWhileTheFileIsUncha
   const std::string changed = "<FictionBook><description/><body><p>changed later</p></body></FictionBook>\n";
   folder.Write("k.fb2", changed);
   EXPECT_EQ(TakeCurrentBookBytes(workspace), changed);
+
+  // A rewrite of the same size within the same second is a change too: the stamp keeps nanoseconds.
+  const auto stampAt = [&path](long nanoseconds) {
+    const timespec times[2] = {{1'600'000'000, nanoseconds}, {1'600'000'000, nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  stampAt(100);
+  GetDescription(workspace, path);
+  const std::string sameSize = "<FictionBook><description/><body><p>CHANGED LATER</p></body></FictionBook>\n";
+  folder.Write("k.fb2", sameSize);
+  stampAt(200);
+  EXPECT_EQ(KeptCurrentBookBytes(workspace), nullptr);
+  EXPECT_EQ(TakeCurrentBookBytes(workspace), sameSize);
 }
 
 TEST_F(BookLoadingTest, ReloadOfAMissingBookGivesNoLines) {
