@@ -32,6 +32,16 @@ void FailIfInjected(WriteStep step) {
   if (g_failStep == step) throw std::runtime_error(SystemReason(EIO));
 }
 
+// fsync for the step, the one place where it is called: an injected failure takes the call's
+// place and fails as the system would, so the failure tests also catch a step that never syncs.
+int Fsync(int fd, WriteStep step) {
+  if (g_failStep == step) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
 std::string FolderOfPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -93,11 +103,10 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
 }
 
 void SyncFolder(const std::string& path) {
-  FailIfInjected(WriteStep::FolderSync);
   const std::string folder = FolderOfPath(path);
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(SystemReason(errno));
-  const int synced = ::fsync(fd);
+  const int synced = Fsync(fd, WriteStep::FolderSync);
   const int error = errno;
   ::close(fd);
   if (synced != 0) throw std::runtime_error(SystemReason(error));
@@ -187,10 +196,7 @@ void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& pa
   FileSink sink(fd, g_failAfter);
   write(sink);
   KeepPermissions(fd, existing);
-  if (syncNow) {
-    FailIfInjected(WriteStep::Fsync);
-    if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
-  }
+  if (syncNow && Fsync(fd, WriteStep::Fsync) != 0) throw std::runtime_error(SystemReason(errno));
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) throw std::runtime_error(SystemReason(errno));

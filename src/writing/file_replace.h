@@ -68,6 +68,8 @@ bool IsTemporaryFileName(std::string_view name);
 enum class WriteStep { Write, Fsync, Close, Rename, FolderSync };
 
 // While one lives, the step fails in every ReplaceFile as the system would ("Input/output error").
+// An injected sync failure takes the place of the fsync call itself, so a test of it also finds
+// a replace that never makes the call.
 // For tests of the failure paths.
 class ScopedStepFailure {
  public:
