@@ -136,10 +136,14 @@ using ZipEntryFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
                       what + " \"" + path + "\": damaged archive (" + detail + ")");
 }
 
-// The archive file is opened here, so whatever libzip reports afterwards is about its bytes (its
-// "No such file" is a size or offset that points nowhere).
+// What libzip found wrong with an archive's bytes. The file is open by then, so its "No such
+// file" means a size or offset that points nowhere.
+std::string ZipDetail(int zipErrorCode, const std::string& reason) {
+  return zipErrorCode == ZIP_ER_NOENT ? "a size or offset points outside the file" : reason;
+}
+
 [[noreturn]] void ThrowZipError(const std::string& what, const std::string& path, zip_error_t* error) {
-  ThrowDamagedArchive(what, path, zip_error_strerror(error));
+  ThrowDamagedArchive(what, path, ZipDetail(zip_error_code_zip(error), zip_error_strerror(error)));
 }
 
 ZipArchive OpenArchive(const std::string& path) {
@@ -151,7 +155,7 @@ ZipArchive OpenArchive(const std::string& path) {
     close(fd);
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
-    const std::string reason = zip_error_strerror(&error);
+    const std::string reason = ZipDetail(errorCode, zip_error_strerror(&error));
     zip_error_fini(&error);
     ThrowDamagedArchive("Cannot open archive", path, reason);
   }

@@ -419,6 +419,7 @@ TEST_F(BookLoadingTest, BooksThatCannotBeReadSayWhy) {
       EXPECT_EQ(LoadFailureOf(error), c.failure) << error.what();
       if (c.failure == LoadFailure::DamagedArchive) {
         EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
       }
     }
   }
