@@ -41,12 +41,20 @@ std::string LowerExtension(std::string_view path) {
 }
 
 [[noreturn]] void ThrowFileError(const std::string& what, const std::string& path, int errorCode) {
-  throw std::runtime_error(what + " \"" + path + "\": " + std::strerror(errorCode));
+  throw BookLoadError(LoadFailureOfErrno(errorCode), what + " \"" + path + "\": " + std::strerror(errorCode));
+}
+
+[[noreturn]] void ThrowNotAFile(const std::string& path) {
+  throw BookLoadError(LoadFailure::NotAFile, "Cannot read \"" + path + "\": it is no regular file");
 }
 
 [[noreturn]] void ThrowTooLarge(const std::string& path) {
-  throw std::runtime_error("Cannot read \"" + path + "\": the book is larger than " +
-                           std::to_string(kMaxBookSize >> 20) + " MiB");
+  throw BookLoadError(LoadFailure::TooLarge, "Cannot read \"" + path + "\": the book is larger than " +
+                                                 std::to_string(kMaxBookSize >> 20) + " MiB");
+}
+
+[[noreturn]] void ThrowNotABook(const std::string& message) {
+  throw BookLoadError(LoadFailure::NotABook, message);
 }
 
 constexpr std::size_t kReadPiece = std::size_t{64} << 10;
@@ -65,13 +73,26 @@ class FileDescriptor {
   int m_fd;
 };
 
+// Opens a regular file for reading; a FIFO or device is refused without waiting for it.
+int OpenRegularFile(const std::string& path, struct stat& info) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ThrowFileError("Cannot open file", path, errno);
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    ThrowFileError("Cannot read file", path, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    ThrowNotAFile(path);
+  }
+  return fd;
+}
+
 // The file's bytes; holdsNul tells whether a NUL byte stands among them, looked for while reading.
 std::string ReadWholeFile(const std::string& path, bool& holdsNul) {
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) ThrowFileError("Cannot open file", path, errno);
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0) ThrowFileError("Cannot read file", path, errno);
-  if (!S_ISREG(info.st_mode)) ThrowFileError("Cannot read file", path, EISDIR);
+  FileDescriptor file(OpenRegularFile(path, info));
   if (static_cast<std::uint64_t>(info.st_size) > kMaxBookSize) ThrowTooLarge(path);
 
   // Read in pieces that stay in the processor's cache and appended: the text's memory is written
@@ -109,37 +130,47 @@ struct ZipFileCloser {
 };
 using ZipEntryFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
-// Errors of the file itself keep the system's reason; everything else means the bytes are wrong.
-bool IsFileError(int zipErrorCode) {
-  return zipErrorCode == ZIP_ER_NOENT || zipErrorCode == ZIP_ER_OPEN || zipErrorCode == ZIP_ER_READ ||
-         zipErrorCode == ZIP_ER_SEEK || zipErrorCode == ZIP_ER_MEMORY;
+[[noreturn]] void ThrowDamagedArchive(const std::string& what, const std::string& path,
+                                      const std::string& detail) {
+  throw BookLoadError(LoadFailure::DamagedArchive,
+                      what + " \"" + path + "\": damaged archive (" + detail + ")");
 }
 
-std::string ZipReason(zip_error_t* error) {
-  const std::string reason = zip_error_strerror(error);
-  if (IsFileError(zip_error_code_zip(error))) return reason;
-  return "damaged archive (" + reason + ")";
+// What libzip found wrong with an archive's bytes. The file is open by then, so its "No such
+// file" means a size or offset that points nowhere.
+std::string ZipDetail(int zipErrorCode, const std::string& reason) {
+  return zipErrorCode == ZIP_ER_NOENT ? "a size or offset points outside the file" : reason;
 }
 
 [[noreturn]] void ThrowZipError(const std::string& what, const std::string& path, zip_error_t* error) {
-  throw std::runtime_error(what + " \"" + path + "\": " + ZipReason(error));
-}
-
-[[noreturn]] void ThrowDamagedArchive(const std::string& path, const std::string& detail) {
-  throw std::runtime_error("Cannot read archive \"" + path + "\": damaged archive (" + detail + ")");
+  ThrowDamagedArchive(what, path, ZipDetail(zip_error_code_zip(error), zip_error_strerror(error)));
 }
 
 ZipArchive OpenArchive(const std::string& path) {
+  struct stat info {};
+  const int fd = OpenRegularFile(path, info);
   int errorCode = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+  zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &errorCode);
   if (archive == nullptr) {
+    close(fd);
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
-    std::string message = "Cannot open archive \"" + path + "\": " + ZipReason(&error);
+    const std::string reason = ZipDetail(errorCode, zip_error_strerror(&error));
     zip_error_fini(&error);
-    throw std::runtime_error(message);
+    ThrowDamagedArchive("Cannot open archive", path, reason);
   }
   return ZipArchive(archive);
+}
+
+// Whether the entry claims more bytes than its compressed ones can give: stored bytes are as
+// many as they claim, and deflate makes at most 1032 of one.
+bool ClaimsMoreThanItHolds(const zip_stat_t& stat) {
+  if (!(stat.valid & ZIP_STAT_COMP_SIZE) || !(stat.valid & ZIP_STAT_COMP_METHOD)) return false;
+  constexpr zip_uint64_t kMaxDeflateRatio = 1032;
+  constexpr zip_uint64_t kSlack = 1024;
+  if (stat.comp_method == ZIP_CM_STORE) return stat.size != stat.comp_size;
+  if (stat.comp_method == ZIP_CM_DEFLATE) return stat.size / kMaxDeflateRatio > stat.comp_size + kSlack;
+  return false;
 }
 
 // The entry's name without folders, as the archive holds it.
@@ -161,7 +192,11 @@ std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& 
   if (zip_stat_index(archive, index, 0, &stat) != 0)
     ThrowZipError("Cannot read archive", archivePath, zip_get_error(archive));
 
-  if (!(stat.valid & ZIP_STAT_SIZE)) ThrowDamagedArchive(archivePath, "the entry's size is unknown");
+  if (!(stat.valid & ZIP_STAT_SIZE))
+    ThrowDamagedArchive("Cannot read archive", archivePath, "the entry's size is unknown");
+  if (stat.size > kMaxBookSize && ClaimsMoreThanItHolds(stat)) {
+    ThrowDamagedArchive("Cannot read archive", archivePath, "the entry claims more bytes than it holds");
+  }
   if (stat.size > kMaxBookSize) ThrowTooLarge(archivePath);
   ZipEntryFile file(zip_fopen_index(archive, index, 0));
   if (!file) ThrowZipError("Cannot read archive", archivePath, zip_get_error(archive));
@@ -176,7 +211,9 @@ std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& 
     bytes.append(buffer, static_cast<std::size_t>(got));
     if (bytes.size() > stat.size) break;
   }
-  if (bytes.size() != stat.size) ThrowDamagedArchive(archivePath, "the entry's size does not match");
+  if (bytes.size() != stat.size) {
+    ThrowDamagedArchive("Cannot read archive", archivePath, "the entry's size does not match");
+  }
   return bytes;
 }
 
@@ -254,8 +291,8 @@ void ReadUnicodeAsUtf8(const std::string& path, std::string& bytes) {
   if (!form) return;
   std::optional<std::string> utf8 = UnicodeToUtf8(form->name, std::string_view(bytes).substr(form->bom));
   if (!utf8) {
-    throw std::runtime_error("Cannot read \"" + path + "\": the book is " + form->name.substr(0, 6) +
-                             " text that is not well formed");
+    ThrowNotABook("Cannot read \"" + path + "\": the book is " + form->name.substr(0, 6) +
+                  " text that is not well formed");
   }
   bytes = std::move(*utf8);
 }
@@ -376,10 +413,12 @@ void NoteSource(Workspace& workspace, const std::string& path, std::string_view 
 
 }  // namespace
 
-void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason) {
+void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason,
+                     std::optional<LoadFailure> failure) {
   workspace.header.CurrentFileName.clear();
   workspace.header.CurrentZipName.clear();
   workspace.source = {};
+  workspace.openFailure = failure ? *failure : PathLoadFailure(path).value_or(LoadFailure::NotABook);
   workspace.statusPanels[0] = path;
   workspace.statusPanels[2] = reason;
 }
@@ -390,6 +429,7 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
   header.CurrentZipName.clear();
   header.CurrentFileDate.clear();
   workspace.source = {};
+  workspace.openFailure.reset();
 
   const std::string extension = LowerExtension(path);
   std::string bytes;
@@ -403,7 +443,7 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
     header.CurrentFileDate = FileDateText(path, workspace.platform.shortDateFormat);
   } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
     ZipBookEntry entry = ReadFirstBookEntry(path);
-    if (!entry.found) throw std::runtime_error("No .fb2 book in the archive \"" + path + "\"");
+    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + path + "\"");
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
@@ -440,8 +480,7 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   if (!header.CurrentZipName.empty()) {
     if (stat(header.CurrentZipName.c_str(), &info) != 0) return {};
     ZipBookEntry entry = ReadFirstBookEntry(header.CurrentZipName);
-    if (!entry.found)
-      throw std::runtime_error("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
+    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
     checked(header.CurrentZipName, entry.bytes, true);
     return std::move(entry.bytes);
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reading/load_failure.h"
 #include "reading/workspace.h"
 
 namespace pellimore {
@@ -43,13 +44,16 @@ std::optional<FileStamp> StampOf(const std::string& path);
 const std::string& SourceFile(const HeaderRecord& header);
 
 // A book that could not be opened: no book is open any more (CurrentFileName and CurrentZipName
-// are emptied), status panel 0 shows the path and panel 2 the reason.
-void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason);
+// are emptied), status panel 0 shows the path and panel 2 the reason. workspace.openFailure
+// becomes failure; without one, PathLoadFailure of the path, or NotABook for a readable file.
+void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason,
+                     std::optional<LoadFailure> failure = std::nullopt);
 
 // Loads a plain .fb2 file or the first .fb2 entry of a .zip (or .fbz) into lines, and records
 // CurrentFileName, CurrentZipName, CurrentFileDate and status panel 0. Other extensions and
 // archives without a .fb2 entry give no lines. Read and archive errors, a book larger than
-// kMaxBookSize and malformed UTF-16 or UTF-32 throw std::runtime_error before any field is set.
+// kMaxBookSize and malformed UTF-16 or UTF-32 throw BookLoadError before any field is set; its
+// Failure() tells why (a FIFO or device is refused as NotAFile without waiting for it).
 // workspace.source records the file's stamp and a NotReadWholeReason, which panel 2 shows too.
 void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace);
 // The same as one text, the lines joined with CR LF (what the reader tokenizes).
@@ -75,8 +79,10 @@ std::string TakeCurrentBookBytes(Workspace& workspace);
 const std::string* KeptCurrentBookBytes(const Workspace& workspace);
 
 // The bytes of the first .fb2 entry of an archive, its file name and its date "dd.mm.yyyy";
-// found is false when the archive has no such entry. Throws std::runtime_error for a damaged archive
-// ("damaged archive") and for an entry larger than kMaxBookSize, which is not inflated.
+// found is false when the archive has no such entry. Throws BookLoadError: DamagedArchive ("damaged
+// archive", also for a size or offset that points nowhere, or an entry that claims more than its
+// compressed bytes can hold), TooLarge for an entry larger than kMaxBookSize, which is not inflated,
+// and the file's own failures (Missing, NotAFile, NoPermission).
 struct ZipBookEntry {
   bool found = false;
   std::string name;  // as the archive holds it: UTF-8, or bytes of a single-byte system's page

@@ -10,6 +10,7 @@
 
 #include "reading/book_loading.h"
 #include "reading/encoding.h"
+#include "reading/load_failure.h"
 #include "reading/whole_markup.h"
 #include "text/codepage.h"
 #include "text/document_version.h"
@@ -445,7 +446,7 @@ void GetDescription(Workspace& workspace, const std::string& path) {
       ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {
     workspace.AddToLog(std::string("GetDescription : ") + error.what());
-    ShowOpenFailure(workspace, path, error.what());
+    ShowOpenFailure(workspace, path, error.what(), LoadFailureOf(error));
   } catch (...) {
     workspace.AddToLog("GetDescription : unknown error");
     ShowOpenFailure(workspace, path, "unknown error");

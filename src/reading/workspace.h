@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reading/header_record.h"
+#include "reading/load_failure.h"
 #include "text/charset.h"
 #include "text/platform.h"
 #include "text/user_prompt.h"
@@ -72,6 +73,8 @@ struct Workspace {
   // page that would show a book declared in another single-byte page ("CP1253").
   std::array<std::string, 3> statusPanels;
   SourceCheck source;
+  // Why the last book could not be opened; nothing while a book opened.
+  std::optional<LoadFailure> openFailure;
   std::vector<std::string> LogList;
   DateColour meDateColour = DateColour::Window;
   UserPrompt* prompt = nullptr;  // never null while routines run

@@ -59,4 +59,27 @@ std::filesystem::path SettingsFilePath(const AppFolders& folders) {
   return folders.configFolder / "Pellimore.ini";
 }
 
+SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
+  IniFileRead read = ReadIniFileReporting(path.string());
+  if (read.problem.empty()) return {std::move(read.file), "", true};
+  const std::string unreadable =
+      "The settings file \"" + path.string() + "\" could not be read (" + read.problem + ")";
+  // Only a file is moved aside; a folder or FIFO standing there is no one's lost settings.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return {IniFile(), unreadable + ": the defaults are used and it is left as it is", false};
+  }
+  std::filesystem::path kept = path;
+  kept += ".bad";
+  std::filesystem::rename(path, kept, error);
+  if (error) {
+    return {IniFile(),
+            unreadable + " nor be kept as \"" + kept.string() + "\" (" + error.message() +
+                "): the defaults are used and the file is left as it is",
+            false};
+  }
+  return {IniFile(), unreadable + ": it is kept as \"" + kept.string() + "\" and the defaults are used",
+          true};
+}
+
 }  // namespace pellimore

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "settings/ini_file.h"
 
 namespace pellimore {
 
@@ -26,5 +29,17 @@ std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view n
 // holds the program's data or a settings file already (a build tree or a portable copy),
 // otherwise in the configuration folder.
 std::filesystem::path SettingsFilePath(const AppFolders& folders);
+
+// The settings file as read by a program that writes it back later. A file that is there but
+// cannot be read is moved aside to "<path>.bad" (an older one is replaced) so that writing the
+// settings loses nothing, and message says so: the one word the user gets, to be shown once.
+// Something else standing there (a folder, a FIFO), or a file that cannot be moved, is left as
+// it is: mayWrite is false and it must not be written over.
+struct SettingsFileRead {
+  IniFile file;
+  std::string message;  // empty when the file was read or is not there
+  bool mayWrite = true;
+};
+SettingsFileRead ReadSettingsFile(const std::filesystem::path& path);
 
 }  // namespace pellimore

@@ -1,11 +1,15 @@
 #include "settings/ini_file.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
+#include "text/codepage.h"
 #include "writing/file_replace.h"
 
 namespace pellimore {
@@ -13,6 +17,25 @@ namespace pellimore {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A file's bytes as the UTF-8 text IniFile reads: UTF-16 with a byte order mark is converted (and
+// keeps a UTF-8 one); nothing, and the reason, for bytes that are no text.
+std::optional<std::string> IniText(const std::string& bytes, std::string& problem) {
+  const bool littleEndian = bytes.starts_with("\xFF\xFE");
+  if (littleEndian || bytes.starts_with("\xFE\xFF")) {
+    const char* encoding = littleEndian ? "UTF-16LE" : "UTF-16BE";
+    std::optional<std::string> utf8 = UnicodeToUtf8(encoding, std::string_view(bytes).substr(2));
+    if (utf8 && utf8->find('\0') == std::string::npos) return std::string(kUtf8ByteOrderMark) + *utf8;
+    problem = std::string("it is ") + encoding + " text that is not well formed";
+    return std::nullopt;
+  }
+  if (bytes.find('\0') != std::string::npos) {
+    problem = "it holds NUL bytes, so it is no text in a known encoding";
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -66,8 +89,8 @@ std::string WrittenValue(std::string_view value) {
   for (char& c : text) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  if (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) || IsQuote(text.front()) ||
-                        IsQuote(text.back()))) {
+  if (!text.empty() &&
+      (IsBlank(text.front()) || IsBlank(text.back()) || IsQuote(text.front()) || IsQuote(text.back()))) {
     text = '"' + text + '"';
   }
   return text;
@@ -91,6 +114,8 @@ bool ParseInteger(std::string_view text, int base, int& value) {
 }  // namespace
 
 IniFile::IniFile(std::string_view text) {
+  m_byteOrderMark = text.starts_with(kUtf8ByteOrderMark);
+  if (m_byteOrderMark) text.remove_prefix(kUtf8ByteOrderMark.size());
   bool newLineKnown = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -224,18 +249,28 @@ void IniFile::DeleteEntry(std::string_view section, std::string_view name) {
 }
 
 std::string IniFile::Text() const {
-  std::string text;
+  std::string text(m_byteOrderMark ? kUtf8ByteOrderMark : std::string_view());
   for (const Line& line : m_lines) text += line.text + line.end;
   return text;
 }
 
-IniFile ReadIniFile(const std::string& path) {
+IniFileRead ReadIniFileReporting(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return IniFile();
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (error) return {IniFile(), error.message()};
+  if (status.type() != std::filesystem::file_type::regular) return {IniFile(), "it is no regular file"};
   std::ifstream in(path, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-  return in.bad() ? IniFile() : IniFile(text);
+  if (!in.is_open()) return {IniFile(), std::strerror(errno)};
+  const std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  if (in.bad()) return {IniFile(), std::strerror(errno)};
+  std::string problem;
+  const std::optional<std::string> text = IniText(bytes, problem);
+  if (!text) return {IniFile(), problem};
+  return {IniFile(*text), ""};
 }
+
+IniFile ReadIniFile(const std::string& path) { return ReadIniFileReporting(path).file; }
 
 void WriteIniFile(const std::string& path, const IniFile& file) {
   try {

@@ -14,6 +14,7 @@ namespace pellimore {
 class IniFile {
  public:
   IniFile() = default;
+  // A text that starts with a UTF-8 byte order mark keeps it when written back.
   explicit IniFile(std::string_view text);
 
   // The value with blanks at both ends and one pair of enclosing quotation marks (" or ')
@@ -59,9 +60,20 @@ class IniFile {
 
   std::vector<Line> m_lines;
   std::string m_newLine = "\r\n";
+  bool m_byteOrderMark = false;
 };
 
-// Reads an INI file; a missing or unreadable file gives an empty one.
+// An INI file as read from disk, and why it could not be read: it is no regular file, the system
+// refused it, or its bytes are no text (malformed UTF-16, NUL bytes). problem is empty when the
+// file was read or is not there; file is empty when it could not be read.
+struct IniFileRead {
+  IniFile file;
+  std::string problem;
+};
+// UTF-8 with or without a byte order mark, or UTF-16 (LE or BE) with one, converted to UTF-8 and
+// written back as UTF-8 with a byte order mark.
+IniFileRead ReadIniFileReporting(const std::string& path);
+// The same without the reason: a missing or unreadable file gives an empty one.
 IniFile ReadIniFile(const std::string& path);
 // Writes the text through a temporary file renamed over path, creating missing parent folders.
 // Throws std::runtime_error("Unable to write to <path>").

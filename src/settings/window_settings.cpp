@@ -1,5 +1,8 @@
 #include "settings/window_settings.h"
 
+#include <stdexcept>
+
+#include "settings/app_files.h"
 #include "text/codepage.h"
 
 namespace pellimore {
@@ -10,7 +13,8 @@ constexpr const char* kMain = "main";
 constexpr const char* kDocAuth = "docAuth";
 
 // Texts are stored in UTF-8, so the file reads the same whatever the working code page.
-std::string ReadText(const IniFile& file, const char* section, const char* name, const CodePage& workingPage) {
+std::string ReadText(const IniFile& file, const char* section, const char* name,
+                     const CodePage& workingPage) {
   return Utf8ToWorking(workingPage, file.ReadString(section, name, ""));
 }
 
@@ -46,7 +50,8 @@ void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
   settings.hpage = header.E_DI_HomePage;
 }
 
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage) {
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
+                            const CodePage& workingPage) {
   WindowSettings settings;
   settings.LibPath = file.ReadString(kMain, "LibPath", "");
   const int tab = file.ReadInteger(kMain, "tabIndex", 0);
@@ -125,10 +130,13 @@ WindowSettings LoadSettingsFile(const std::string& path, const std::string& work
   return ReadSettings(ReadIniFile(path), workingFolder, workingPage);
 }
 
-void SaveSettingsFile(const std::string& path, const WindowSettings& settings, const CodePage& workingPage) {
-  IniFile file = ReadIniFile(path);
-  WriteSettings(file, settings, workingPage);
-  WriteIniFile(path, file);
+std::string SaveSettingsFile(const std::string& path, const WindowSettings& settings,
+                             const CodePage& workingPage) {
+  SettingsFileRead read = ReadSettingsFile(path);
+  if (!read.mayWrite) throw std::runtime_error("Unable to write to " + path);
+  WriteSettings(read.file, settings, workingPage);
+  WriteIniFile(path, read.file);
+  return read.message;
 }
 
 }  // namespace pellimore

@@ -24,30 +24,33 @@ struct WindowSettings {
   SaveSettings save{SaveMode::SaveToDir, {}, true, NameTemplate::Cyrillic, false, ZipNameFrom::Fb2FileName};
   bool RBCode = true;  // RadioButton1 "ANSI"; false: RadioButton2 "utf-8"
   bool FixCodePage = false;
-  bool CommZip = false;              // CHZip
-  std::optional<int> CodePage;       // the working code page; none: the locale's
+  bool CommZip = false;         // CHZip
+  std::optional<int> CodePage;  // the working code page; none: the locale's
   bool operator==(const WindowSettings&) const = default;
 };
 
-// The settings file's entries in the order start-up reads them (the window's LoadSettings). workingFolder is the save
-// folder when the file has none; a "/" is appended to it. The file's texts are UTF-8 and are
+// The settings file's entries in the order start-up reads them (the window's LoadSettings). workingFolder is
+// the save folder when the file has none; a "/" is appended to it. The file's texts are UTF-8 and are
 // converted into workingPage, which is the one main/CodePage (ReadCodePageSetting) chooses.
 // The "New author" fields: from the settings into the header record at start-up, and back at exit.
 void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header);
 void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings);
 
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage);
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
+                            const CodePage& workingPage);
 // main/CodePage: a page number, or none when absent or unreadable.
 std::optional<int> ReadCodePageSetting(const IniFile& file);
-// Writes every entry in the order shut-down writes them (the window's SaveSettings); other lines of the file stay.
-// Texts are converted from workingPage to UTF-8.
+// Writes every entry in the order shut-down writes them (the window's SaveSettings); other lines of the file
+// stay. Texts are converted from workingPage to UTF-8.
 void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage);
 
 // Reads the file at path (a missing file reads as empty) and loads it.
 WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder,
                                 const CodePage& workingPage);
-// Stores the settings into the file at path, keeping its other lines. Throws
-// std::runtime_error("Unable to write to <path>") when it cannot be written.
-void SaveSettingsFile(const std::string& path, const WindowSettings& settings, const CodePage& workingPage);
+// Stores the settings into the file at path, keeping its other lines. A file there that cannot be
+// read is kept as "<path>.bad" first (ReadSettingsFile); the message saying so is returned, empty
+// otherwise. Throws std::runtime_error("Unable to write to <path>") when it cannot be written.
+std::string SaveSettingsFile(const std::string& path, const WindowSettings& settings,
+                             const CodePage& workingPage);
 
 }  // namespace pellimore

@@ -1,12 +1,14 @@
 #include "sources/batch_list.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -15,6 +17,52 @@
 #include "writing/output_naming.h"
 
 namespace pellimore {
+
+namespace {
+
+constexpr char kNul = '\0';
+
+bool HoldsLineBreak(const std::string& entry) { return entry.find_first_of("\r\n") != std::string::npos; }
+
+std::vector<std::string> SplitAtNul(std::string_view text) {
+  std::vector<std::string> entries;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find(kNul, start);
+    if (end == std::string_view::npos) {
+      entries.emplace_back(text.substr(start));
+      break;
+    }
+    entries.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return entries;
+}
+
+[[noreturn]] void ThrowListError(const std::string& what, const std::string& path,
+                                 const std::string& reason) {
+  throw std::runtime_error(what + " \"" + path + "\". " + reason);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+std::string TooLargeReason() {
+  return "A batch list is at most " + std::to_string(kMaxBatchListSize >> 20) + " MiB";
+}
+
+}  // namespace
 
 bool AddBatchEntry(SourceList& batch, const std::string& path) {
   if (path.empty()) return false;
@@ -55,21 +103,40 @@ bool Act_DelFromBatchExecute(SourceList& batch) {
 
 void Act_ClearBatchExecute(SourceList& batch) { batch.Clear(); }
 
-std::string BatchListText(const std::vector<std::string>& entries) { return JoinLines(entries); }
+std::string BatchListText(const std::vector<std::string>& entries) {
+  if (std::none_of(entries.begin(), entries.end(), HoldsLineBreak)) return JoinLines(entries);
+  std::string text;
+  for (const std::string& entry : entries) text.append(entry).append(1, kNul);
+  return text;
+}
 
-std::vector<std::string> ParseBatchList(std::string_view text) { return SplitLines(text); }
+std::vector<std::string> ParseBatchList(std::string_view text) {
+  if (text.find(kNul) != std::string_view::npos) return SplitAtNul(text);
+  return SplitLines(text);
+}
 
 std::vector<std::string> ReadBatchListFile(const std::string& path) {
+  // Not blocking: opening a FIFO without a writer would wait for one.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0) ThrowListError("Cannot open file", path, std::strerror(errno));
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw std::runtime_error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+  if (::fstat(file.Get(), &info) != 0) ThrowListError("Cannot read file", path, std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) ThrowListError("Cannot open file", path, std::strerror(EISDIR));
+  if (!S_ISREG(info.st_mode)) ThrowListError("Cannot open file", path, "It is not a regular file");
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxBatchListSize) {
+    ThrowListError("Cannot open file", path, TooLargeReason());
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    throw std::runtime_error("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
+  std::array<char, 1 << 16> piece;
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowListError("Cannot read file", path, std::strerror(errno));
+    if (got == 0) break;
+    text.append(piece.data(), static_cast<std::size_t>(got));
+    if (text.size() > kMaxBatchListSize) ThrowListError("Cannot read file", path, TooLargeReason());
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Cannot read file \"" + path + "\". " + std::strerror(errno));
   return ParseBatchList(text);
 }
 

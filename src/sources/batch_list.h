@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,19 @@ int Act_AddAllToBatchExecute(Sources& sources);
 bool Act_DelFromBatchExecute(SourceList& batch);
 void Act_ClearBatchExecute(SourceList& batch);
 
-// The batch list file: every entry followed by CR LF.
+// The batch list file: every entry followed by CR LF; when an entry holds a line break, every
+// entry followed by a NUL byte instead, so that the list reads back as it was.
 std::string BatchListText(const std::vector<std::string>& entries);
-// Lines end at CR, LF or CR LF; a last line without a break counts, a break at the very end adds
-// no entry, an empty line in the middle is an empty entry, a NUL byte ends the text.
+// A text holding a NUL byte anywhere is NUL-separated (as "find -print0" writes it): entries end
+// at NUL and keep their line breaks. Otherwise lines end at CR, LF or CR LF. Either way a last
+// entry without a separator counts, a separator at the very end adds no entry, and an empty
+// entry in the middle is kept.
 std::vector<std::string> ParseBatchList(std::string_view text);
+// The largest batch list file that is read: 128 MiB, a million paths of over a hundred bytes.
+inline constexpr std::size_t kMaxBatchListSize = std::size_t{128} << 20;
 // Reading and writing the file; failures throw std::runtime_error naming the file and the reason.
+// Only a regular file of at most kMaxBatchListSize is read: a folder, a FIFO or a device (which
+// could block or never end) and a larger file are refused before anything is read.
 std::vector<std::string> ReadBatchListFile(const std::string& path);
 void WriteBatchListFile(const std::string& path, const std::vector<std::string>& entries);
 

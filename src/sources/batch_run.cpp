@@ -8,18 +8,13 @@
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
+#include "reading/load_failure.h"
 #include "writing/output_naming.h"
 #include "writing/save_pipeline.h"
 
 namespace pellimore {
 
 namespace {
-
-// Whether anything at all stands at path, even a broken link.
-bool SomethingAt(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && lstat(path.c_str(), &info) == 0;
-}
 
 SkipReason SkipOfNotSaved(NotSavedReason reason) {
   switch (reason) {
@@ -36,6 +31,26 @@ SkipReason SkipOfNotSaved(NotSavedReason reason) {
   return SkipReason::EmptyTarget;
 }
 
+SkipReason SkipOfLoadFailure(LoadFailure failure) {
+  switch (failure) {
+    case LoadFailure::Missing:
+      return SkipReason::Missing;
+    case LoadFailure::NotAFile:
+      return SkipReason::NotAFile;
+    case LoadFailure::NoPermission:
+      return SkipReason::NoPermission;
+    case LoadFailure::DamagedArchive:
+      return SkipReason::DamagedArchive;
+    case LoadFailure::TooLarge:
+      return SkipReason::TooLarge;
+    case LoadFailure::NotABook:
+      return SkipReason::NotABook;
+    case LoadFailure::ReadError:
+      break;
+  }
+  return SkipReason::ReadError;
+}
+
 SkipReason SkipOfRefusal(AbandonReason reason, const std::string& source) {
   switch (reason) {
     case AbandonReason::NotReadWhole:
@@ -45,7 +60,7 @@ SkipReason SkipOfRefusal(AbandonReason reason, const std::string& source) {
     case AbandonReason::SourceUnreadable:
       break;
   }
-  return SomethingAt(source) ? SkipReason::Unreadable : SkipReason::Missing;
+  return SkipOfLoadFailure(PathLoadFailure(source).value_or(LoadFailure::ReadError));
 }
 
 // Puts a silent prompt in place of the workspace's while one lives: a run lists what it skips
@@ -77,17 +92,20 @@ std::string TargetKey(const std::string& path) {
 
 }  // namespace
 
-bool IsExistingFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 const char* SkipReasonText(SkipReason reason) {
   switch (reason) {
     case SkipReason::Missing:
       return "missing";
     case SkipReason::NotAFile:
       return "not a file";
+    case SkipReason::NoPermission:
+      return "no permission";
+    case SkipReason::DamagedArchive:
+      return "damaged archive";
+    case SkipReason::TooLarge:
+      return "too large";
+    case SkipReason::ReadError:
+      return "read error";
     case SkipReason::NotABook:
       return "not a book";
     case SkipReason::EmptyTarget:
@@ -98,8 +116,6 @@ const char* SkipReasonText(SkipReason reason) {
       return "not read whole";
     case SkipReason::NotWhole:
       return "cannot be written whole";
-    case SkipReason::Unreadable:
-      return "cannot be read";
     case SkipReason::SourceChanged:
       return "changed on disk";
     case SkipReason::LostCharacters:
@@ -119,8 +135,10 @@ std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& se
   if (!IsFolder(saveFolder)) return {};
   std::string target;
   if (settings.ChBSubfolders) {
-    target = saveFolder + std::string(FolderPart(RelativeFolder(settings, source))) +
-             MakeTargetName(workspace, settings);
+    // A source that would lead out of the save folder gets no target.
+    const std::optional<std::string> folder = MirroredFolder(settings, source);
+    if (!folder) return {};
+    target = *folder + MakeTargetName(workspace, settings);
   } else if (settings.nameTemplate == NameTemplate::NoRename) {
     target = saveFolder + std::string(FileNamePart(source));
   } else {
@@ -146,11 +164,13 @@ Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
 
 std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& path,
                                       bool allowLostCharacters) {
-  if (!IsExistingFile(path))
-    return EntrySkip{SomethingAt(path) ? SkipReason::NotAFile : SkipReason::Missing, {}};
+  if (const std::optional<LoadFailure> failure = PathLoadFailure(path))
+    return EntrySkip{SkipOfLoadFailure(*failure), {}};
   GetDescription(workspace, path);
-  if (workspace.header.CurrentFileName.empty())
-    return EntrySkip{SkipReason::NotABook, workspace.statusPanels[2]};
+  if (workspace.header.CurrentFileName.empty()) {
+    return EntrySkip{SkipOfLoadFailure(workspace.openFailure.value_or(LoadFailure::NotABook)),
+                     workspace.statusPanels[2]};
+  }
   ChooseOutputEncoding(workspace);
   const SaveConcerns concerns = FindSaveConcerns(workspace);
   if (!concerns.notReadWhole.empty()) return EntrySkip{SkipReason::NotReadWhole, concerns.notReadWhole};

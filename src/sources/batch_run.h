@@ -16,12 +16,15 @@ namespace pellimore {
 enum class SkipReason {
   Missing,         // no such file (also an empty entry), or gone since the run looked at it
   NotAFile,        // a folder, a FIFO or a device
+  NoPermission,    // the user may not read the file
+  DamagedArchive,  // a .zip or .fbz whose bytes are no sound archive
+  TooLarge,        // a book or an archive entry over the size limit (a zip bomb)
+  ReadError,       // the system could not read the file
   NotABook,        // the file gave no book to save
   EmptyTarget,     // no target path (the save folder is not set or not found)
   Collision,       // an earlier entry of the run has the same target
   NotReadWhole,    // the book's text was not read whole: it is never saved
   NotWhole,        // markup left open, or no body: it cannot be written back whole
-  Unreadable,      // its file could no longer be read when its body was
   SourceChanged,   // the file changed on disk since it was opened
   LostCharacters,  // characters would be written as "?" and the run does not allow it
   TargetExists,    // the target is another existing file and the run does not replace such files
@@ -165,8 +168,5 @@ class BatchRun {
   BatchSummary m_summary;
   BatchEntryResult m_last;
 };
-
-// Whether path names an ordinary file (links followed).
-bool IsExistingFile(const std::string& path);
 
 }  // namespace pellimore

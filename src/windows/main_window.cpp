@@ -371,10 +371,14 @@ void TForm1::FormCreate() {
     pages->tintedTabBar()->setOwnerDrawn(ModernLook);
   }
   m_workspace.codePage.CharsetApplying = false;
-  LoadSettings();
+  const std::string settingsMessage = LoadSettings();
   setWindowTitle(QStringLiteral("Pellimore"));
   ClearHeader(m_workspace.header);
   m_workspace.LogList.clear();
+  if (!settingsMessage.empty()) {
+    m_workspace.AddToLog("LoadSettings : " + settingsMessage);
+    m_workspace.statusPanels[2] = settingsMessage;
+  }
   ShowModel();
   move(0, 0);
 }

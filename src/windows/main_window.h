@@ -109,7 +109,8 @@ class TForm1 : public QMainWindow {
   void FitToUsualContent();
   void ConnectControls();
   void FormCreate();
-  void LoadSettings();
+  // The message about a settings file that could not be read, empty when there is none.
+  std::string LoadSettings();
   void ApplySettings(const WindowSettings& settings);
   void FillCodePageList();
   void ShowWorkingCodePage();

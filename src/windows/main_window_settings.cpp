@@ -157,8 +157,9 @@ std::string Ascii(const QString& name) { return name.toLatin1().toStdString(); }
 
 // --- the settings file ---------------------------------------------------------------------------
 
-void TForm1::LoadSettings() {
-  const IniFile file = ReadIniFile(SettingsFilePath(m_folders).string());
+std::string TForm1::LoadSettings() {
+  const SettingsFileRead read = ReadSettingsFile(SettingsFilePath(m_folders));
+  const IniFile& file = read.file;
   // The texts of the file are read into the code page chosen in it.
   m_chosenCodePage = ReadCodePageSetting(file);
   const int page = m_chosenCodePage.value_or(m_localeCodePage);
@@ -170,6 +171,7 @@ void TForm1::LoadSettings() {
   }
   ShowWorkingCodePage();
   ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath()), working));
+  return read.message;
 }
 
 void TForm1::ApplySettings(const WindowSettings& settings) {
@@ -213,7 +215,8 @@ WindowSettings TForm1::SettingsFromControls() {
 void TForm1::SaveSettings() {
   const std::string path = SettingsFilePath(m_folders).string();
   try {
-    SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
+    const std::string message = SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
+    if (!message.empty()) ShowFailure(message.c_str());
   } catch (const std::exception& failure) {
     ShowFailure(failure.what());
   }

@@ -10,9 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace pellimore {
 
@@ -29,6 +30,16 @@ constexpr std::string_view kTempEnd = ".tmp";
 // Throws the system's reason for an injected failure of the step.
 void FailIfInjected(WriteStep step) {
   if (g_failStep == step) throw std::runtime_error(SystemReason(EIO));
+}
+
+// fsync for the step, the one place where it is called: an injected failure takes the call's
+// place and fails as the system would, so the failure tests also catch a step that never syncs.
+int Fsync(int fd, WriteStep step) {
+  if (g_failStep == step) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
 }
 
 std::string FolderOfPath(const std::string& path) {
@@ -92,11 +103,10 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
 }
 
 void SyncFolder(const std::string& path) {
-  FailIfInjected(WriteStep::FolderSync);
   const std::string folder = FolderOfPath(path);
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(SystemReason(errno));
-  const int synced = ::fsync(fd);
+  const int synced = Fsync(fd, WriteStep::FolderSync);
   const int error = errno;
   ::close(fd);
   if (synced != 0) throw std::runtime_error(SystemReason(error));
@@ -186,16 +196,29 @@ void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& pa
   FileSink sink(fd, g_failAfter);
   write(sink);
   KeepPermissions(fd, existing);
-  if (syncNow) {
-    FailIfInjected(WriteStep::Fsync);
-    if (::fsync(fd) != 0) throw std::runtime_error(SystemReason(errno));
-  }
+  if (syncNow && Fsync(fd, WriteStep::Fsync) != 0) throw std::runtime_error(SystemReason(errno));
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) throw std::runtime_error(SystemReason(errno));
   FailIfInjected(WriteStep::Close);
   FailIfInjected(WriteStep::Rename);
   if (::rename(tempPath.c_str(), path.c_str()) != 0) throw std::runtime_error(SystemReason(errno));
+}
+
+// The file a path names once the symbolic links of its last component are followed (a dangling
+// link names the file it would create), so that a save through a link replaces the file it points
+// to, in that file's own folder. Throws the system's reason for a loop.
+std::string ThroughLinks(std::string path) {
+  constexpr int kMaxLinks = 40;  // as the system follows them
+  for (int link = 0; link < kMaxLinks; ++link) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(path, error).string();
+    if (error || target.empty()) return path;
+    path = target.front() == '/' ? target : FolderOfPath(path) + target;
+  }
+  throw std::runtime_error(SystemReason(ELOOP));
 }
 
 void RemoveTemp(int fd, const std::string& tempPath) {
@@ -209,10 +232,13 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   ReplaceFileWith(path, [bytes](ByteSink& sink) { sink.Write(bytes); });
 }
 
-void ReplaceFileWith(const std::string& path, const FileWriter& write) {
-  const std::string failurePrefix = "Cannot create file \"" + path + "\". ";
-  const Existing existing = ExistingAt(path);
+void ReplaceFileWith(const std::string& named, const FileWriter& write) {
+  const std::string failurePrefix = "Cannot create file \"" + named + "\". ";
+  std::string path;
+  Existing existing;
   try {
+    path = ThroughLinks(named);
+    existing = ExistingAt(path);
     RefuseReadOnly(path, existing);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(failurePrefix + e.what());
@@ -238,7 +264,7 @@ void ReplaceFileWith(const std::string& path, const FileWriter& write) {
   try {
     SyncFolder(path);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error("Cannot sync the folder of \"" + path + "\". " + e.what());
+    throw std::runtime_error("Cannot sync the folder of \"" + named + "\". " + e.what());
   }
 }
 
@@ -278,7 +304,9 @@ void DeferredSync::SyncNow() {
   if (!firstFailure.empty()) throw std::runtime_error(firstFailure);
 }
 
-ScopedDeferredSync::ScopedDeferredSync(DeferredSync& sync) : m_previous(t_deferredSync) { t_deferredSync = &sync; }
+ScopedDeferredSync::ScopedDeferredSync(DeferredSync& sync) : m_previous(t_deferredSync) {
+  t_deferredSync = &sync;
+}
 
 ScopedDeferredSync::~ScopedDeferredSync() { t_deferredSync = m_previous; }
 

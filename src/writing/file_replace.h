@@ -21,8 +21,10 @@ class ByteSink {
 // synced and renamed over path once it is complete, then syncs the folder: the old file stays as
 // it was on any failure before the rename, and the temporary file is removed. Temporary files of
 // the same name left by a process that no longer runs are removed first. A file without write
-// permission is not replaced. Throws std::runtime_error("Cannot create file \"<path>\". <reason>");
-// a failed folder sync after the rename throws "Cannot sync the folder of \"<path>\". <reason>".
+// permission is not replaced. A path that is a symbolic link is written through: the file it
+// points to is replaced in its own folder and the link stays. Throws std::runtime_error("Cannot create file
+// \"<path>\". <reason>"); a failed folder sync after the rename throws "Cannot sync the folder of \"<path>\".
+// <reason>".
 void ReplaceFile(const std::string& path, std::string_view bytes);
 // The same for a file written piece by piece: write hands the bytes to the sink it is given.
 // Failures of write other than std::runtime_error reach the caller as they are.
@@ -66,6 +68,8 @@ bool IsTemporaryFileName(std::string_view name);
 enum class WriteStep { Write, Fsync, Close, Rename, FolderSync };
 
 // While one lives, the step fails in every ReplaceFile as the system would ("Input/output error").
+// An injected sync failure takes the place of the fsync call itself, so a test of it also finds
+// a replace that never makes the call.
 // For tests of the failure paths.
 class ScopedStepFailure {
  public:

@@ -69,8 +69,14 @@ std::string MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
     workspace.Prompt().ShowMessage(saveFolder + " not found");
     return {};
   }
-  const std::string folder =
-      saveFolder + std::string(FolderPart(RelativeFolder(settings, workspace.header.CurrentFileName)));
+  const std::string& source = workspace.header.CurrentFileName;
+  const std::optional<std::string> mirrored = MirroredFolder(settings, source);
+  if (!mirrored) {
+    workspace.Prompt().ShowMessage("\"" + source + "\" lies above the folders mirrored in " + saveFolder +
+                                   "; it is not saved there");
+    return {};
+  }
+  const std::string& folder = *mirrored;
   if (FolderExists(folder) || EnsureFolder(folder)) return folder + MakeTargetName(workspace, settings);
   workspace.Prompt().ShowMessage("Dir " + folder + " not found");
   return {};
@@ -94,7 +100,8 @@ std::string SaveFolderTarget(Workspace& workspace, const SaveSettings& settings)
 bool IsSameFile(const std::string& target, const std::string& source) {
   struct stat targetInfo {};
   if (::stat(target.c_str(), &targetInfo) != 0) {
-    return std::filesystem::path(target).lexically_normal() == std::filesystem::path(source).lexically_normal();
+    return std::filesystem::path(target).lexically_normal() ==
+           std::filesystem::path(source).lexically_normal();
   }
   struct stat sourceInfo {};
   return ::stat(source.c_str(), &sourceInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
@@ -144,10 +151,16 @@ std::string MakeTargetName(const Workspace& workspace, const SaveSettings& setti
   return name.empty() ? defaultName : FileNameFromText(workspace.platform.codePage, name) + ".fb2";
 }
 
+std::string NormalPath(std::string_view path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
 std::string CommonFolderPrefix(const SaveSettings& settings, std::string_view path) {
   if (path.empty()) return {};
-  const std::vector<std::string_view> folder = Components(settings.E_Dir_To_Save);
-  const std::vector<std::string_view> target = Components(path);
+  const std::string saveFolder = NormalPath(settings.E_Dir_To_Save);
+  const std::string normalPath = NormalPath(path);
+  const std::vector<std::string_view> folder = Components(saveFolder);
+  const std::vector<std::string_view> target = Components(normalPath);
   std::string prefix;
   for (std::size_t i = 0; i < folder.size() && i < target.size() && i < kMaxComparedComponents; ++i) {
     if (folder[i] != target[i]) break;
@@ -159,11 +172,20 @@ std::string CommonFolderPrefix(const SaveSettings& settings, std::string_view pa
 std::string RelativeFolder(const SaveSettings& settings, std::string_view path) {
   if (path.empty()) return {};
   const std::string common = CommonFolderPrefix(settings, path);
-  std::string_view rest = path;
+  const std::string normalPath = NormalPath(path);
+  std::string_view rest = normalPath;
   if (!common.empty())
-    rest = common.size() <= path.size() ? path.substr(common.size() - 1) : std::string_view();
+    rest = common.size() <= rest.size() ? rest.substr(common.size() - 1) : std::string_view();
   if (!rest.empty() && rest.front() == kSeparator) rest.remove_prefix(1);
   return std::string(rest);
+}
+
+std::optional<std::string> MirroredFolder(const SaveSettings& settings, std::string_view path) {
+  const std::string relative = RelativeFolder(settings, path);
+  const std::string_view folder = FolderPart(relative);
+  // A normal path keeps ".." only at its start, where it climbs above the folder it starts from.
+  if (folder.starts_with("../")) return std::nullopt;
+  return settings.E_Dir_To_Save + std::string(folder);
 }
 
 bool EnsureFolder(const std::string& folder) {
@@ -195,7 +217,8 @@ std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   if (target.empty()) return {};
   const std::string overwritten = SourceOverwrittenBy(workspace.header, settings, target);
   if (!overwritten.empty()) {
-    workspace.Prompt().ShowMessage("\"" + overwritten + "\" is the source itself; \"Save to dir\" does not write over it");
+    workspace.Prompt().ShowMessage("\"" + overwritten +
+                                   "\" is the source itself; \"Save to dir\" does not write over it");
     return {};
   }
   return target;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,19 @@ std::string MakeTargetName(const Workspace& workspace, const SaveSettings& setti
 std::string AuthorWithInitials(std::string_view last, std::string_view first, std::string_view middle);
 // "Last F." of the transliterated template; empty without a last name.
 std::string AuthorWithInitial(std::string_view last, std::string_view first);
-// The leading path components shared with the save folder, each followed by "/".
+// The path with "." and "dir/.." components and doubled "/" removed, without looking at the disk:
+// "a/./b" and "a/x/../b" give "a/b". Only a relative path keeps ".." (at its start).
+std::string NormalPath(std::string_view path);
+// The leading components that the normal path shares with the save folder's normal path, each
+// followed by "/".
 std::string CommonFolderPrefix(const SaveSettings& settings, std::string_view path);
-// The path below the first component where it and the save folder differ, without a leading "/".
+// The normal path below the first component where it and the save folder differ, without a
+// leading "/". It starts with "../" for a relative path that climbs above its starting folder.
 std::string RelativeFolder(const SaveSettings& settings, std::string_view path);
+// The folder that mirrors the source's below the save folder: the save folder as typed followed
+// by the folder part of RelativeFolder. Nothing when that would lie outside the save folder (a
+// relative source path that starts with "..").
+std::optional<std::string> MirroredFolder(const SaveSettings& settings, std::string_view path);
 // Creates the folder with all missing parents; whether it exists afterwards.
 bool EnsureFolder(const std::string& folder);
 // The "..." button: the folder dialog at the working folder; a chosen folder becomes the save

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdint>
@@ -29,10 +30,11 @@ struct ZipEntrySpec {
   std::string name;
   std::string bytes;
   std::time_t mtime = 0;  // 0: libzip's default
+  bool deflate = false;
 };
 
-// Writes an archive with the entries in the given order, stored without compression so a test can
-// find an entry's bytes in the file.
+// Writes an archive with the entries in the given order, stored without compression (unless told)
+// so a test can find an entry's bytes in the file.
 std::string WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
   int error = 0;
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -41,7 +43,8 @@ std::string WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& e
     zip_source_t* source = zip_source_buffer(zip, entry.bytes.data(), entry.bytes.size(), 0);
     const zip_int64_t index = zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
     if (index < 0) throw std::runtime_error("zip_file_add failed");
-    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
+                             entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     if (entry.mtime != 0) zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), entry.mtime, 0);
   }
   if (zip_close(zip) != 0) throw std::runtime_error("zip_close failed");
@@ -291,34 +294,138 @@ TEST_F(BookLoadingTest, ArchiveWithoutBookEntryGivesNothing) {
   }
 }
 
-TEST_F(BookLoadingTest, DamagedArchivesThrowNamingTheFile) {
+// Little-endian fields of a hand-made archive.
+void PutLe(std::string& bytes, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+void SetLe(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A stored archive of one entry b.fb2 (its CRC given) whose sizes stand in zip64 extra fields, the
+// uncompressed one claiming claimedSize.
+std::string Zip64Archive(const std::string& book, std::uint32_t crc, std::uint64_t claimedSize) {
+  const std::string name = "b.fb2";
+  const auto extra = [&] {
+    std::string field;
+    PutLe(field, 1, 2);
+    PutLe(field, 16, 2);
+    PutLe(field, claimedSize, 8);
+    PutLe(field, book.size(), 8);
+    return field;
+  }();
+  std::string local;
+  for (const auto& [value, size] : std::vector<std::pair<std::uint64_t, int>>{{0x04034b50, 4},
+                                                                              {45, 2},
+                                                                              {0, 2},
+                                                                              {0, 2},
+                                                                              {0, 4},
+                                                                              {crc, 4},
+                                                                              {0xFFFFFFFF, 4},
+                                                                              {0xFFFFFFFF, 4},
+                                                                              {name.size(), 2},
+                                                                              {extra.size(), 2}}) {
+    PutLe(local, value, size);
+  }
+  local += name + extra + book;
+  std::string central;
+  for (const auto& [value, size] : std::vector<std::pair<std::uint64_t, int>>{{0x02014b50, 4},
+                                                                              {45, 2},
+                                                                              {45, 2},
+                                                                              {0, 2},
+                                                                              {0, 2},
+                                                                              {0, 4},
+                                                                              {crc, 4},
+                                                                              {0xFFFFFFFF, 4},
+                                                                              {0xFFFFFFFF, 4},
+                                                                              {name.size(), 2},
+                                                                              {extra.size(), 2},
+                                                                              {0, 2},
+                                                                              {0, 2},
+                                                                              {0, 2},
+                                                                              {0, 4},
+                                                                              {0, 4}}) {
+    PutLe(central, value, size);
+  }
+  central += name + extra;
+  std::string end;
+  for (const auto& [value, size] : std::vector<std::pair<std::uint64_t, int>>{
+           {0x06054b50, 4}, {0, 2}, {0, 2}, {1, 2}, {1, 2}, {central.size(), 4}, {local.size(), 4}, {0, 2}}) {
+    PutLe(end, value, size);
+  }
+  return local + central + end;
+}
+
+TEST_F(BookLoadingTest, BooksThatCannotBeReadSayWhy) {
   const std::string book = "<FictionBook><body><p>" + std::string(2000, 'x') + "</p></body></FictionBook>";
   const std::string good = ReadBytes(WriteZip(folder.File("good.zip"), {{"b.fb2", book, 0}}));
-
+  const std::size_t central = good.find("PK\x01\x02"s);
+  ASSERT_NE(central, std::string::npos);
+  const auto changed = [&good](std::size_t at, std::uint64_t value, int size) {
+    std::string bytes = good;
+    SetLe(bytes, at, value, size);
+    return bytes;
+  };
+  std::uint32_t crc = 0;
+  for (int i = 3; i >= 0; --i) crc = (crc << 8) | static_cast<unsigned char>(good[central + 16 + i]);
   std::string corrupted = good;
   corrupted[corrupted.find("xxxx") + 100] = 'y';  // the entry's CRC no longer matches
-  const std::string paths[] = {
-      folder.File("missing.zip"),
-      folder.Write("truncated.zip", good.substr(0, good.size() / 2)),
-      folder.Write("not-a-zip.zip", "<FictionBook/>"),
-      folder.Write("header-only.zip", "PK\x03\x04 no archive at all"),
-      folder.Write("corrupted.zip", corrupted),
+  std::filesystem::create_directories(folder.File("folder.zip"));
+  ASSERT_EQ(mkfifo(folder.File("fifo.fb2").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(folder.File("fifo.zip").c_str(), 0600), 0);
+  const std::string locked = folder.Write("locked.fb2", book);
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  const bool mayReadAnything = geteuid() == 0;
+
+  const struct {
+    const char* what;
+    std::string path;
+    LoadFailure failure;
+    std::optional<LoadFailure> seenFromThePath;
+  } cases[] = {
+      {"missing", folder.File("missing.zip"), LoadFailure::Missing, LoadFailure::Missing},
+      {"folder", folder.File("folder.zip"), LoadFailure::NotAFile, LoadFailure::NotAFile},
+      {"FIFO book", folder.File("fifo.fb2"), LoadFailure::NotAFile, LoadFailure::NotAFile},
+      {"FIFO archive", folder.File("fifo.zip"), LoadFailure::NotAFile, LoadFailure::NotAFile},
+      {"no permission", locked, LoadFailure::NoPermission, LoadFailure::NoPermission},
+      {"truncated", folder.Write("truncated.zip", good.substr(0, good.size() / 2)),
+       LoadFailure::DamagedArchive, std::nullopt},
+      {"not a zip", folder.Write("not-a-zip.zip", "<FictionBook/>"), LoadFailure::DamagedArchive,
+       std::nullopt},
+      {"header only", folder.Write("header-only.zip", "PK\x03\x04 no archive at all"),
+       LoadFailure::DamagedArchive, std::nullopt},
+      {"CRC", folder.Write("corrupted.zip", corrupted), LoadFailure::DamagedArchive, std::nullopt},
+      // libzip calls these "No such file".
+      {"lying 32-bit size", folder.Write("lying-size.zip", changed(central + 24, 0xFFFFFFFF, 4)),
+       LoadFailure::DamagedArchive, std::nullopt},
+      {"corrupt central directory", folder.Write("central.zip", changed(central + 42, 0xFFFFFFFF, 4)),
+       LoadFailure::DamagedArchive, std::nullopt},
+      {"zip64 size of 2^62", folder.Write("zip64.zip", Zip64Archive(book, crc, std::uint64_t{1} << 62)),
+       LoadFailure::DamagedArchive, std::nullopt},
+      {"no book entry", WriteZip(folder.File("nobook.zip"), {{"a.txt", "text", 0}}), LoadFailure::NotABook,
+       std::nullopt},
+      {"malformed UTF-16", folder.Write("odd.fb2", "\xFF\xFE<\0?"), LoadFailure::NotABook, std::nullopt},
   };
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(LoadFailingNaming(path).empty());
-  }
-  // Wrong bytes say so; only the missing file keeps the system's reason.
-  for (const std::string& path : {paths[1], paths[2], paths[4]}) {
-    SCOPED_TRACE(path);
-    Workspace fresh = pellimore::testing::TestWorkspace();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failure == LoadFailure::NoPermission && mayReadAnything) continue;
+    EXPECT_EQ(PathLoadFailure(c.path), c.seenFromThePath);
     try {
-      LoadBookText(path, fresh);
+      Workspace fresh = pellimore::testing::TestWorkspace();
+      LoadBookText(c.path, fresh);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
+      EXPECT_EQ(LoadFailureOf(error), c.failure) << error.what();
+      if (c.failure == LoadFailure::DamagedArchive) {
+        EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
+      }
     }
   }
+  // A sound zip64 archive reads.
+  Workspace fresh = pellimore::testing::TestWorkspace();
+  EXPECT_EQ(LoadBookBytes(folder.Write("zip64-good.zip", Zip64Archive(book, crc, book.size())), fresh), book);
 }
 
 TEST_F(BookLoadingTest, AnEntryWhoseSizeDoesNotMatchIsADamagedArchive) {
@@ -413,7 +520,8 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
 
 TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
   const std::u16string book16 =
-      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\n";
+      u"<?xml version=\"1.0\" "
+      u"encoding=\"UTF-16\"?>\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\n";
   std::string le("\xFF\xFE");
   std::string be;
   for (char16_t c : book16) {
@@ -423,8 +531,10 @@ TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
     be += static_cast<char>(c & 0xFF);
   }
   const std::string utf8 =
-      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\r\n";
-  for (const std::string& bytes : {le, be}) {
+      "<?xml version=\"1.0\" "
+      "encoding=\"UTF-16\"?>\r\n<FictionBook><body><p>\u0401\u0436</p></body></FictionBook>\r\n";
+  // With and without a byte order mark: the NUL bytes of the first characters tell the order.
+  for (const std::string& bytes : {le, "\xFE\xFF" + be, le.substr(2), be}) {
     Workspace fresh = pellimore::testing::TestWorkspace();
     EXPECT_EQ(LoadBookText(folder.Write("wide.fb2", bytes), fresh), utf8);
     EXPECT_EQ(fresh.source.notReadWhole, "");
@@ -447,9 +557,14 @@ TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("larger than 256 MiB"), std::string::npos) << error.what();
+    EXPECT_EQ(LoadFailureOf(error), LoadFailure::TooLarge);
   }
 
-  std::string bytes = ReadBytes(WriteZip(folder.File("small.zip"), {{"b.fb2", "<FictionBook/>", 0}}));
+  // Deflated bytes that could inflate to the size claimed, as a zip bomb's do.
+  std::string random(300'000, '\0');
+  std::mt19937 generator(17);
+  for (char& c : random) c = static_cast<char>(generator());
+  std::string bytes = ReadBytes(WriteZip(folder.File("small.zip"), {{"b.fb2", random, 0, true}}));
   const auto claim = [&bytes](std::size_t at) {
     const std::uint32_t size = kMaxBookSize + 1;
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
@@ -462,6 +577,7 @@ TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("larger than 256 MiB"), std::string::npos) << error.what();
+    EXPECT_EQ(LoadFailureOf(error), LoadFailure::TooLarge);
   }
 }
 
@@ -496,6 +612,19 @@ TEST_F(BookLoadingTest, TheBytesKeptAtOpeningServeOnceAndOnlyWhileTheFileIsUncha
   const std::string changed = "<FictionBook><description/><body><p>changed later</p></body></FictionBook>\n";
   folder.Write("k.fb2", changed);
   EXPECT_EQ(TakeCurrentBookBytes(workspace), changed);
+
+  // A rewrite of the same size within the same second is a change too: the stamp keeps nanoseconds.
+  const auto stampAt = [&path](long nanoseconds) {
+    const timespec times[2] = {{1'600'000'000, nanoseconds}, {1'600'000'000, nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  stampAt(100);
+  GetDescription(workspace, path);
+  const std::string sameSize = "<FictionBook><description/><body><p>CHANGED LATER</p></body></FictionBook>\n";
+  folder.Write("k.fb2", sameSize);
+  stampAt(200);
+  EXPECT_EQ(KeptCurrentBookBytes(workspace), nullptr);
+  EXPECT_EQ(TakeCurrentBookBytes(workspace), sameSize);
 }
 
 TEST_F(BookLoadingTest, ReloadOfAMissingBookGivesNoLines) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "support/test_support.h"
 
 namespace pellimore {
 namespace {
@@ -51,10 +54,9 @@ TEST(IniFileTest, ReadsIntegersAndBooleans) {
     int integer;  // read with the default 42
   };
   const Case cases[] = {
-      {"7", 7},          {"-3", -3},          {"+5", 5},          {" 12 ", 12},     {"0x2", 2},
-      {"0X1f", 31},      {"$1F", 31},         {"$FFFFFFFF", -1},  {"0x", 42},       {"$", 42},
-      {"yes", 42},       {"7abc", 42},        {"", 42},           {"1.5", 42},      {"99999999999", 42},
-      {"\"3\"", 3},      {"0x1G", 42},        {"- 1", 42},
+      {"7", 7},    {"-3", -3},        {"+5", 5},           {" 12 ", 12}, {"0x2", 2},   {"0X1f", 31},
+      {"$1F", 31}, {"$FFFFFFFF", -1}, {"0x", 42},          {"$", 42},    {"yes", 42},  {"7abc", 42},
+      {"", 42},    {"1.5", 42},       {"99999999999", 42}, {"\"3\"", 3}, {"0x1G", 42}, {"- 1", 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -80,7 +82,8 @@ TEST(IniFileTest, WritingChangesOnlyTheEntryWritten) {
       {"[main]\r\na=1\r\nb=2\r\n", "MAIN", "A", "9", "[main]\r\nA=9\r\nb=2\r\n"},
       {"; kept\n[main]\na=1\n\n[docAuth]\nx=1\n", "main", "b", "2",
        "; kept\n[main]\na=1\nb=2\n\n[docAuth]\nx=1\n"},
-      {"[main]\na=1\nunknown line\n", "docAuth", "fname", "Ann", "[main]\na=1\nunknown line\n[docAuth]\nfname=Ann\n"},
+      {"[main]\na=1\nunknown line\n", "docAuth", "fname", "Ann",
+       "[main]\na=1\nunknown line\n[docAuth]\nfname=Ann\n"},
       {"[main]\na=1", "main", "b", "2", "[main]\na=1\nb=2\n"},
       {"[main]\r\na=1\r\n", "main", "a", "", "[main]\r\na=\r\n"},
       {"[main]\n", "main", "a", " padded ", "[main]\na=\" padded \"\n"},
@@ -98,8 +101,8 @@ TEST(IniFileTest, WritingChangesOnlyTheEntryWritten) {
 }
 
 TEST(IniFileTest, WrittenValuesReadBackAsWritten) {
-  const std::string values[] = {"",      " lead",        "trail ", "\"both\"", "'single'", "\"",
-                                "'",     "a \" b",       "=",      "[x]",      "  ",       std::string(4096, 'y'),
+  const std::string values[] = {"",      " lead",  "trail ", "\"both\"", "'single'", "\"",
+                                "'",     "a \" b", "=",      "[x]",      "  ",       std::string(4096, 'y'),
                                 "\t tab"};
   for (const std::string& value : values) {
     SCOPED_TRACE(value);
@@ -118,6 +121,45 @@ TEST(IniFileTest, DeletingRemovesOnlyThatLine) {
   file.DeleteEntry("main", "A");
   file.DeleteEntry("main", "missing");
   EXPECT_EQ(file.Text(), "[main]\nb=2\n");
+}
+
+// UTF-16 with a byte order mark, little- or big-endian, of an ASCII text.
+std::string Utf16(std::string_view text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : text) {
+    bytes += littleEndian ? c : '\0';
+    bytes += littleEndian ? '\0' : c;
+  }
+  return bytes;
+}
+
+TEST(IniFileTest, FilesWithAByteOrderMarkOrInUtf16ReadAndWriteBackOneSection) {
+  const std::string text = "[main]\r\nLibPath=/books\r\n";
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string written;  // the text after writing tabIndex; empty: the file is not read
+  } cases[] = {
+      {"UTF-8", text, text + "tabIndex=1\r\n"},
+      {"UTF-8 with BOM", bom + text, bom + text + "tabIndex=1\r\n"},
+      {"UTF-16LE with BOM", Utf16(text, true), bom + text + "tabIndex=1\r\n"},
+      {"UTF-16BE with BOM", Utf16(text, false), bom + text + "tabIndex=1\r\n"},
+      {"UTF-16 of odd length", Utf16(text, true) + "x", ""},
+      {"UTF-16 without BOM", Utf16(text, true).substr(2), ""},
+  };
+  testing::TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IniFileRead read = ReadIniFileReporting(folder.Write("Pellimore.ini", c.bytes));
+    EXPECT_EQ(read.problem.empty(), !c.written.empty()) << read.problem;
+    if (c.written.empty()) continue;
+    EXPECT_EQ(read.file.ReadString("main", "LibPath", ""), "/books");
+    read.file.WriteInteger("main", "tabIndex", 1);
+    EXPECT_EQ(read.file.Text(), c.written);
+  }
+  EXPECT_EQ(ReadIniFileReporting(folder / "missing.ini").problem, "");
+  EXPECT_EQ(ReadIniFileReporting(folder.Path().string()).problem, "it is no regular file");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
   const WindowSettings settings = ReadSettings(IniFile(), "/home/ann", page);
   EXPECT_EQ(settings.LibPath, "");
   EXPECT_EQ(settings.tabIndex, 0);
-  EXPECT_EQ(settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
+  EXPECT_EQ(
+      settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
   EXPECT_TRUE(settings.lang);
   EXPECT_EQ(settings.save.mode, SaveMode::SaveToDir);
   EXPECT_EQ(settings.save.E_Dir_To_Save, "/home/ann/");
@@ -46,7 +47,8 @@ TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
   };
   const Case cases[] = {
       {"fileName=7", [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::Cyrillic); }},
-      {"fileName=0x2", [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::NoRename); }},
+      {"fileName=0x2",
+       [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::NoRename); }},
       {"fileName=$1",
        [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::Transliterated); }},
       {"ZipName=5", [](const WindowSettings& s) { EXPECT_EQ(s.save.zipName, ZipNameFrom::Fb2FileName); }},
@@ -74,25 +76,27 @@ TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
       "[mine]\r\nx=1\r\n");
   IniFile file = odd;
   WriteSettings(file, ReadSettings(odd, "/w", page), page);
-  EXPECT_EQ(file.Text(),
-            "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
-            "LibPath=\r\nSavePath=/w/\r\nDoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\n"
-            "[mine]\r\nx=1\r\n"
-            "[docAuth]\r\nfname=\r\nlname=\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
+  EXPECT_EQ(
+      file.Text(),
+      "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
+      "LibPath=\r\nSavePath=/w/\r\nDoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\n"
+      "[mine]\r\nx=1\r\n"
+      "[docAuth]\r\nfname=\r\nlname=\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
 }
 
 TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrder) {
   WindowSettings settings;
-  settings.LibPath = "/книги";  // a path: the file system's UTF-8 bytes
+  settings.LibPath = "/книги";                      // a path: the file system's UTF-8 bytes
   settings.lname = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";  // "Толстой" in windows-1251
   settings.save.E_Dir_To_Save = "/out/";
   settings.CodePage = 1251;
   IniFile file;
   WriteSettings(file, settings, page);
-  EXPECT_EQ(file.Text(),
-            "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
-            "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
-            "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
+  EXPECT_EQ(
+      file.Text(),
+      "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
+      "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
+      "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
   EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w", page), settings);
 
   // Back to the locale's page: the entry goes.
@@ -141,6 +145,25 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
     EXPECT_EQ(std::string(failure.what()), "Unable to write to " + blocked.string());
   }
   EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+}
+
+TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreWritten) {
+  TempFolder temp;
+  const std::string path = (temp.Path() / "Pellimore.ini").string();
+  const std::string unreadable("\xFF\xFE[\0m", 5);  // UTF-16 cut in a character
+  testing::WriteFileBytes(path, unreadable);
+  const SettingsFileRead read = ReadSettingsFile(path);
+  EXPECT_TRUE(read.mayWrite);
+  EXPECT_NE(read.message.find("kept as \"" + path + ".bad\""), std::string::npos) << read.message;
+  EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
+  EXPECT_EQ(ReadSettingsFile(path).message, "") << "said once";
+
+  testing::WriteFileBytes(path, unreadable);
+  WindowSettings settings;
+  settings.nick = "maker";
+  EXPECT_NE(SaveSettingsFile(path, settings, page), "");
+  EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
 }
 
 TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) {

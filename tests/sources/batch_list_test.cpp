@@ -1,7 +1,9 @@
 #include "sources/batch_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "sources_support.h"
@@ -70,8 +72,11 @@ TEST(BatchListFileTest, ParsesEveryLineBreakKind) {
       {"last line without break", "a\r\nb", {"a", "b"}},
       {"empty middle line", "a\r\n\r\nc\r\n", {"a", "", "c"}},
       {"blanks kept", " a \r\n", {" a "}},
-      {"NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
       {"empty file", "", {}},
+      // A NUL anywhere makes the list NUL-separated; line breaks then belong to the names.
+      {"NUL-separated", std::string("/a b.fb2\0/c.fb2\0", 16), {"/a b.fb2", "/c.fb2"}},
+      {"NUL with line breaks", std::string("a\r\nb\0c\nd", 9), {"a\r\nb", "c\nd"}},
+      {"NUL-separated empty entry", std::string("a\0\0b", 4), {"a", "", "b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +84,36 @@ TEST(BatchListFileTest, ParsesEveryLineBreakKind) {
   }
   EXPECT_EQ(BatchListText({"a", "", "b"}), "a\r\n\r\nb\r\n");
   EXPECT_EQ(BatchListText({}), "");
+  const Entries withBreak = {"/a\nb.fb2", "/c.fb2"};
+  EXPECT_EQ(ParseBatchList(BatchListText(withBreak)), withBreak);
+}
+
+TEST(BatchListFileTest, OnlyARegularFileOfASensibleSizeIsRead) {
+  testing::TempFolder folder;
+  const std::string fifo = folder / "list.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = folder / "large.txt";
+  testing::WriteFileBytes(large, "/a.fb2\n");
+  std::filesystem::resize_file(large, kMaxBatchListSize + 1);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {large, "at most 128 MiB"},
+      {folder.Path().string(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      ReadBatchListFile(c.path);
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + c.path + "\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(BatchListFileTest, SaveNamesTheFileTxt) {

@@ -135,6 +135,30 @@ TEST_F(BatchRunTest, BooksThatCannotBeSavedWholeAreSkippedWithTheirReasonAndTheR
   EXPECT_TRUE(prompt.messages.empty()) << "a run lists what it skips instead of showing it";
 }
 
+TEST_F(BatchRunTest, EachSkipNamesItsCauseInThePreviewAndBothRuns) {
+  const std::string folder = sources / "a folder.fb2";
+  std::filesystem::create_directories(folder);
+  const std::string fifo = sources / "pipe.fb2";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string damaged = Put(sources, "damaged.zip", "PK\x03\x04 no archive at all");
+  const std::string empty = Put(sources, "empty.fb2", "");
+  const std::vector<std::string> entries = {sources / "gone.fb2", folder, fifo, damaged, empty};
+  const std::vector<SkipReason> reasons = {SkipReason::Missing, SkipReason::NotAFile, SkipReason::NotAFile,
+                                           SkipReason::DamagedArchive, SkipReason::NotReadWhole};
+  const std::vector<BatchPlanEntry> plan = PreviewBatch(workspace, settings, entries);
+  BatchRun run(workspace, settings, entries);
+  run.RunToEnd();
+  const BatchSummary parallel = RunBatchInParallel(workspace, settings, entries, 2);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(entries[i]);
+    EXPECT_EQ(plan[i].problem, reasons[i]);
+    ASSERT_EQ(run.Summary().skipped.size(), entries.size());
+    EXPECT_EQ(run.Summary().skipped[i].reason, reasons[i]);
+    ASSERT_EQ(parallel.skipped.size(), entries.size());
+    EXPECT_EQ(parallel.skipped[i].reason, reasons[i]);
+  }
+}
+
 TEST_F(BatchRunTest, ABookThatVanishesOrChangesAfterPlanningIsSkippedAndTheParallelRunGoesOn) {
   std::vector<std::string> entries;
   for (const char* name : {"A", "B", "C", "D", "E"})

@@ -31,9 +31,10 @@ TEST(LibraryWalkTest, IsBookFileLooksAtTheLastExtensionOnly) {
     bool withoutZip;
     bool withZip;
   } cases[] = {
-      {"a.fb2", true, true},         {"c.FB2", true, true},  {"b.ZIP", false, true},
-      {"book.fb2.zip", false, true}, {"fb2", false, false},  {"x.fb2.txt", false, false},
-      {".fb2", true, true},          {"a.fb", false, false},
+      {"a.fb2", true, true},         {"c.FB2", true, true},       {"b.ZIP", false, true},
+      {"book.fb2.zip", false, true}, {"fb2", false, false},       {"x.fb2.txt", false, false},
+      {".fb2", true, true},          {"a.fb", false, false},      {"b.fbz", false, true},
+      {"B.FBZ", false, true},        {"b.fbz.txt", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

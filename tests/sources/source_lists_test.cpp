@@ -65,9 +65,9 @@ TEST(FileListingTest, MasksMatchCaseInsensitivelyAndStarDotStarTakesEverything) 
     const char* mask;
     bool matches;
   } cases[] = {
-      {"a.fb2", "*.fb2;*.zip", true},  {"A.FB2", "*.fb2;*.zip", true},  {"b.Zip", "*.fb2;*.zip", true},
-      {"c.txt", "*.fb2;*.zip", false}, {"book.fb2.zip", "*.zip", true}, {"book.fb2.zip", "*.fb2", false},
-      {"fb2", "*.fb2", false},         {"README", "*.*", true},         {"x.fb2", ";;*.fb2;", true},
+      {"a.fb2", "*.fb2;*.zip", true},   {"A.FB2", "*.fb2;*.zip", true},  {"b.Zip", "*.fb2;*.zip", true},
+      {"c.txt", "*.fb2;*.zip", false},  {"book.fb2.zip", "*.zip", true}, {"book.fb2.zip", "*.fb2", false},
+      {"fb2", "*.fb2", false},          {"README", "*.*", true},         {"x.fb2", ";;*.fb2;", true},
       {"Book7.FB2", "book?.fb2", true}, {"a.fb2x", "*.fb2", false},
   };
   for (const auto& c : cases) {
@@ -78,17 +78,19 @@ TEST(FileListingTest, MasksMatchCaseInsensitivelyAndStarDotStarTakesEverything) 
 
 TEST(FileListingTest, ListsOrdinaryVisibleFilesSortedWithoutFolders) {
   testing::TempFolder folder;
-  for (const char* name : {"b.fb2", "A.fb2", "c.ZIP", ".hidden.fb2", "note.txt"}) testing::Put(folder, name);
+  for (const char* name : {"b.fb2", "B.fb2.zip", "A.fb2", "c.ZIP", ".hidden.fb2", "note.txt"})
+    testing::Put(folder, name);
   std::filesystem::create_directory(folder.Path() / "dir.fb2");
   std::filesystem::create_symlink(folder / "b.fb2", folder / "link.fb2");
   std::filesystem::create_symlink(folder / "gone.fb2", folder / "dangling.fb2");
   EXPECT_EQ(ListFolder(folder.Path().string(), "*.fb2;*.zip").files,
-            (std::vector<std::string>{"A.fb2", "b.fb2", "c.ZIP", "link.fb2"}));
-  EXPECT_EQ(ListFolder(folder.Path().string(), "*.zip").files, (std::vector<std::string>{"c.ZIP"}));
+            (std::vector<std::string>{"A.fb2", "b.fb2", "B.fb2.zip", "c.ZIP", "link.fb2"}));
+  EXPECT_EQ(ListFolder(folder.Path().string(), "*.zip").files,
+            (std::vector<std::string>{"B.fb2.zip", "c.ZIP"}));
   EXPECT_EQ(ListSubFolders(folder.Path().string()), (std::vector<std::string>{"dir.fb2"}));
   EXPECT_TRUE(ListFolder(folder / "missing", "*.*").files.empty());
   const FolderContents both = ListFolder(folder.Path().string(), "*.zip");  // one reading, both lists
-  EXPECT_EQ(both.files, (std::vector<std::string>{"c.ZIP"}));
+  EXPECT_EQ(both.files, (std::vector<std::string>{"B.fb2.zip", "c.ZIP"}));
   EXPECT_EQ(both.subFolders, (std::vector<std::string>{"dir.fb2"}));
 }
 

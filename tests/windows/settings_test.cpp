@@ -96,6 +96,34 @@ class SettingsTest : public QObject {
     QVERIFY(file.contains("[other]\r\nx=1\r\n[docAuth]\r\n"));
   }
 
+  void aSettingsFileThatCannotBeReadIsKeptAndSaidSo() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    const QByteArray unreadable("\xFF\xFE[\0m", 5);  // UTF-16 cut in a character
+    WriteFile(own.Bin(), QStringLiteral("Pellimore.ini"), unreadable);
+    {
+      auto window = MakeWindow(own.folders);
+      const QString shown = window->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->text();
+      QVERIFY2(shown.contains(QStringLiteral("Pellimore.ini.bad")), qPrintable(shown));
+      QCOMPARE(window->workspace().LogList.size(), std::size_t{1});
+    }
+    QCOMPARE(ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini.bad")), unreadable);
+    QVERIFY(ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini")).startsWith("[main]\r\n"));
+  }
+
+  void aSettingsFileWithAByteOrderMarkKeepsOneMainSection() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    WriteFile(own.Bin(), QStringLiteral("Pellimore.ini"), "\xEF\xBB\xBF[main]\r\ntabIndex=2\r\n");
+    {
+      auto window = MakeWindow(own.folders);
+      QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 2);
+    }
+    const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
+    QVERIFY(file.startsWith("\xEF\xBB\xBF[main]\r\ntabIndex=2\r\n"));
+    QCOMPARE(file.count("[main]"), 1);
+  }
+
   void aSettingsFileThatCannotBeWrittenIsReported() {
     WorkingFolderGuard guard;
     OwnFolders own;

@@ -68,6 +68,33 @@ TEST(ReplaceFile, AWriterThatFailsLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadFileBytes(path), "new book");
 }
 
+TEST(ReplaceFile, APathThatIsALinkIsWrittenThrough) {
+  testing::TempFolder temp;
+  std::filesystem::create_directories(temp.Path() / "real");
+  testing::WriteFileBytes(temp / "real/book.fb2", "old book");
+  ::chmod((temp / "real/book.fb2").c_str(), 0640);
+  std::filesystem::create_symlink("real/book.fb2", temp / "link.fb2");
+  std::filesystem::create_symlink(temp / "link.fb2", temp / "chain.fb2");
+  std::filesystem::create_symlink("real/new.fb2", temp / "dangling.fb2");
+  for (const char* name : {"link.fb2", "chain.fb2"}) {
+    SCOPED_TRACE(name);
+    ReplaceFile(temp / name, name);
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / name));
+    EXPECT_EQ(ReadFileBytes(temp / "real/book.fb2"), name);
+  }
+  EXPECT_EQ(std::filesystem::status(temp / "real/book.fb2").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  ReplaceFile(temp / "dangling.fb2", "created where the link points");
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "dangling.fb2"));
+  EXPECT_EQ(ReadFileBytes(temp / "real/new.fb2"), "created where the link points");
+  EXPECT_EQ(FolderEntries(temp.Path() / "real"), (std::vector<std::string>{"book.fb2", "new.fb2"}));
+
+  std::filesystem::create_symlink("loop.fb2", temp / "loop.fb2");
+  EXPECT_THROW(ReplaceFile(temp / "loop.fb2", "x"), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "loop.fb2"));
+}
+
 TEST(ReplaceFile, UnwritableTargets) {
   testing::TempFolder temp;
   std::filesystem::create_directories(temp.Path() / "folder");
@@ -150,7 +177,8 @@ TEST(ReplaceFile, UnderADeferredSyncOnlyNewFilesWaitForTheOneSyncAtTheEnd) {
       sync.SyncNow();
       FAIL() << "the sync should fail";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot sync the folder \"" + temp.Path().string() + "/\". Input/output error");
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot sync the folder \"" + temp.Path().string() + "/\". Input/output error");
     }
   }
   EXPECT_FALSE(sync.Pending());

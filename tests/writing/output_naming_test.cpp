@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "support/test_support.h"
 #include "text/codepage.h"
@@ -116,16 +117,26 @@ TEST(OutputNaming, AuthorPieces) {
 TEST(OutputNaming, MirroredFolders) {
   struct Case {
     std::string saveFolder, path, common, relative;
+    std::optional<std::string> mirrored;  // nothing: the source cannot be mirrored inside
   };
   const std::vector<Case> cases = {
-      {"/lib/", "/books/sci/x.fb2", "/", "books/sci/x.fb2"},
-      {"/lib/", "/lib/sci/x.fb2", "/lib/", "sci/x.fb2"},
-      {"/d/lib/", "/D/Lib/Sci/x.fb2", "/", "D/Lib/Sci/x.fb2"},
-      {"lib/", "/in/x.fb2", "", "in/x.fb2"},
-      {"lib/", "in/x.fb2", "", "in/x.fb2"},
-      {"/lib/", "/c:/x.fb2", "/", "c:/x.fb2"},
-      {"/lib/", "", "", ""},
-      {"/a/b", "/a/b", "/a/b/", ""},
+      {"/lib/", "/books/sci/x.fb2", "/", "books/sci/x.fb2", "/lib/books/sci/"},
+      {"/lib/", "/lib/sci/x.fb2", "/lib/", "sci/x.fb2", "/lib/sci/"},
+      {"/d/lib/", "/D/Lib/Sci/x.fb2", "/", "D/Lib/Sci/x.fb2", "/d/lib/D/Lib/Sci/"},
+      {"lib/", "/in/x.fb2", "", "in/x.fb2", "lib/in/"},
+      {"lib/", "in/x.fb2", "", "in/x.fb2", "lib/in/"},
+      {"/lib/", "/c:/x.fb2", "/", "c:/x.fb2", "/lib/c:/"},
+      {"/lib/", "", "", "", "/lib/"},
+      {"/a/b", "/a/b", "/a/b/", "", "/a/b"},
+      // Mirrored from the normal path, so two spellings of one book get one folder, and ".."
+      // never leads out of the save folder.
+      {"/lib/", "/lib/./sci//x.fb2", "/lib/", "sci/x.fb2", "/lib/sci/"},
+      {"/lib/", "/lib/sci/../x.fb2", "/lib/", "x.fb2", "/lib/"},
+      {"/x/lib2/", "/x/lib2/../books/victim.fb2", "/x/", "books/victim.fb2", "/x/lib2/books/"},
+      {"/x/./lib2/", "/x/lib2/in/x.fb2", "/x/lib2/", "in/x.fb2", "/x/./lib2/in/"},
+      {"/x/lib2/", "../books/victim.fb2", "", "../books/victim.fb2", std::nullopt},
+      {"/x/lib2/", "in/../../victim.fb2", "", "../victim.fb2", std::nullopt},
+      {"../lib/", "../books/x.fb2", "../", "books/x.fb2", "../lib/books/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saveFolder + " " + c.path);
@@ -133,6 +144,7 @@ TEST(OutputNaming, MirroredFolders) {
     settings.E_Dir_To_Save = c.saveFolder;
     EXPECT_EQ(CommonFolderPrefix(settings, c.path), c.common);
     EXPECT_EQ(RelativeFolder(settings, c.path), c.relative);
+    EXPECT_EQ(MirroredFolder(settings, c.path), c.mirrored);
   }
 }
 
@@ -230,6 +242,26 @@ TEST_F(MakeTargetPathTest, SubfoldersMirrorTheSourceBelowTheSaveFolder) {
   settings.nameTemplate = NameTemplate::NoRename;
   EXPECT_EQ(Target(), "") << "the mirrored place of a book inside the save folder is the book itself";
   EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
+TEST_F(MakeTargetPathTest, ASourceAboveTheMirroredFoldersGetsNoTarget) {
+  r.CurrentFileName = "../books/sci/x.fb2";
+  settings.nameTemplate = NameTemplate::NoRename;
+  EXPECT_EQ(Target(), "");
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_NE(prompt.messages[0].find("\"../books/sci/x.fb2\" lies above"), std::string::npos);
+}
+
+TEST_F(MakeTargetPathTest, TwoSpellingsOfOneBookGetOneTarget) {
+  for (const bool subfolders : {true, false}) {
+    SCOPED_TRACE(subfolders);
+    settings.ChBSubfolders = subfolders;
+    r.CurrentFileName = temp / "books/sci/x.fb2";
+    const std::string plain = Target();
+    r.CurrentFileName = temp / "books/./sci//x.fb2";
+    EXPECT_EQ(Target(), plain);
+    EXPECT_NE(plain, "");
+  }
 }
 
 TEST_F(MakeTargetPathTest, SubfolderMessages) {

@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
     if (!settingsFound && !options.settingsFile.empty()) {
       throw batch::UsageError("the settings file \"" + settingsPath + "\" was not found");
     }
-    const IniFile file = ReadIniFile(settingsPath);
+    const IniFileRead read = ReadIniFileReporting(settingsPath);
+    if (!read.problem.empty()) {
+      std::cerr << "pellimore-batch: the settings file \"" << settingsPath << "\" cannot be read ("
+                << read.problem << "); its choices are not used\n";
+    }
+    const IniFile& file = read.file;
     StderrPrompt prompt;
     Workspace workspace;
     workspace.platform = SystemPlatform(options.codePage ? options.codePage : ReadCodePageSetting(file));

@@ -18,7 +18,8 @@ class ReportCollector : public SilentPrompt {
  public:
   explicit ReportCollector(const CodePage& page) : page(page) {}
   void ReportParserProblem(std::string_view message, std::string_view text) override {
-    reports.push_back({{"message", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
+    reports.push_back(
+        {{"message", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
   }
   const CodePage page;
   nlohmann::json reports = nlohmann::json::array();
@@ -120,6 +121,8 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
         {"lostInBody", lostInBody},
         {"lostExample", workspace.source.lostExample}}},
       {"meDateColour", workspace.meDateColour == DateColour::FromFile ? "$C0DCC0" : "window"},
+      {"openFailure",
+       workspace.openFailure ? nlohmann::json(LoadFailureText(*workspace.openFailure)) : nullptr},
   };
   if (withBody) document["body"] = Text(page, GetBody(workspace));
   nlohmann::json log = nlohmann::json::array();

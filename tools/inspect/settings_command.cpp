@@ -98,18 +98,21 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
     return 2;
   }
   const std::string& path = args[0];
-  const IniFile file = ReadIniFile(path);
+  const IniFileRead read = ReadIniFileReporting(path);
   CodePage page = platform.codePage;
-  if (const auto chosen = ReadCodePageSetting(file)) page = CodePage(*chosen);
-  WindowSettings settings = ReadSettings(file, std::filesystem::current_path().string(), page);
+  if (const auto chosen = ReadCodePageSetting(read.file)) page = CodePage(*chosen);
+  WindowSettings settings = ReadSettings(read.file, std::filesystem::current_path().string(), page);
   if (args.size() == 1) {
-    Print(ControlsJson(settings, page));
+    nlohmann::json report = ControlsJson(settings, page);
+    if (!read.problem.empty()) report["unreadable"] = PathText(page, read.problem);
+    Print(report);
     return 0;
   }
   ApplySettingsState(ReadStateFile(args[1]), settings, page);
-  SaveSettingsFile(path, settings, page);
+  const std::string message = SaveSettingsFile(path, settings, page);
   nlohmann::json report = ControlsJson(settings, page);
   report["written"] = PathText(page, path);
+  if (!message.empty()) report["message"] = PathText(page, message);
   Print(report);
   return 0;
 }
