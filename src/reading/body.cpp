@@ -187,6 +187,10 @@ BookBytes ReadBodySource(Workspace& workspace) {
   try {
     source.bytes = TakeCurrentBookBytes(workspace);
     source.sourceRead = !source.bytes.empty();
+  } catch (const TextNotWhole& error) {
+    source.error = error.what();
+    source.notReadWhole = error.Reason();
+    workspace.AddToLog("GetBody : " + source.error);
   } catch (const std::exception& error) {
     source.error = error.what();
     workspace.AddToLog("GetBody : " + source.error);

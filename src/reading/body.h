@@ -28,6 +28,7 @@ struct BookBytes {
   bool sourceRead = false;
   std::string bytes;
   std::string error;
+  std::string notReadWhole;  // why its text is not all of its file, when that is the error
 };
 BookBytes ReadBodySource(Workspace& workspace);
 

@@ -89,8 +89,25 @@ int OpenRegularFile(const std::string& path, struct stat& info) {
   return fd;
 }
 
-// The file's bytes; holdsNul tells whether a NUL byte stands among them, looked for while reading.
-std::string ReadWholeFile(const std::string& path, bool& holdsNul) {
+// Tells after each growing stretch of bytes read whether they are enough; reading stops then.
+// Asked at 64 KiB, 128 KiB, 256 KiB …, so that what it looks at again stays within twice the bytes.
+class ReadLimit {
+ public:
+  explicit ReadLimit(const BytesEnough* enough) : m_enough(enough) {}
+  bool Reached(std::string_view bytes) {
+    if (m_enough == nullptr || bytes.size() < m_nextLook) return false;
+    m_nextLook = bytes.size() * 2;
+    return (*m_enough)(bytes);
+  }
+
+ private:
+  const BytesEnough* m_enough;
+  std::size_t m_nextLook = kReadPiece;
+};
+
+// The file's bytes, all of them or, with enough, as far as it says; holdsNul tells whether a NUL
+// byte stands among those read, looked for while reading; whole whether the end was reached.
+std::string ReadFileBytes(const std::string& path, bool& holdsNul, const BytesEnough* enough, bool& whole) {
   struct stat info {};
   FileDescriptor file(OpenRegularFile(path, info));
   if (static_cast<std::uint64_t>(info.st_size) > kMaxBookSize) ThrowTooLarge(path);
@@ -98,18 +115,29 @@ std::string ReadWholeFile(const std::string& path, bool& holdsNul) {
   // Read in pieces that stay in the processor's cache and appended: the text's memory is written
   // once, where reading straight into it would have it filled first.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  if (enough == nullptr) bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
   holdsNul = false;
+  whole = false;
+  ReadLimit limit(enough);
   std::array<char, kReadPiece> piece;
   for (;;) {
     const ssize_t got = read(file.Get(), piece.data(), piece.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowFileError("Cannot read file", path, errno);
-    if (got == 0) break;
+    if (got == 0) {
+      whole = true;
+      break;
+    }
     holdsNul = holdsNul || std::memchr(piece.data(), '\0', static_cast<std::size_t>(got)) != nullptr;
     bytes.append(piece.data(), static_cast<std::size_t>(got));  // grows when the file grew meanwhile
+    if (limit.Reached(bytes)) break;
   }
   return bytes;
+}
+
+std::string ReadWholeFile(const std::string& path, bool& holdsNul) {
+  bool whole = false;
+  return ReadFileBytes(path, holdsNul, nullptr, whole);
 }
 
 std::string DayMonthYear(std::time_t time) {
@@ -186,7 +214,8 @@ std::string EntryNameAsPath(const CodePage& workingPage, const std::string& name
   return IsWellFormedUtf8(name) ? name : FileNameFromText(workingPage, name);
 }
 
-std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& archivePath) {
+std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& archivePath,
+                         const BytesEnough* enough, bool& whole) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive, index, 0, &stat) != 0)
@@ -202,7 +231,9 @@ std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& 
   if (!file) ThrowZipError("Cannot read archive", archivePath, zip_get_error(archive));
 
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(stat.size));
+  if (enough == nullptr) bytes.reserve(static_cast<std::size_t>(stat.size));
+  ReadLimit limit(enough);
+  whole = true;
   char buffer[1 << 16];
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
@@ -210,6 +241,11 @@ std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& 
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
     if (bytes.size() > stat.size) break;
+    // Inflated only as far as needed.
+    if (bytes.size() < stat.size && limit.Reached(bytes)) {
+      whole = false;
+      return bytes;
+    }
   }
   if (bytes.size() != stat.size) {
     ThrowDamagedArchive("Cannot read archive", archivePath, "the entry's size does not match");
@@ -357,7 +393,7 @@ std::string FileDateText(const std::string& path, std::string_view shortDateForm
   return FormatShortDate(shortDateFormat, {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
 }
 
-ZipBookEntry ReadFirstBookEntry(const std::string& archivePath) {
+ZipBookEntry ReadFirstBookEntry(const std::string& archivePath, const BytesEnough* enough) {
   ZipArchive archive = OpenArchive(archivePath);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   ZipBookEntry entry;
@@ -368,7 +404,7 @@ ZipBookEntry ReadFirstBookEntry(const std::string& archivePath) {
     entry.found = true;
     entry.name = std::move(name);
     entry.date = DayMonthYear(EntryTime(archive.get(), index));
-    entry.bytes = ExtractEntry(archive.get(), index, archivePath);
+    entry.bytes = ExtractEntry(archive.get(), index, archivePath, enough, entry.whole);
     break;
   }
   return entry;
@@ -423,7 +459,7 @@ void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::s
   workspace.statusPanels[2] = reason;
 }
 
-std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
+std::string LoadBookBytes(const std::string& path, Workspace& workspace, const BytesEnough* enough) {
   HeaderRecord& header = workspace.header;
   header.CurrentFileName.clear();
   header.CurrentZipName.clear();
@@ -433,17 +469,19 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
 
   const std::string extension = LowerExtension(path);
   std::string bytes;
+  bool whole = true;
   if (extension == ".fb2") {
     bool holdsNul = false;  // looked for again below, where it matters
-    bytes = ReadWholeFile(path, holdsNul);
+    bytes = ReadFileBytes(path, holdsNul, enough, whole);
     ReadUnicodeAsUtf8(path, bytes);
     NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
     workspace.statusPanels[0] = path;
     header.CurrentFileDate = FileDateText(path, workspace.platform.shortDateFormat);
   } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
-    ZipBookEntry entry = ReadFirstBookEntry(path);
+    ZipBookEntry entry = ReadFirstBookEntry(path, enough);
     if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + path + "\"");
+    whole = entry.whole;
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
@@ -452,6 +490,8 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace) {
     workspace.statusPanels[0] = path;
     bytes = std::move(entry.bytes);
   }
+  workspace.source.readWhole = whole;
+  workspace.source.bytesRead = bytes.size();
   if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
   return bytes;
 }
@@ -475,7 +515,7 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
     const bool converted = UnicodeFormOf(bytes).has_value();
     ReadUnicodeAsUtf8(path, bytes);
     const std::string cut = converted || mayHoldNul ? TextCutReason(bytes) : std::string();
-    if (!cut.empty()) throw std::runtime_error("Cannot read \"" + path + "\" whole: " + cut);
+    if (!cut.empty()) throw TextNotWhole(path, cut);
   };
   if (!header.CurrentZipName.empty()) {
     if (stat(header.CurrentZipName.c_str(), &info) != 0) return {};

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +60,24 @@ void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::s
 void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace);
 // The same as one text, the lines joined with CR LF (what the reader tokenizes).
 std::string LoadBookText(const std::string& path, Workspace& workspace);
-// The same bytes as stored, cut at the first NUL byte, with their own line ends.
-std::string LoadBookBytes(const std::string& path, Workspace& workspace);
+// Thrown when a book's text read again is not all of its file: reason is its TextCutReason.
+class TextNotWhole : public std::runtime_error {
+ public:
+  TextNotWhole(const std::string& path, std::string reason)
+      : std::runtime_error("Cannot read \"" + path + "\" whole: " + reason), m_reason(std::move(reason)) {}
+  const std::string& Reason() const { return m_reason; }
+
+ private:
+  std::string m_reason;
+};
+
+// Tells whether the first bytes of a book's text are all that a step needs of it.
+using BytesEnough = std::function<bool(std::string_view)>;
+// The same bytes as stored, cut at the first NUL byte, with their own line ends. With enough, the
+// file (or the archive entry, inflated so far only) is read in growing stretches only until enough
+// says they suffice; workspace.source.readWhole tells whether the end was reached, and what the
+// NUL and root checks found is about the bytes read.
+std::string LoadBookBytes(const std::string& path, Workspace& workspace, const BytesEnough* enough = nullptr);
 // The file's modification date (local time) in the short date format.
 std::string FileDateText(const std::string& path, std::string_view shortDateFormat);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without
@@ -85,10 +103,12 @@ const std::string* KeptCurrentBookBytes(const Workspace& workspace);
 // and the file's own failures (Missing, NotAFile, NoPermission).
 struct ZipBookEntry {
   bool found = false;
-  std::string name;  // as the archive holds it: UTF-8, or bytes of a single-byte system's page
+  bool whole = true;  // all of the entry's bytes were inflated
+  std::string name;   // as the archive holds it: UTF-8, or bytes of a single-byte system's page
   std::string date;
   std::string bytes;
 };
-ZipBookEntry ReadFirstBookEntry(const std::string& archivePath);
+// With enough, the entry is inflated only as far as LoadBookBytes says.
+ZipBookEntry ReadFirstBookEntry(const std::string& archivePath, const BytesEnough* enough = nullptr);
 
 }  // namespace pellimore

@@ -341,6 +341,23 @@ std::size_t EndOfFirstBodyTag(std::string& document) {
   return end;
 }
 
+// Whether the first bytes of a book hold all that opening it looks at: a declaration of its
+// encoding (which decides how its text is read; a book without one is looked at whole for UTF-8)
+// and its first body start tag, complete. The tokenizer goes through bytes in order, so it finds
+// in them the same items as in the whole text.
+bool HoldsTheHeader(std::string_view bytes) {
+  THTMLParser finder;
+  finder.Content() = std::string(bytes);
+  bool declared = false;
+  bool body = false;
+  finder.Walk([&](const THTMLItem& item) {
+    declared = declared || DeclaresEncoding(item);
+    body = item.IsTag() && item.Name.size() == 4 && AsciiLower(item.Name) == "body";
+    return !body;
+  });
+  return declared && body;
+}
+
 // Markup left open in the header: its fields are shown as far as they were read, and the book is
 // never saved (a save would write the fields as read and could cut its body).
 void NoteHeaderNotWhole(Workspace& workspace, const std::string& path, const std::string& reason) {
@@ -363,7 +380,9 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   });
   // The checks of the whole document give the same answers for its bytes as stored (line ends
   // are ASCII); only the part that is walked is put into CR LF form.
-  std::string document = LoadBookBytes(path, workspace);
+  // Only as far as the header: the body is read when a save or "Load Body" needs it.
+  static const BytesEnough holdsTheHeader = HoldsTheHeader;
+  std::string document = LoadBookBytes(path, workspace, &holdsTheHeader);
   // A document whose first item declares its encoding needs no look at all its bytes for UTF-8.
   bool encodingStarted = false;
   const auto startEncoding = [&](const THTMLItem* first) {
@@ -394,7 +413,8 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
   if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
   CountLostCharacters(workspace, document);
-  if (document.size() <= kKeptBytesLimit && workspace.source.notReadWhole.empty()) {
+  if (document.size() <= kKeptBytesLimit && workspace.source.notReadWhole.empty() &&
+      workspace.source.readWhole) {
     workspace.source.keptBytes = std::move(document);
   }
 }

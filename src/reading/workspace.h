@@ -58,6 +58,10 @@ struct SourceCheck {
   std::string lostExample;
   // The bytes read at opening, kept for the next reading of the body when the book is small.
   std::string keptBytes;
+  // Whether opening read the book's text to its end, or only as far as its header (then a save
+  // looks at the rest when it reads the body), and how many bytes it read.
+  bool readWhole = true;
+  std::size_t bytesRead = 0;
 };
 
 enum class DateColour { Window, FromFile };  // FromFile: $C0DCC0, a date taken from the file

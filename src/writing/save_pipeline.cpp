@@ -86,6 +86,9 @@ void NoteSavedOverSource(Workspace& workspace) {
 // The source read again for its body; a source that cannot be read ends the save.
 BookBytes ReadSourceOrAbandon(Workspace& workspace) {
   BookBytes source = ReadBodySource(workspace);
+  // A book opened as far as its header is looked at whole only now.
+  if (!source.notReadWhole.empty())
+    RefuseNotWhole(workspace, AbandonReason::NotReadWhole, source.notReadWhole);
   if (!source.sourceRead) AbandonSave(workspace, source.error);
   return source;
 }
