@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "markup/html_parser.h"
 #include "markup/html_search.h"
@@ -48,10 +49,14 @@ class BodyStreamer {
   bool Take(const THTMLItem& item) {
     if (const std::optional<std::size_t> at = SwallowedMarkupAt(m_source, item))
       throw MarkupNotWhole(NeverClosedReason(m_source, *at));
+    const auto [begin, end] = SpanOf(item);
     if (!m_found) {
       if (!item.IsTag() || !IsBodyTag(item)) return true;
       m_found = true;
+      m_next = begin;
     }
+    KeepSkipped(begin);
+    m_next = end;
     switch (item.Kind) {
       case HTMLItemKind::Tag:
         TakeTag(item);
@@ -79,7 +84,10 @@ class BodyStreamer {
       if (body < 0) return;
       m_found = true;
       stretch.remove_prefix(static_cast<std::size_t>(body));
+      m_next = stretch.data();
     }
+    KeepSkipped(stretch.data());
+    m_next = stretch.data() + stretch.size();
     Keep(stretch);
   }
 
@@ -91,9 +99,41 @@ class BodyStreamer {
 
   bool Found() const { return m_found; }
 
-  void Finish() { FlushRun(); }
+  void Finish() {
+    if (m_found) KeepSkipped(m_source.data() + m_source.size());
+    FlushRun();
+  }
 
  private:
+  // Where an item stands in the source, from its first byte to the one after its last.
+  std::pair<const char*, const char*> SpanOf(const THTMLItem& item) const {
+    const std::string_view view = item.View;
+    const char* const viewEnd = view.data() + view.size();
+    switch (item.Kind) {
+      case HTMLItemKind::Tag:
+        return {view.data() - 1, viewEnd + 1};
+      case HTMLItemKind::ServerScript:
+        return {view.data() - 2, viewEnd + 2};
+      case HTMLItemKind::Comment: {
+        // "<!--", the text and "-->"; an empty one written "<!-->" or "<!--->" ends at its ">".
+        const std::string_view rest(viewEnd,
+                                    static_cast<std::size_t>(m_source.data() + m_source.size() - viewEnd));
+        const std::size_t close = rest.starts_with("-->") ? 2 : rest.find('>');
+        return {view.data() - 4, viewEnd + (close == std::string_view::npos ? rest.size() : close + 1)};
+      }
+      case HTMLItemKind::Text:
+        break;
+    }
+    return {view.data(), viewEnd};
+  }
+
+  // Source bytes of the body that the tokenizer made no item of ("<>") go out as they stand:
+  // nothing of the body is dropped.
+  void KeepSkipped(const char* upTo) {
+    if (m_next != nullptr && upTo > m_next)
+      Keep(std::string_view(m_next, static_cast<std::size_t>(upTo - m_next)));
+  }
+
   void TakeTag(const THTMLItem& tag) {
     // Every tag stands in the source as "<", its content and ">".
     const std::string_view written(tag.View.data() - 1, tag.View.size() + 2);
@@ -175,6 +215,7 @@ class BodyStreamer {
   bool m_decode;
   const BodyOutput& m_out;
   bool m_found = false;
+  const char* m_next = nullptr;  // the first source byte of the body not yet taken
   std::string m_rebuilt;
   const char* m_runBegin = nullptr;
   const char* m_runEnd = nullptr;

@@ -65,7 +65,13 @@ inline std::size_t FirstBodyTag(std::string_view document) {
 inline bool KeepsBody(std::string_view source, std::string_view written) {
   const std::size_t sourceBody = FirstBodyTag(source);
   if (sourceBody == std::string_view::npos) return true;
-  return Significant(written).ends_with(Significant(source.substr(sourceBody)));
+  // An empty comment written "<!-->" or "<!--->" comes back whole, as "<!---->".
+  std::string body = Significant(source.substr(sourceBody));
+  for (std::size_t at = body.find("<!--"); at != std::string::npos; at = body.find("<!--", at + 4)) {
+    if (body.compare(at, 5, "<!-->") == 0) body.insert(at + 4, "--");
+    if (body.compare(at, 6, "<!--->") == 0) body.insert(at + 4, "-");
+  }
+  return Significant(written).ends_with(body);
 }
 
 // Kinds of one-character damage: a byte taken out, or a quote or "<" put in.

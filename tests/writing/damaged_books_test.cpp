@@ -88,6 +88,8 @@ TEST(DamagedBooks, SoundBooksAreKeptWhole) {
        "<FictionBook><description/><body><p><![CDATA[a < b]]></p></body></FictionBook>"},
       {"a value without a name", "<FictionBook><description/><body><p =\"x>y\">a</p></body></FictionBook>"},
       {"a server script", "<FictionBook><description/><body><p>a<% x %>b</p></body></FictionBook>"},
+      {"empty markup",
+       "<FictionBook><description/><body><p>a<>b</p>\n<!-->c<!--->\n</body><></FictionBook><>"},
   };
   testing::TempFolder temp;
   for (const auto& [name, text] : cases) {
