@@ -5,6 +5,7 @@
 
 #include "reading/header_record.h"
 #include "settings/ini_file.h"
+#include "settings/window_placement.h"
 #include "text/codepage.h"
 #include "writing/save_settings.h"
 
@@ -26,6 +27,7 @@ struct WindowSettings {
   bool FixCodePage = false;
   bool CommZip = false;              // CHZip
   std::optional<int> CodePage;       // the working code page; none: the locale's
+  WindowPlacement placement;         // section "window"
   bool operator==(const WindowSettings&) const = default;
 };
 
