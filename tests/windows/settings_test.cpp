@@ -1,12 +1,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +66,8 @@ class SettingsTest : public QObject {
       window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
-    QVERIFY(file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
+    QVERIFY(
+        file.startsWith("[main]\r\nLibPath=\r\ntabIndex=2\r\nlang=0\r\nfileAct=0\r\nSavePath=/книги/\r\n"));
     QVERIFY(file.contains("[docAuth]\r\nfname=\r\nlname=Толстая\r\n"));
     QVERIFY(!file.contains("\nCodePage="));
 
@@ -90,7 +93,8 @@ class SettingsTest : public QObject {
       QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 0);
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
-    QVERIFY(file.startsWith("; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
+    QVERIFY(file.startsWith(
+        "; mine\r\n[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nLibPath=\r\n"));
     QVERIFY(file.contains("[other]\r\nx=1\r\n[docAuth]\r\n"));
   }
 
@@ -123,12 +127,30 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QLineEdit>(*again, "E_DI_NickName")->text(), QStringLiteral("maker"));
   }
 
+  void theWindowsPlacesLiveFromOneRunToTheNext() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    QList<int> panes;
+    {
+      auto window = MakeWindow(own.folders);
+      window->resize(1100, 760);
+      auto* splitter = Find<QSplitter>(*window, "SplitterPanes");
+      splitter->setSizes({500, 596});
+      panes = splitter->sizes();
+    }
+    const IniFile file(ReadFile(PathToQString(SettingsFilePath(own.folders).string())).toStdString());
+    QCOMPARE(file.Sections().back(), std::string("window"));
+    auto again = MakeWindow(own.folders);
+    QCOMPARE(again->size(), QSize(1100, 760));
+    QCOMPARE(Find<QSplitter>(*again, "SplitterPanes")->sizes(), panes);
+  }
+
   void theDesignTextsComeFromTheEnglishFile() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
-    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
-    QCOMPARE(Find<QCheckBox>(*window, "ChBFix")->toolTip(), QStringLiteral("Fix"));
+    // A check box named in the file takes its caption as its hint.
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Zip"));
   }
 
   void aMissingLanguageFileOnlyEmptiesTheAuthorsLabel() {
@@ -150,17 +172,19 @@ class SettingsTest : public QObject {
     OwnFolders own;
     auto window = MakeWindow(own.folders);
     // One entry.
-    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"), "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
+              "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
     window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QStringLiteral("Фамилия"));
     QCOMPARE(Find<QLabel>(*window, "Label4")->text(), QStringLiteral("First Name"));
     QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
 
     // An empty value empties; a menu entry bound to an action has no entry of its own; the
-    // action's entry reaches its menu entry and its tool button; a box's own hint stays.
+    // action's entry reaches its menu entry and its tool button; a named box's hint follows
+    // its caption.
     WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
               "[form1]\r\nlabel3=\r\nGetFile2=Nothing\r\nAct_GetFile=\xCE\xF2\xEA\xF0\xFB\xF2\xFC...\r\n"
-              "CHZip=Zip!\r\nChBFix=Fixed\r\nSpeedButton2=\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC\r\n");
+              "CHZip=Zip!\r\nChBSubfolders=Sub\r\nSpeedButton2=\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC\r\n");
     window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QString());
     QAction* open = window->action(QStringLiteral("Act_GetFile"));
@@ -172,8 +196,8 @@ class SettingsTest : public QObject {
     QVERIFY(toolButton);
     QCOMPARE(toolButton->toolTip(), QStringLiteral("Открыть..."));
     QCOMPARE(Find<QCheckBox>(*window, "CHZip")->text(), QStringLiteral("Zip!"));
-    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
-    QCOMPARE(Find<QCheckBox>(*window, "ChBFix")->toolTip(), QStringLiteral("Fixed"));
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Zip!"));
+    QCOMPARE(Find<QCheckBox>(*window, "ChBSubfolders")->toolTip(), QStringLiteral("Sub"));
     QCOMPARE(Find<QToolButton>(*window, "SpeedButton2")->toolTip(), QStringLiteral("Обновить"));
     QCOMPARE(Find<QToolButton>(*window, "SpeedButton2")->text(), QString());
   }
@@ -203,7 +227,8 @@ class SettingsTest : public QObject {
     for (auto& [name, text] : expected) {
       if (name == "Label1") text.clear();
     }
-    expected.emplace_back("RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
+    expected.emplace_back(
+        "RadioButton5", "\xD2\xEE\xEB\xF1\xF2\xEE\xE9 \xCB.\xCD. \xC2\xEE\xE9\xED\xE0 \xE8 \xCC\xE8\xF0.fb2");
     auto actual = written.Entries("Form1");
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());
@@ -216,6 +241,37 @@ class SettingsTest : public QObject {
         qWarning("missing %s=%s", entry.first.c_str(), entry.second.c_str());
     }
     QCOMPARE(actual, expected);
+  }
+
+  void theGeneratorWritesTheTablesOrderWithTheLogWindow() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    auto window = MakeWindow(own.folders);
+    window->action(QStringLiteral("CreatePellimoreenlng1"))->trigger();
+    const IniFile written(ReadFile(own.Bin() + QStringLiteral("/Pellimore_eng.lng")).toStdString());
+    QCOMPARE(written.Sections(), (std::vector<std::string>{"Form1", "fViewLog"}));
+    std::vector<std::string> names;
+    for (const auto& [name, text] : written.Entries("Form1")) names.push_back(name);
+    std::vector<std::string> expected{"Form1"};
+    for (std::string_view name : LanguageWindows().front().elements) expected.emplace_back(name);
+    QCOMPARE(names, expected);
+    QCOMPARE(written.Entries("fViewLog"),
+             (std::vector<std::pair<std::string, std::string>>{{"fViewLog", "Log"}}));
+    // Every element a language file could hold is in the table.
+    QCOMPARE(LocalisableElementsOutsideTheTable(window.get()), std::vector<std::string>{});
+  }
+
+  void aLanguageSwitchReachesTheHiddenLogWindow() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    auto window = MakeWindow(own.folders);
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
+              "[fViewLog]\r\nfViewLog=\xC6\xF3\xF0\xED\xE0\xEB\r\n");
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    auto* log = window->findChild<QDialog*>(QStringLiteral("fViewLog"));
+    QVERIFY(log);
+    QVERIFY(log->isHidden());
+    QCOMPARE(log->windowTitle(), QStringLiteral("Журнал"));
   }
 
   void russianShowsTheWholeWindowInRussian() {

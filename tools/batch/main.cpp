@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_options.h"
+#include "pellimore_version.h"
 #include "sources/batch_list.h"
 #include "sources/batch_run.h"
 #include "settings/app_files.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& e) {
     std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;
     return 2;
+  }
+  if (options.showHelp) {
+    std::cout << batch::kBatchUsage;
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "pellimore-batch " << kPellimoreVersion << '\n';
+    return 0;
   }
   try {
     const std::string settingsPath =
