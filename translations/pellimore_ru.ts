@@ -145,6 +145,66 @@
         <source>Confirm</source>
         <translation type="unfinished">Подтверждение</translation>
     </message>
+    <message>
+        <source>Books: %1, saved: %2, skipped: %3, not processed: %4</source>
+        <translation>Книг: %1, сохранено: %2, пропущено: %3, не обработано: %4</translation>
+    </message>
+    <message>
+        <source>Books: %1, saved: %2, skipped: %3</source>
+        <translation>Книг: %1, сохранено: %2, пропущено: %3</translation>
+    </message>
+    <message>
+        <source>saved: %1 -&gt; %2</source>
+        <translation>сохранено: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>skipped (%1): %2 -&gt; %3</source>
+        <translation>пропущено (%1): %2 -&gt; %3</translation>
+    </message>
+    <message>
+        <source>skipped (%1): %2</source>
+        <translation>пропущено (%1): %2</translation>
+    </message>
+    <message>
+        <source>Stopped by a failure at %1: %2</source>
+        <translation>Остановлено ошибкой на %1: %2</translation>
+    </message>
+    <message>
+        <source>Stopped by the user.</source>
+        <translation>Остановлено пользователем.</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>сохранено</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>нет файла</translation>
+    </message>
+    <message>
+        <source>not a book</source>
+        <translation>не книга</translation>
+    </message>
+    <message>
+        <source>empty target</source>
+        <translation>пустое имя</translation>
+    </message>
+    <message>
+        <source>collision</source>
+        <translation>совпадает с другой</translation>
+    </message>
+    <message>
+        <source>not read whole</source>
+        <translation>прочитана не целиком</translation>
+    </message>
+    <message>
+        <source>changed on disk</source>
+        <translation>изменена на диске</translation>
+    </message>
+    <message>
+        <source>characters lost as ?</source>
+        <translation>символы потеряются как ?</translation>
+    </message>
 </context>
 <context>
     <name>pellimore::FieldRules</name>

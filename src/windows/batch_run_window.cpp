@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "windows/core_texts.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore {
@@ -153,7 +154,8 @@ void BatchRunWindow::ShowPreview() {
     auto* target = new QTableWidgetItem(PathToQString(plan[i].target));
     target->setToolTip(target->text());
     m_previewTable->setItem(row, 1, target);
-    const QString note = plan[i].problem ? QString::fromUtf8(SkipReasonText(*plan[i].problem)) : QString();
+    const QString note =
+        plan[i].problem ? CoreText(QString::fromUtf8(SkipReasonText(*plan[i].problem))) : QString();
     m_previewTable->setItem(row, 2, new QTableWidgetItem(note));
   }
   m_pages->setCurrentIndex(0);
@@ -226,8 +228,8 @@ void BatchRunWindow::ShowEntryResult(std::size_t index) {
   auto* target = new QTableWidgetItem(PathToQString(result.target));
   target->setToolTip(target->text());
   m_previewTable->setItem(row, 1, target);
-  m_previewTable->setItem(row, 2,
-                          new QTableWidgetItem(FailureToQString(m_workspace.platform.codePage, result.note)));
+  m_previewTable->setItem(
+      row, 2, new QTableWidgetItem(CoreText(FailureToQString(m_workspace.platform.codePage, result.note))));
 }
 
 void BatchRunWindow::ShowProgress() {
@@ -242,7 +244,8 @@ void BatchRunWindow::ShowProgress() {
 }
 
 void BatchRunWindow::ShowSummary() {
-  m_summary->setPlainText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary())));
+  m_summary->setPlainText(
+      CoreText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary()))));
   m_pages->setTabEnabled(2, true);
   m_pages->setCurrentIndex(2);
 }

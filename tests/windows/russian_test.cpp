@@ -20,6 +20,7 @@
 
 #include "window_test_support.h"
 #include "windows/batch_run_window.h"
+#include "windows/core_texts.h"
 
 namespace pellimore::test {
 
@@ -173,6 +174,23 @@ class RussianTest : public QObject {
     chooser.setNameFilter(QStringLiteral("*.fb2"));
     english << EnglishTexts(&chooser);
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+  }
+
+  void theCoresMessagesAreTranslatedWithTheirPathsKept() {
+    const QString texts[] = {
+        QStringLiteral("Saved to /books/%2 a.fb2; the archive /books/a.zip was left as it was"),
+        QStringLiteral("Books: 2, saved: 1, skipped: 1\nskipped (missing): /books/gone.fb2"),
+        QStringLiteral("date is wrong"), QStringLiteral("something else")};
+    {
+      auto english = MakeWindow();
+      for (const QString& text : texts) QCOMPARE(CoreText(text), text);
+    }
+    auto window = RussianWindow();
+    QCOMPARE(CoreText(texts[0]),
+             QStringLiteral("Сохранено в /books/%2 a.fb2; архив /books/a.zip оставлен как был"));
+    QCOMPARE(CoreText(texts[1]),
+             QStringLiteral("Книг: 2, сохранено: 1, пропущено: 1\nпропущено (нет файла): /books/gone.fb2"));
+    QCOMPARE(CoreText(texts[3]), texts[3]);
   }
 
   void longerCaptionsKeepApart() {
