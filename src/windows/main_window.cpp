@@ -30,6 +30,7 @@
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/batch_list_page_widget.h"
+#include "windows/batch_run_window.h"
 #include "windows/common_list_page_widget.h"
 #include "windows/field_rules.h"
 #include "windows/field_widths.h"
@@ -94,6 +95,8 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
 }
 
 TForm1::~TForm1() {
+  // A batch run window still open goes first, while the place it leaves its size in exists.
+  delete m_runWindow;
   // FormDestroy: the settings are stored; the log goes with the workspace.
   SaveSettings();
   m_workspace.prompt = nullptr;

@@ -21,6 +21,7 @@
 #include "settings/language_file.h"
 #include "text/codepage.h"
 #include "window_test_support.h"
+#include "windows/batch_run_window.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore::test {
@@ -143,6 +144,23 @@ class SettingsTest : public QObject {
     auto again = MakeWindow(own.folders);
     QCOMPARE(again->size(), QSize(1100, 760));
     QCOMPARE(Find<QSplitter>(*again, "SplitterPanes")->sizes(), panes);
+
+    // The batch run window keeps its size and column widths too.
+    QTemporaryDir books;
+    FillList(*again, SourcePage::BatchList, {WriteBook(books.path(), QStringLiteral("a.fb2"), "A")});
+    again->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    QVERIFY(again->runWindow());
+    again->runWindow()->resize(900, 500);
+    again->runWindow()->setColumnWidths({300, 350, 100});
+    again.reset();  // closing the program with the run window open keeps its place too
+    auto third = MakeWindow(own.folders);
+    FillList(*third, SourcePage::BatchList, {PathToQString(books.path().toStdString() + "/a.fb2")});
+    third->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    QVERIFY(third->runWindow());
+    QCOMPARE(third->runWindow()->size(), QSize(900, 500));
+    // The last column fills the rest of the table.
+    const std::vector<int> columns = third->runWindow()->columnWidths();
+    QCOMPARE(std::vector<int>(columns.begin(), columns.end() - 1), (std::vector<int>{300, 350}));
   }
 
   void theDesignTextsComeFromTheEnglishFile() {
