@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
+  qt6-l10n-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "pellimore_version.h"
 #include "text/charset.h"
 #include "text/codepage.h"
 #include "text/platform.h"
@@ -61,7 +62,7 @@ bool AsksForHelpOrVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Pellimore"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(PELLIMORE_VERSION));
+  QCoreApplication::setApplicationVersion(QLatin1String(pellimore::kPellimoreVersion));
   if (AsksForHelpOrVersion(argc, argv)) {
     const QCoreApplication application(argc, argv);
     ReadCommandLine(application);  // prints and exits

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/app_files.h"
 #include "settings/ini_file.h"
@@ -28,16 +29,36 @@ std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn
 CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working);
 
 // The kinds of element whose texts a language file holds; other kinds take no part.
-enum class ElementKind { CheckBox, ColorButton, Action, TabSheet, MenuItem, GroupBox, RadioButton, Label, SpeedButton };
+enum class ElementKind {
+  CheckBox,
+  ColorButton,
+  Action,
+  TabSheet,
+  MenuItem,
+  GroupBox,
+  RadioButton,
+  Label,
+  SpeedButton
+};
 
 // What a language entry means for an element of a kind.
 struct LanguageRule {
-  bool holdsHint;          // the entry is the element's hint (flat buttons), else its caption
+  bool holdsHint;           // the entry is the element's hint (flat buttons), else its caption
   bool hintFollowsCaption;  // after the caption changes, the hint becomes the caption
 };
 LanguageRule RuleFor(ElementKind kind);
 
+// A window whose texts a language file holds, with its elements in the window's element order:
+// the order in which the generator writes them and in which they are applied.
+struct LanguageWindow {
+  std::string_view name;
+  std::vector<std::string_view> elements;
+};
+// The main window Form1, then the hidden log window fViewLog (its title only).
+const std::vector<LanguageWindow>& LanguageWindows();
+
 // The text the file holds for an element of a window, or none when the file does not name it.
-std::optional<std::string> LanguageText(const IniFile& file, std::string_view window, std::string_view element);
+std::optional<std::string> LanguageText(const IniFile& file, std::string_view window,
+                                        std::string_view element);
 
 }  // namespace pellimore

@@ -89,6 +89,7 @@ WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolde
   if (zipName == 0) save.zipName = ZipNameFrom::Fb2FileName;
   if (zipName == 1) save.zipName = ZipNameFrom::ZipFileName;
   settings.CodePage = ReadCodePageSetting(file);
+  settings.placement = ReadWindowPlacement(file);
   return settings;
 }
 
@@ -123,6 +124,7 @@ void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage
   } else {
     file.DeleteEntry(kMain, "CodePage");
   }
+  WriteWindowPlacement(file, settings.placement);
 }
 
 WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder,

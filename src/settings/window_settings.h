@@ -5,6 +5,7 @@
 
 #include "reading/header_record.h"
 #include "settings/ini_file.h"
+#include "settings/window_placement.h"
 #include "text/codepage.h"
 #include "writing/save_settings.h"
 
@@ -24,8 +25,9 @@ struct WindowSettings {
   SaveSettings save{SaveMode::SaveToDir, {}, true, NameTemplate::Cyrillic, false, ZipNameFrom::Fb2FileName};
   bool RBCode = true;  // RadioButton1 "ANSI"; false: RadioButton2 "utf-8"
   bool FixCodePage = false;
-  bool CommZip = false;         // CHZip
-  std::optional<int> CodePage;  // the working code page; none: the locale's
+  bool CommZip = false;              // CHZip
+  std::optional<int> CodePage;       // the working code page; none: the locale's
+  WindowPlacement placement;         // section "window"
   bool operator==(const WindowSettings&) const = default;
 };
 

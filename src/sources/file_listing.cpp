@@ -91,10 +91,10 @@ void ListVisible(const std::string& folder, std::string_view mask, std::vector<s
 
 const std::vector<FileFilter>& FileFilters() {
   static const std::vector<FileFilter> filters = {
-      {"All supported files (*.fb2;*.zip;*.fbz)", "*.fb2;*.zip;*.fbz"},
-      {"Fiction Book files (*.fb2)", "*.fb2"},
-      {"Zip files (*.zip;*.fbz)", "*.zip;*.fbz"},
-      {"All files (*.*)", "*.*"},
+      {"*.fb2;*.zip;*.fbz"},
+      {"*.fb2"},
+      {"*.zip;*.fbz"},
+      {"*.*"},
   };
   return filters;
 }

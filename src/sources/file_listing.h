@@ -6,9 +6,9 @@
 
 namespace pellimore {
 
-// The entries of the "Files" page's filter box.
+// The entries of the "Files" page's filter box (the window names them in the user's language):
+// all supported files, .fb2 books, zip archives, all files.
 struct FileFilter {
-  std::string caption;
   std::string mask;  // patterns separated by ";"
 };
 const std::vector<FileFilter>& FileFilters();

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "windows/core_texts.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore {
@@ -35,7 +36,9 @@ QLabel* Label(const char* name, QWidget* parent) {
 
 QString ElapsedText(qint64 milliseconds) {
   const qint64 seconds = milliseconds / 1000;
-  return QStringLiteral("Elapsed: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  return QCoreApplication::translate("pellimore::BatchRunWindow", "Elapsed: %1:%2")
+      .arg(seconds / 60)
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
                                QWidget* parent)
     : QDialog(parent), m_workspace(workspace), m_settings(settings), m_entries(std::move(entries)) {
   setObjectName(QStringLiteral("BatchRunWindow"));
-  setWindowTitle(QStringLiteral("Batch run"));
+  setWindowTitle(tr("Batch run"));
   resize(720, 420);
   m_pages = new QTabWidget(this);
   m_pages->setObjectName(QStringLiteral("RunPages"));
@@ -53,18 +56,21 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   preview->setObjectName(QStringLiteral("PreviewPage"));
   m_previewTable = new QTableWidget(static_cast<int>(m_entries.size()), 3, preview);
   m_previewTable->setObjectName(QStringLiteral("PreviewTable"));
-  m_previewTable->setHorizontalHeaderLabels(
-      {QStringLiteral("Book"), QStringLiteral("Target"), QStringLiteral("Note")});
+  m_previewTable->setHorizontalHeaderLabels({tr("Book"), tr("Target"), tr("Note")});
   m_previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_previewTable->horizontalHeader()->setStretchLastSection(true);
   m_previewTable->verticalHeader()->setDefaultSectionSize(18);
+  // Long paths keep both ends in sight; the whole path shows as the tooltip.
+  m_previewTable->setTextElideMode(Qt::ElideMiddle);
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    m_previewTable->setItem(static_cast<int>(i), 0, new QTableWidgetItem(PathToQString(m_entries[i])));
+    auto* book = new QTableWidgetItem(PathToQString(m_entries[i]));
+    book->setToolTip(book->text());
+    m_previewTable->setItem(static_cast<int>(i), 0, book);
   }
-  m_start = Button("ButStart", QStringLiteral("Start"), preview);
-  m_allowLost = new QCheckBox(QStringLiteral("Write characters the output encoding lacks as \"?\""), preview);
+  m_start = Button("ButStart", tr("Start"), preview);
+  m_allowLost = new QCheckBox(tr("Write characters the output encoding lacks as \"?\""), preview);
   m_allowLost->setObjectName(QStringLiteral("ChBAllowLost"));
-  m_allowLost->setToolTip(QStringLiteral("Without it, such books are skipped and listed"));
+  m_allowLost->setToolTip(tr("Without it, such books are skipped and listed"));
   auto* startRow = new QHBoxLayout;
   startRow->addWidget(m_allowLost);
   startRow->addStretch();
@@ -72,7 +78,7 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   auto* previewLayout = new QVBoxLayout(preview);
   previewLayout->addWidget(m_previewTable);
   previewLayout->addLayout(startRow);
-  m_pages->addTab(preview, QStringLiteral("Preview"));
+  m_pages->addTab(preview, tr("Preview"));
 
   auto* progress = new QWidget(m_pages);
   progress->setObjectName(QStringLiteral("ProgressPage"));
@@ -83,22 +89,22 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   m_progress = new QProgressBar(progress);
   m_progress->setObjectName(QStringLiteral("RunProgress"));
   m_progress->setRange(0, static_cast<int>(m_entries.size()));
-  m_stop = Button("ButStop", QStringLiteral("Stop"), progress);
+  m_stop = Button("ButStop", tr("Stop"), progress);
   auto* progressLayout = new QVBoxLayout(progress);
   for (QWidget* widget : std::initializer_list<QWidget*>{m_count, m_path, m_progress, m_elapsed}) {
     progressLayout->addWidget(widget);
   }
   progressLayout->addStretch();
   progressLayout->addWidget(m_stop, 0, Qt::AlignRight);
-  m_pages->addTab(progress, QStringLiteral("Progress"));
+  m_pages->addTab(progress, tr("Progress"));
 
   auto* summary = new QWidget(m_pages);
   summary->setObjectName(QStringLiteral("SummaryPage"));
   m_summary = new QPlainTextEdit(summary);
   m_summary->setObjectName(QStringLiteral("MemoSummary"));
   m_summary->setReadOnly(true);
-  auto* copy = Button("ButCopy", QStringLiteral("Copy"), summary);
-  auto* close = Button("ButClose", QStringLiteral("Close"), summary);
+  auto* copy = Button("ButCopy", tr("Copy"), summary);
+  auto* close = Button("ButClose", tr("Close"), summary);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(copy);
@@ -106,7 +112,7 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   auto* summaryLayout = new QVBoxLayout(summary);
   summaryLayout->addWidget(m_summary);
   summaryLayout->addLayout(buttons);
-  m_pages->addTab(summary, QStringLiteral("Summary"));
+  m_pages->addTab(summary, tr("Summary"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages);
@@ -124,15 +130,32 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   connect(&m_tick, &QTimer::timeout, this, &BatchRunWindow::RunNextBook);
 }
 
-BatchRunWindow::~BatchRunWindow() = default;
+BatchRunWindow::~BatchRunWindow() { emit leaving(size(), columnWidths()); }
+
+std::vector<int> BatchRunWindow::columnWidths() const {
+  std::vector<int> widths;
+  for (int column = 0; column < m_previewTable->columnCount(); ++column)
+    widths.push_back(m_previewTable->columnWidth(column));
+  return widths;
+}
+
+void BatchRunWindow::setColumnWidths(const std::vector<int>& widths) {
+  if (static_cast<int>(widths.size()) != m_previewTable->columnCount()) return;
+  for (int column = 0; column < m_previewTable->columnCount(); ++column) {
+    m_previewTable->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+  }
+}
 
 void BatchRunWindow::ShowPreview() {
   const std::vector<BatchPlanEntry> plan =
       PreviewBatch(m_workspace, m_settings, m_entries, m_allowLost->isChecked());
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const int row = static_cast<int>(i);
-    m_previewTable->setItem(row, 1, new QTableWidgetItem(PathToQString(plan[i].target)));
-    const QString note = plan[i].problem ? QString::fromUtf8(SkipReasonText(*plan[i].problem)) : QString();
+    auto* target = new QTableWidgetItem(PathToQString(plan[i].target));
+    target->setToolTip(target->text());
+    m_previewTable->setItem(row, 1, target);
+    const QString note =
+        plan[i].problem ? CoreText(QString::fromUtf8(SkipReasonText(*plan[i].problem))) : QString();
     m_previewTable->setItem(row, 2, new QTableWidgetItem(note));
   }
   m_pages->setCurrentIndex(0);
@@ -162,21 +185,19 @@ QString BatchRunWindow::outcomeText() const {
   if (!m_run) return {};
   const BatchSummary& summary = m_run->Summary();
   const QString where = m_settings.mode == SaveMode::ReplaceSource
-                            ? QStringLiteral("in their own folders")
-                            : QStringLiteral("into %1").arg(PathToQString(m_settings.E_Dir_To_Save));
-  QString text = QStringLiteral("Batch run: %1 of %2 books saved %3")
-                     .arg(summary.saved.size())
-                     .arg(summary.total)
-                     .arg(where);
+                            ? tr("in their own folders")
+                            : tr("into %1").arg(PathToQString(m_settings.E_Dir_To_Save));
+  QString text =
+      tr("Batch run: %1 of %2 books saved %3").arg(summary.saved.size()).arg(summary.total).arg(where);
   if (!summary.skipped.empty()) text += QStringLiteral(", %1 skipped").arg(summary.skipped.size());
   if (summary.failure) {
-    text += QStringLiteral("; stopped by a failure at %1: %2")
+    text += tr("; stopped by a failure at %1: %2")
                 .arg(PathToQString(summary.failure->path),
                      FailureToQString(m_workspace.platform.codePage, summary.failure->message));
   } else if (summary.stoppedByUser) {
-    text += QStringLiteral("; stopped by the user");
+    text += tr("; stopped by the user");
   }
-  if (summary.notProcessed != 0) text += QStringLiteral(", %1 not processed").arg(summary.notProcessed);
+  if (summary.notProcessed != 0) text += tr(", %1 not processed").arg(summary.notProcessed);
   return text;
 }
 
@@ -204,16 +225,18 @@ void BatchRunWindow::RunNextBook() {
 void BatchRunWindow::ShowEntryResult(std::size_t index) {
   const BatchEntryResult& result = m_run->LastResult();
   const int row = static_cast<int>(index);
-  m_previewTable->setItem(row, 1, new QTableWidgetItem(PathToQString(result.target)));
-  m_previewTable->setItem(row, 2,
-                          new QTableWidgetItem(FailureToQString(m_workspace.platform.codePage, result.note)));
+  auto* target = new QTableWidgetItem(PathToQString(result.target));
+  target->setToolTip(target->text());
+  m_previewTable->setItem(row, 1, target);
+  m_previewTable->setItem(
+      row, 2, new QTableWidgetItem(CoreText(FailureToQString(m_workspace.platform.codePage, result.note))));
 }
 
 void BatchRunWindow::ShowProgress() {
   const std::size_t done = m_run->Position();
   const std::size_t total = m_run->Count();
   const std::size_t current = m_run->Finished() ? done : done + 1;
-  m_count->setText(QStringLiteral("Book %1 of %2").arg(current).arg(total));
+  m_count->setText(tr("Book %1 of %2").arg(current).arg(total));
   m_path->setText(PathToQString(m_run->Finished() ? std::string() : m_run->NextPath()));
   m_progress->setValue(static_cast<int>(done));
   m_elapsed->setText(ElapsedText(m_clock.elapsed()));
@@ -221,7 +244,8 @@ void BatchRunWindow::ShowProgress() {
 }
 
 void BatchRunWindow::ShowSummary() {
-  m_summary->setPlainText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary())));
+  m_summary->setPlainText(
+      CoreText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary()))));
   m_pages->setTabEnabled(2, true);
   m_pages->setCurrentIndex(2);
 }

@@ -46,11 +46,16 @@ class BatchRunWindow : public QDialog {
   QString summaryText() const;
   // One line on what the finished run wrote and where, or why it stopped.
   QString outcomeText() const;
+  // The preview's column widths, kept from one run window to the next.
+  std::vector<int> columnWidths() const;
+  void setColumnWidths(const std::vector<int>& widths);
 
  signals:
   // After each book: the main window shows the open book.
   void bookProcessed();
   void runFinished();
+  // As the window goes: its size and column widths, for the next one.
+  void leaving(QSize size, std::vector<int> columnWidths);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -72,7 +72,7 @@ void CommonListPageWidget::PollScans() {
     }
     ReplaceEntries(m_common, (*scan)->TakeResult());
     ShowCommonList();
-    emit statusText(QStringLiteral("done"));
+    emit statusText(tr("done"));
     scan = m_scans.erase(scan);
   }
   if (m_scans.empty()) m_poll.stop();

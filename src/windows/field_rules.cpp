@@ -150,7 +150,7 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
   }
   if (name == QLatin1String("E_DI_ID")) {
     auto* id = Control<QLineEdit>("E_DI_ID");
-    if (!Filled(id) && m_window.dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("Fill ID?")))
+    if (!Filled(id) && m_window.dialogs().AskYesNo(tr("Confirm"), tr("Fill ID?")))
       SetFieldText(id, NewDocumentId());
     FocusNext(id);
     return true;
@@ -248,7 +248,7 @@ bool FieldRules::DateMaskAllowsLeaving() {
   m_dateChecking = true;
   QApplication::beep();
   m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"),
-                                 QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+                                 tr("Invalid input value.  Use escape key to abandon changes"));
   m_dateChecking = false;
   return false;
 }
@@ -257,9 +257,10 @@ void FieldRules::ME_DateExit() {
   // A day the month does not have, or the year 0000, is as wrong as a 32nd day: the value goes
   // into the document's date value, which must be a real day.
   const QString text = DateText(m_date);
-  if (!MaskedDate::Parse(QStringToWorking(m_window.workspace().platform.codePage, text), m_window.workspace().platform.DateSeparator())) {
+  if (!MaskedDate::Parse(QStringToWorking(m_window.workspace().platform.codePage, text),
+                         m_window.workspace().platform.DateSeparator())) {
     m_dateChecking = true;
-    m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"), QStringLiteral("date is wrong"));
+    m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"), tr("date is wrong"));
     m_dateChecking = false;
     return;
   }
@@ -276,8 +277,7 @@ void FieldRules::E_TI_GenreChange(QLineEdit* edit) {
 
 void FieldRules::SpeedButton1Click() {
   auto* id = Control<QLineEdit>("E_DI_ID");
-  if (Filled(id) && !m_window.dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("Replace ID?")))
-    return;
+  if (Filled(id) && !m_window.dialogs().AskYesNo(tr("Confirm"), tr("Replace ID?"))) return;
   SetFieldText(id, NewDocumentId());
 }
 
@@ -302,12 +302,14 @@ void FieldRules::SBSelectGenreClick() {
 
   TFGenreList picker(lines, names, russian, &m_window);
   QStringList chosen;
-  for (const std::string& entry : SplitGenreField(QStringToWorking(m_window.workspace().platform.codePage, genre->text())))
+  for (const std::string& entry :
+       SplitGenreField(QStringToWorking(m_window.workspace().platform.codePage, genre->text())))
     chosen << WorkingToQString(m_window.workspace().platform.codePage, entry);
   picker.setChosen(chosen);
   if (picker.exec() == QDialog::Accepted) {
     std::vector<std::string> entries;
-    for (const QString& entry : picker.chosen()) entries.push_back(QStringToWorking(m_window.workspace().platform.codePage, entry));
+    for (const QString& entry : picker.chosen())
+      entries.push_back(QStringToWorking(m_window.workspace().platform.codePage, entry));
     SetFieldText(genre, WorkingToQString(m_window.workspace().platform.codePage, JoinGenreField(entries)));
   }
   genre->setFocus(Qt::OtherFocusReason);

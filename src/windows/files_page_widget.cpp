@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QTreeWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "sources/file_listing.h"
@@ -17,7 +17,25 @@
 
 namespace pellimore {
 
-FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget* parent)
+namespace {
+
+// The filter box's captions in the user's language, in the order of the core's filters.
+QString FilterCaption(std::size_t index) {
+  switch (index) {
+    case 0:
+      return FilesPageWidget::tr("All supported files (*.fb2;*.zip;*.fbz)");
+    case 1:
+      return FilesPageWidget::tr("Fiction Book files (*.fb2)");
+    case 2:
+      return FilesPageWidget::tr("Zip files (*.zip;*.fbz)");
+    default:
+      return FilesPageWidget::tr("All files (*.*)");
+  }
+}
+
+}  // namespace
+
+FilesPageWidget::FilesPageWidget(FilesList& files, QWidget* parent)
     : QWidget(parent), m_files(files), m_ui(std::make_unique<Ui::FilesPage>()) {
   m_ui->setupUi(this);
   m_model = new SourceListModel(files.names, this);
@@ -25,8 +43,7 @@ FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget
   connect(m_ui->FileListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &FilesPageWidget::ReadFiles);
 
-  for (const FileFilter& filter : FileFilters())
-    m_ui->FilterComboBox1->addItem(WorkingToQString(page, filter.caption));
+  for (std::size_t i = 0; i < FileFilters().size(); ++i) m_ui->FilterComboBox1->addItem(FilterCaption(i));
   // The filter shows its names whole; the drive box fits its narrow column.
   m_ui->FilterComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   m_ui->DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -36,9 +53,12 @@ FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget
   QTreeWidget* folders = m_ui->DirectoryListBox1;
   folders->setItemsExpandable(false);
   folders->setExpandsOnDoubleClick(false);
-  connect(folders, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+  // A folder opens on a single click as on Enter.
+  const auto openFolder = [this](QTreeWidgetItem* item) {
     if (item) ChooseFolder(item->data(0, Qt::UserRole).toString());
-  });
+  };
+  connect(folders, &QTreeWidget::itemActivated, this, openFolder);
+  connect(folders, &QTreeWidget::itemClicked, this, openFolder);
   connect(m_ui->DriveComboBox1, &QComboBox::activated, this, &FilesPageWidget::DriveComboBox1Change);
   connect(m_ui->FilterComboBox1, &QComboBox::activated, this, &FilesPageWidget::FilterComboBox1Change);
   for (const QString& root : VolumeRoots()) m_ui->DriveComboBox1->addItem(root);
@@ -46,6 +66,11 @@ FilesPageWidget::FilesPageWidget(FilesList& files, const CodePage& page, QWidget
   RefillFolderList({});  // its sub-folders come with the first listing
   connect(&m_listing, &QFutureWatcher<FolderContents>::finished, this,
           &FilesPageWidget::TakeBackgroundListing);
+  if (!m_files.folder.empty()) m_watcher.addPath(currentFolder());
+  m_changeSettles.setSingleShot(true);
+  m_changeSettles.setInterval(150);
+  connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_changeSettles, qOverload<>(&QTimer::start));
+  connect(&m_changeSettles, &QTimer::timeout, this, &FilesPageWidget::FolderChangedOnDisk);
 }
 
 FilesPageWidget::~FilesPageWidget() = default;
@@ -53,6 +78,12 @@ FilesPageWidget::~FilesPageWidget() = default;
 QListView* FilesPageWidget::fileList() const { return m_ui->FileListBox1; }
 
 QString FilesPageWidget::currentFolder() const { return PathToQString(m_files.folder); }
+
+void FilesPageWidget::ShowTexts() {
+  for (int i = 0; i < m_ui->FilterComboBox1->count(); ++i) {
+    m_ui->FilterComboBox1->setItemText(i, FilterCaption(static_cast<std::size_t>(i)));
+  }
+}
 
 void FilesPageWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -78,7 +109,13 @@ void FilesPageWidget::TakeBackgroundListing() {
 
 void FilesPageWidget::TakeListing(FolderContents listing) {
   if (!m_subFoldersShown) ShowSubFolders(listing.subFolders);
+  const std::string selected = m_files.names.SelectedText();
   m_files.names.Replace(std::move(listing.files));
+  if (!selected.empty()) {
+    const auto& names = m_files.names.entries;
+    const auto found = std::find(names.begin(), names.end(), selected);
+    if (found != names.end()) m_files.names.selected = static_cast<int>(found - names.begin());
+  }
   m_files.listed = true;
   m_model->ShowList(m_ui->FileListBox1);
 }
@@ -101,6 +138,8 @@ void FilesPageWidget::ChooseFolder(const QString& folder) {
   const QString path = QDir(folder).absolutePath();
   if (!QDir(path).exists()) return;
   QDir::setCurrent(path);
+  if (!m_watcher.directories().isEmpty()) m_watcher.removePaths(m_watcher.directories());
+  m_watcher.addPath(QDir::currentPath());
   m_files.folder = QStringToPath(QDir::currentPath());
   m_files.names.Clear();
   m_files.listed = false;
@@ -172,6 +211,17 @@ void FilesPageWidget::FilterComboBox1Change(int index) {
   m_files.names.Clear();
   m_files.listed = false;
   ShowFiles();
+}
+
+void FilesPageWidget::FolderChangedOnDisk() {
+  // The names listed stay (and stay selected) until the new listing replaces them.
+  m_files.listed = false;
+  m_subFoldersShown = false;
+  if (isVisible()) {
+    ListInBackground();
+  } else {
+    ShowSubFolders(ListSubFolders(m_files.folder));
+  }
 }
 
 void FilesPageWidget::DriveComboBox1Change(int index) { ChooseFolder(m_ui->DriveComboBox1->itemText(index)); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "sources/file_listing.h"
 #include "sources/source_lists.h"
-#include "text/codepage.h"
 
 class QListView;
 
@@ -24,12 +25,13 @@ class SourceListModel;
 // The "Files" page: drive box, folder tree, filter box and the file list of the folder shown.
 // The file list is read only when it is needed: off the window's thread once the page is shown,
 // or at once when a command takes its entries. Starting in a folder of thousands of books costs
-// nothing up front.
+// nothing up front. A change of the folder on disk (a book saved, renamed or deleted) lists it
+// again, keeping the selected file.
 class FilesPageWidget : public QWidget {
   Q_OBJECT
 
  public:
-  FilesPageWidget(FilesList& files, const CodePage& page, QWidget* parent);
+  FilesPageWidget(FilesList& files, QWidget* parent);
   ~FilesPageWidget() override;
 
   Ui::FilesPage& controls() { return *m_ui; }
@@ -48,6 +50,8 @@ class FilesPageWidget : public QWidget {
   // Shows the file's folder and selects the file, showing every file when the filter hides
   // it; false when it is not there.
   bool SelectFile(const QString& path);
+  // The page's own texts in the language now chosen.
+  void ShowTexts();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,6 +66,7 @@ class FilesPageWidget : public QWidget {
   void RefillFolderList(const std::vector<std::string>& subFolders);
   void ShowSubFolders(const std::vector<std::string>& subFolders);
   void FilterComboBox1Change(int index);
+  void FolderChangedOnDisk();
   void DriveComboBox1Change(int index);
 
   FilesList& m_files;
@@ -72,6 +77,8 @@ class FilesPageWidget : public QWidget {
   QFutureWatcher<FolderContents> m_listing;
   std::string m_listingFolder;
   std::string m_listingMask;
+  QFileSystemWatcher m_watcher;
+  QTimer m_changeSettles;  // a save writes and renames: one listing after the burst of changes
 };
 
 }  // namespace pellimore

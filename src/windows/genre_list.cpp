@@ -25,7 +25,7 @@ TFGenreList::TFGenreList(const QStringList& genreLines, const GenreNames& names,
                          QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("FGenreList"));
-  setWindowTitle(QStringLiteral("Genre"));
+  setWindowTitle(tr("Genre"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   BuildLayout();
   CreateActions();
@@ -46,7 +46,7 @@ void TFGenreList::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   E_Filter = new QLineEdit(this);
   E_Filter->setObjectName(QStringLiteral("E_Filter"));
-  E_Filter->setPlaceholderText(QStringLiteral("Filter"));
+  E_Filter->setPlaceholderText(tr("Filter"));
   E_Filter->setClearButtonEnabled(true);
   layout->addWidget(E_Filter);
 
@@ -61,16 +61,16 @@ void TFGenreList::BuildLayout() {
   auto* tools = new QHBoxLayout;
   tools->setObjectName(QStringLiteral("ToolBarGenres"));
   layout->addLayout(tools);
-  auto* chosenLabel = new QLabel(QStringLiteral("Genres of the book:"), this);
+  auto* chosenLabel = new QLabel(tr("Genres of the book:"), this);
   chosenLabel->setObjectName(QStringLiteral("LabelChosen"));
   layout->addWidget(chosenLabel);
   layout->addWidget(ListBox2, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  ButOk = new QPushButton(QStringLiteral("Ok (F3)"), this);
+  ButOk = new QPushButton(tr("Ok (F3)"), this);
   ButOk->setObjectName(QStringLiteral("ButOk"));
-  ButCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButCancel = new QPushButton(tr("Cancel"), this);
   ButCancel->setObjectName(QStringLiteral("ButCancel"));
   for (QPushButton* button : {ButOk, ButCancel}) {
     // Enter in the lists adds a genre; it must not press a button.
@@ -89,7 +89,7 @@ void TFGenreList::BuildLayout() {
 }
 
 QAction* TFGenreList::MakeAction(const char* name, const char* caption, QKeySequence key) {
-  auto* action = new QAction(QString::fromUtf8(caption), this);
+  auto* action = new QAction(tr(caption), this);
   action->setObjectName(QLatin1String(name));
   action->setToolTip(action->text());
   action->setShortcut(key);
@@ -99,10 +99,10 @@ QAction* TFGenreList::MakeAction(const char* name, const char* caption, QKeySequ
 }
 
 void TFGenreList::CreateActions() {
-  Act_Add = MakeAction("Act_Add", "Add to doc");
-  Act_Delete = MakeAction("Act_Delete", "Delete");
-  Act_Clear = MakeAction("Act_Clear", "Clear");
-  Act_Ok = MakeAction("Act_Ok", "Ok", QKeySequence(Qt::Key_F3));
+  Act_Add = MakeAction("Act_Add", QT_TR_NOOP("Add to doc"));
+  Act_Delete = MakeAction("Act_Delete", QT_TR_NOOP("Delete"));
+  Act_Clear = MakeAction("Act_Clear", QT_TR_NOOP("Clear"));
+  Act_Ok = MakeAction("Act_Ok", QT_TR_NOOP("Ok"), QKeySequence(Qt::Key_F3));
   connect(Act_Add, &QAction::triggered, this, &TFGenreList::Act_AddExecute);
   connect(Act_Delete, &QAction::triggered, this, &TFGenreList::Act_DeleteExecute);
   connect(Act_Clear, &QAction::triggered, this, &TFGenreList::Act_ClearExecute);

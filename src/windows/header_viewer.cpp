@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "windows/modern_look.h"
@@ -12,7 +13,7 @@ namespace pellimore {
 
 TfViewHeader::TfViewHeader(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fViewHeader"));
-  setWindowTitle(QStringLiteral("View Header"));
+  setWindowTitle(tr("View Header"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 
@@ -34,12 +35,22 @@ TfViewHeader::TfViewHeader(QWidget* parent) : QDialog(parent) {
   SynMemo1->setMarginWidth(0, QStringLiteral("00000"));
   SynMemo1->setEolMode(QsciScintilla::EolWindows);
   layout->addWidget(SynMemo1);
+  SynMemo1->installEventFilter(this);
 
   if (IsModernWindows()) {
     Tint(this);
     TintContainers(this);
   }
   resize(700, 521);
+}
+
+bool TfViewHeader::eventFilter(QObject* watched, QEvent* event) {
+  const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+  if (!escape) return QDialog::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) reject();
+  return true;
 }
 
 void TfViewHeader::setHeaderText(const QString& text) { SynMemo1->setText(text); }

@@ -18,6 +18,10 @@ class TfViewHeader : public QDialog {
   QString headerText() const;
   QsciScintilla* editor() const { return SynMemo1; }
 
+ protected:
+  // Esc closes the viewer even while the editor, which has a use of its own for the key, has the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QsciScintilla* SynMemo1 = nullptr;
 };

@@ -14,7 +14,7 @@ const char* HelpFileName(bool russian) { return russian ? "Pellimore_help_ru.txt
 TForm4::TForm4(const std::filesystem::path& helpFile, QWidget* parent)
     : QDialog(parent), m_helpFile(helpFile) {
   setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(QStringLiteral("Help"));
+  setWindowTitle(tr("Help"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Memo1 = new QPlainTextEdit(this);
@@ -35,8 +35,7 @@ void TForm4::showEvent(QShowEvent* event) {
   if (file.open(QIODevice::ReadOnly)) {
     Memo1->setPlainText(QString::fromUtf8(file.readAll()));
   } else {
-    Memo1->setPlainText(
-        QStringLiteral("The help file %1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    Memo1->setPlainText(tr("The help file %1 cannot be read: %2").arg(file.fileName(), file.errorString()));
   }
 }
 

@@ -7,9 +7,10 @@
 
 namespace pellimore {
 
-TfViewLog::TfViewLog(const std::vector<std::string>& lines, const CodePage& workingPage, QWidget* parent) : QDialog(parent) {
+TfViewLog::TfViewLog(const std::vector<std::string>& lines, const CodePage& workingPage, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("fViewLog"));
-  setWindowTitle(QStringLiteral("Log"));
+  setWindowTitle(tr("Log"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Memo1 = new QPlainTextEdit(this);

@@ -30,10 +30,12 @@
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/batch_list_page_widget.h"
+#include "windows/batch_run_window.h"
 #include "windows/common_list_page_widget.h"
 #include "windows/field_rules.h"
 #include "windows/field_widths.h"
 #include "windows/files_page_widget.h"
+#include "windows/log_viewer.h"
 #include "windows/modern_look.h"
 #include "windows/program_icon.h"
 #include "windows/status_panel.h"
@@ -82,11 +84,19 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
   SetUpStatusBar();
   ConnectControls();
   m_fieldRules = new FieldRules(*this);
+  SetUpBookFields();
   FormCreate();
+  // The hidden log window lives as long as the main window, so language files reach it.
+  auto* hiddenLog = new TfViewLog({}, m_workspace.platform.codePage, this);
+  hiddenLog->hide();
+  ShowOwnTexts();
   FitToUsualContent();
+  ApplyPlacement();
 }
 
 TForm1::~TForm1() {
+  // A batch run window still open goes first, while the place it leaves its size in exists.
+  delete m_runWindow;
   // FormDestroy: the settings are stored; the log goes with the workspace.
   SaveSettings();
   m_workspace.prompt = nullptr;
@@ -108,7 +118,7 @@ void TForm1::SetUpPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
   };
-  m_filesPage = new FilesPageWidget(m_sources.files, m_workspace.platform.codePage, ui->TabSheet3);
+  m_filesPage = new FilesPageWidget(m_sources.files, ui->TabSheet3);
   placePage(ui->TabSheet3, m_filesPage);
   m_commonPage = new CommonListPageWidget(m_sources.common, m_prompt, ui->TabSheet4);
   placePage(ui->TabSheet4, m_commonPage);
@@ -122,6 +132,8 @@ void TForm1::SetUpPages() {
   ui->PageControl2->tintedTabBar()->setFixedTabWidth(110);
   descriptionPage->PageControl3->tintedTabBar()->setFixedTabWidth(150);
 
+  // Captions over neighbouring fields keep apart whatever their language's length.
+  descriptionPage->layout21->setHorizontalSpacing(8);
   bodyPage->Splitter1->setSizes({177, 400});
   bodyPage->Splitter1->setStretchFactor(1, 1);
   bodyPage->SpeedButton3->setIcon(WindowIcon("load-body"));
@@ -156,9 +168,9 @@ void TForm1::SetUpPages() {
 
 void TForm1::FitToUsualContent() {
   FitFieldsToUsualContent(ui->TabSheet1);
-  // Extra width goes to the header fields; the source pages keep theirs.
-  ui->SplitterPanes->setStretchFactor(0, 0);
-  ui->SplitterPanes->setStretchFactor(1, 1);
+  // Extra width is shared: the file names get room as well as the header fields.
+  ui->SplitterPanes->setStretchFactor(0, 1);
+  ui->SplitterPanes->setStretchFactor(1, 2);
   const QSize design(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
   const QSize size = design.expandedTo(minimumSizeHint());
   resize(size);
@@ -166,6 +178,26 @@ void TForm1::FitToUsualContent() {
   ui->SplitterPanes->setSizes({left, size.width() - left - ui->SplitterPanes->handleWidth()});
   // The window's minimum size follows its layout; settled now, it need not change once shown.
   layout()->activate();
+}
+
+void TForm1::ApplyPlacement() {
+  const std::vector<int>& geometry = m_placement.mainGeometry;
+  if (geometry.size() == 4) {
+    const QSize size = QSize(geometry[2], geometry[3]).expandedTo(minimumSize());
+    setGeometry(QRect(QPoint(geometry[0], geometry[1]), size));
+    if (m_placement.mainMaximised) setWindowState(windowState() | Qt::WindowMaximized);
+  }
+  if (m_placement.paneWidths.size() == 2) {
+    ui->SplitterPanes->setSizes({m_placement.paneWidths[0], m_placement.paneWidths[1]});
+  }
+}
+
+void TForm1::TakePlacement(WindowPlacement& placement) const {
+  const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+  placement.mainGeometry = {normal.x(), normal.y(), normal.width(), normal.height()};
+  placement.mainMaximised = isMaximized();
+  const QList<int> panes = ui->SplitterPanes->sizes();
+  placement.paneWidths.assign(panes.begin(), panes.end());
 }
 
 void TForm1::SetUpActions() {
@@ -238,7 +270,8 @@ void TForm1::SetUpMenus() {
       file->addAction(action(QLatin1String(name)));
     }
   }
-  connect(menuItem(file, "Quit1", "Quit"), &QAction::triggered, this, &QWidget::close);
+  connect(menuItem(file, "Quit1", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
+          &QWidget::close);
 
   QMenu* settings = bar->addMenu(QStringLiteral("&Settings"));
   settings->setObjectName(QStringLiteral("Settings1"));
@@ -299,7 +332,6 @@ void TForm1::SetUpStatusBar() {
   m_codePagePanel = new QLabel(ui->StatusBar1);
   m_codePagePanel->setObjectName(QStringLiteral("StatusCodePage"));
   m_codePagePanel->setProperty("notLocalised", true);
-  m_codePagePanel->setToolTip(QStringLiteral("Working code page"));
   ui->StatusBar1->addPermanentWidget(m_codePagePanel);
 }
 
@@ -372,7 +404,7 @@ void TForm1::FormCreate() {
   }
   m_workspace.codePage.CharsetApplying = false;
   const std::string settingsMessage = LoadSettings();
-  setWindowTitle(QStringLiteral("Pellimore"));
+  SetBaseTitle(QStringLiteral("Pellimore"));
   ClearHeader(m_workspace.header);
   m_workspace.LogList.clear();
   if (!settingsMessage.empty()) {
@@ -380,6 +412,7 @@ void TForm1::FormCreate() {
     m_workspace.statusPanels[2] = settingsMessage;
   }
   ShowModel();
+  RememberBookFields();
   move(0, 0);
 }
 

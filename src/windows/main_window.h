@@ -16,6 +16,7 @@
 #include "sources/source_lists.h"
 #include "windows/modal_dialogs.h"
 #include "windows/qt_user_prompt.h"
+#include "windows/translations.h"
 #include "writing/save_settings.h"
 
 class QAction;
@@ -72,6 +73,8 @@ class TForm1 : public QMainWindow {
   // Shows the file's folder on the "Files" page and selects the file there; false when the
   // file is not listed.
   bool SelectFileInFilesPage(const QString& path);
+  // True while fields differ from the open book as it was opened or last saved.
+  bool hasUnsavedEdits() const { return BookFieldsChanged(); }
   // The lists of the left pane. After changing them, ShowSourceLists shows them again.
   pellimore::Sources& sources() { return m_sources; }
   void ShowSourceLists();
@@ -92,11 +95,16 @@ class TForm1 : public QMainWindow {
   // applied to every open window. A missing file only empties Label1.
   std::filesystem::path LanguageFilePath() const;
   void ApplyLanguage(const std::filesystem::path& path);
+  // The language chosen in the menu for everything: the translations, the language file, the
+  // window's own texts.
+  void UseChosenLanguage();
   // The working code page chosen on the Settings page; the open book is read again in it.
   void UseWorkingCodePage(int codePage);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -107,6 +115,9 @@ class TForm1 : public QMainWindow {
   void SetUpToolBars();
   void SetUpStatusBar();
   void FitToUsualContent();
+  // The windows' places from the last run, and the main window's now.
+  void ApplyPlacement();
+  void TakePlacement(WindowPlacement& placement) const;
   void ConnectControls();
   void FormCreate();
   // The message about a settings file that could not be read, empty when there is none.
@@ -114,6 +125,10 @@ class TForm1 : public QMainWindow {
   void ApplySettings(const WindowSettings& settings);
   void FillCodePageList();
   void ShowWorkingCodePage();
+  void ShowOwnTexts();
+  void ShowCodePageNames();
+  // The name of a Windows single-byte code page in the user's language.
+  static QString CodePageCaption(int number);
 
   // The model and the widgets.
   void HeaderToWidgets();
@@ -149,6 +164,18 @@ class TForm1 : public QMainWindow {
   void Act_StartBatchExecute();
   void Act_PreviewBatchExecute();
   BatchRunWindow* OpenRunWindow();
+
+  // The user's edits: the fields that belong to the open book, their texts when it was opened or
+  // saved, the window title that names the book and marks a change, and the question before an
+  // action drops changed fields (false: the user cancelled, or the save asked for failed).
+  void SetUpBookFields();
+  void RememberBookFields();
+  bool BookFieldsChanged() const;
+  QString OpenBookName() const;
+  void SetBaseTitle(const QString& title);
+  void ShowWindowTitle();
+  bool MayDropEdits();
+  bool SaveOpenBookForLeaving();
 
   // Commands.
   void OpenBook(const std::string& path);
@@ -189,6 +216,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<Ui::SettingsPage> settingsPage;
 
   AppFolders m_folders;
+  Translations m_translations{m_folders};
   ModalDialogs m_dialogs;
   Workspace m_workspace;  // before m_prompt, which converts with its platform's code page
   QtUserPrompt m_prompt;
@@ -198,6 +226,7 @@ class TForm1 : public QMainWindow {
   CommonListPageWidget* m_commonPage = nullptr;
   BatchListPageWidget* m_batchPage = nullptr;
   BatchRunWindow* m_runWindow = nullptr;
+  WindowPlacement m_placement;  // as read at start-up; the batch run window's is kept up to date
   bool ModernLook = false;
   bool m_shown = false;
 
@@ -217,6 +246,13 @@ class TForm1 : public QMainWindow {
   CharsetId m_fontCharset = DEFAULT_CHARSET;
   std::vector<std::pair<QLineEdit*, std::string HeaderRecord::*>> m_textFields;
   std::vector<QWidget*> m_charsetFields;
+  std::vector<QWidget*> m_bookFields;
+  std::vector<QString> m_bookFieldTexts;
+  QString m_baseTitle = QStringLiteral("Pellimore");  // the language file's title of the window
 };
+
+// The elements of a window that a language file could hold but the table of the language files
+// leaves out (empty when every one is listed).
+std::vector<std::string> LocalisableElementsOutsideTheTable(QWidget* window);
 
 }  // namespace pellimore

@@ -15,6 +15,7 @@
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/charset_font.h"
+#include "windows/core_texts.h"
 #include "windows/field_widths.h"
 #include "windows/main_window.h"
 #include "windows/status_panel.h"
@@ -47,7 +48,8 @@ char GroupSeparator(char decimalMark) { return decimalMark == ',' ? ' ' : ','; }
 QString VersionText(const Platform& platform, const std::string& version) {
   const char decimalMark = platform.decimalMark;
   return WorkingToQString(
-      platform.codePage, DocumentVersion::ParseOrDefault(version, '.').Display(decimalMark, GroupSeparator(decimalMark)));
+      platform.codePage,
+      DocumentVersion::ParseOrDefault(version, '.').Display(decimalMark, GroupSeparator(decimalMark)));
 }
 
 std::string VersionBytes(const Platform& platform, const QString& text) {
@@ -108,7 +110,8 @@ void TForm1::WidgetsToHeader() {
   for (const auto& [edit, member] : m_textFields) {
     if (edit->isModified()) header.*member = QStringToWorking(m_workspace.platform.codePage, edit->text());
   }
-  if (descriptionPage->ME_Date->isModified()) header.ME_Date = DateBytes(m_workspace.platform.codePage, descriptionPage->ME_Date);
+  if (descriptionPage->ME_Date->isModified())
+    header.ME_Date = DateBytes(m_workspace.platform.codePage, descriptionPage->ME_Date);
   if (descriptionPage->E_DI_Version->isModified())
     header.E_DI_Version = VersionBytes(m_workspace.platform, descriptionPage->E_DI_Version->text());
 
@@ -116,8 +119,10 @@ void TForm1::WidgetsToHeader() {
   if (descriptionPage->RB4->isChecked()) header.DocAuthor = DocAuthorChoice::Replace;
   if (descriptionPage->RB5->isChecked()) header.DocAuthor = DocAuthorChoice::Ignore;
 
-  if (bodyPage->Memo3->document()->isModified()) header.Memo3 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo3);
-  if (bodyPage->Memo2->document()->isModified()) header.Memo2 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo2);
+  if (bodyPage->Memo3->document()->isModified())
+    header.Memo3 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo3);
+  if (bodyPage->Memo2->document()->isModified())
+    header.Memo2 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo2);
 }
 
 void TForm1::ShowCodePageBox() {
@@ -187,9 +192,10 @@ void TForm1::ApplySaveControls() {
 }
 
 void TForm1::ShowStatusPanels() {
-  const QString texts[3] = {PathToQString(m_workspace.statusPanels[0]),
-                            WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
-                            FailureToQString(m_workspace.platform.codePage, m_workspace.statusPanels[2])};
+  const QString texts[3] = {
+      PathToQString(m_workspace.statusPanels[0]),
+      WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
+      CoreText(FailureToQString(m_workspace.platform.codePage, m_workspace.statusPanels[2]))};
   for (int i = 0; i < 3; ++i) {
     m_statusPanels[i]->setText(texts[i]);
     m_statusPanels[i]->setToolTip(texts[i]);

@@ -80,7 +80,7 @@ void TForm1::OpenFromCommandLine(const QString& path) {
   const QFileInfo named(path);
   if (!named.exists()) {
     m_dialogs.ShowMessage(QStringLiteral("Pellimore"),
-                          QStringLiteral("Cannot open \"%1\": there is no such file.").arg(path));
+                          tr("Cannot open \"%1\": there is no such file.").arg(path));
     return;
   }
   ui->PageControl2->setCurrentIndex(0);
@@ -89,6 +89,7 @@ void TForm1::OpenFromCommandLine(const QString& path) {
     return;
   }
   SelectFileInFilesPage(named.absoluteFilePath());
+  if (!MayDropEdits()) return;
   OpenBook(QStringToPath(named.absoluteFilePath()));
   ui->PageControl1->setCurrentIndex(0);
   descriptionPage->E_TI_BookTitle->setFocus();
@@ -97,30 +98,35 @@ void TForm1::OpenFromCommandLine(const QString& path) {
 // --- saving ------------------------------------------------------------------------------------
 
 void TForm1::Act_SaveExecute() {
-  RunCommand([&] { pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  SaveResult result;
+  RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  if (!result.writtenPath.empty()) RememberBookFields();
 }
 
 void TForm1::ButSaveClick() {
-  RunCommand([&] { pellimore::ButSaveClick(m_workspace, m_saveSettings); });
+  SaveResult result;
+  RunCommand([&] { result = pellimore::ButSaveClick(m_workspace, m_saveSettings); });
+  if (!result.writtenPath.empty()) RememberBookFields();
   ui->ButNext->setFocus();
 }
 
 void TForm1::Act_SaveAsExecute() {
   if (m_workspace.header.CurrentFileName.empty()) {
-    ShowOutcome(QStringLiteral("No book is open: nothing was saved"));
+    ShowOutcome(tr("No book is open: nothing was saved"));
     return;
   }
   const bool zip = ui->ChBZip->isChecked();
-  const auto chosen =
-      m_dialogs.ChooseSaveFile(QStringLiteral("Save As"), PathToQString(m_workspace.header.CurrentFileName),
-                               zip ? QStringLiteral("Zip archives (*.zip);;All files (*.*)")
-                                   : QStringLiteral("FictionBook files (*.fb2);;All files (*.*)"));
+  const auto chosen = m_dialogs.ChooseSaveFile(
+      tr("Save As"), PathToQString(m_workspace.header.CurrentFileName),
+      zip ? tr("Zip archives (*.zip);;All files (*.*)") : tr("FictionBook files (*.fb2);;All files (*.*)"));
   if (!chosen || chosen->isEmpty()) {
-    ShowOutcome(QStringLiteral("Not saved: cancelled"));
+    ShowOutcome(tr("Not saved: cancelled"));
     return;
   }
   const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
-  RunCommand([&] { pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
+  SaveResult result;
+  RunCommand([&] { result = pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
+  if (!result.writtenPath.empty()) RememberBookFields();
 }
 
 void TForm1::SpeedButton5Click() {

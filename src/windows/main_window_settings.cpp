@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -129,31 +130,48 @@ void ApplyLanguageText(QObject* object, ElementKind kind, const QString& text) {
     SetHint(object, text);
     return;
   }
-  const QString oldCaption = CaptionOf(object);
-  const QString oldHint = HintOf(object);
   SetCaption(object, text);
-  // A hint of its own (the scan page's "Zip" box: "Show *.zip") is kept; a hint that only
-  // repeated the caption follows it.
-  QString plainCaption = oldCaption;
-  plainCaption.remove(QLatin1Char('&'));
-  if (rule.hintFollowsCaption && (oldHint.isEmpty() || oldHint == oldCaption || oldHint == plainCaption)) {
-    SetHint(object, text);
-  }
+  if (rule.hintFollowsCaption) SetHint(object, text);
 }
 
-// The windows a language file reaches: every window open now, the hidden ones included.
-QList<QWidget*> OpenWindows() {
-  QList<QWidget*> windows;
+// The open window of that name (hidden ones too), or null.
+QWidget* OpenWindow(std::string_view name) {
+  const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     const Qt::WindowType type = widget->windowType();
-    if ((type == Qt::Window || type == Qt::Dialog) && !widget->objectName().isEmpty()) windows << widget;
+    if ((type == Qt::Window || type == Qt::Dialog) && widget->objectName() == wanted) return widget;
   }
-  return windows;
+  return nullptr;
 }
 
-std::string Ascii(const QString& name) { return name.toLatin1().toStdString(); }
+// The elements of a window that a language file holds, by name; a window's own element and
+// the toolkit's parts are not among them.
+std::map<std::string, std::pair<QObject*, ElementKind>, std::less<>> LanguageElements(QWidget* window) {
+  std::map<std::string, std::pair<QObject*, ElementKind>, std::less<>> elements;
+  for (QObject* element : window->findChildren<QObject*>()) {
+    if (const std::optional<ElementKind> kind = KindOf(element)) {
+      elements.emplace(element->objectName().toLatin1().toStdString(), std::pair{element, *kind});
+    }
+  }
+  return elements;
+}
 
 }  // namespace
+
+std::vector<std::string> LocalisableElementsOutsideTheTable(QWidget* window) {
+  std::vector<std::string> outside;
+  for (const auto& [name, element] : LanguageElements(window)) {
+    bool listed = false;
+    for (const LanguageWindow& table : LanguageWindows()) {
+      if (table.name != window->objectName().toLatin1().toStdString()) continue;
+      for (std::string_view listedName : table.elements) listed = listed || listedName == name;
+    }
+    if (!listed) outside.push_back(name);
+  }
+  return outside;
+}
+
+namespace {}  // namespace
 
 // --- the settings file ---------------------------------------------------------------------------
 
@@ -182,6 +200,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
   PutNewAuthor(settings, header);
 
   action(QLatin1String(settings.lang ? "Act_SelLangEn" : "Act_SelLangRu"))->setChecked(true);
+  m_translations.Use(RussianChosen());
   ApplyLanguage(LanguageFilePath());
 
   m_saveSettings = settings.save;
@@ -193,6 +212,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
   box.ChBFix = settings.FixCodePage;
   m_commonPage->controls().CHZip->setChecked(settings.CommZip);
   UpdateFixState(m_workspace);
+  m_placement = settings.placement;
 }
 
 WindowSettings TForm1::SettingsFromControls() {
@@ -209,6 +229,8 @@ WindowSettings TForm1::SettingsFromControls() {
   settings.CommZip = m_commonPage->controls().CHZip->isChecked();
   // A page once chosen is kept whatever locale the next start runs under.
   settings.CodePage = m_chosenCodePage;
+  settings.placement = m_placement;
+  if (m_shown) TakePlacement(settings.placement);
   return settings;
 }
 
@@ -237,15 +259,23 @@ void TForm1::ApplyLanguage(const std::filesystem::path& path) {
   }
   const IniFile file = ReadIniFile(path.string());
   const CodePage codePage = LanguageFileCodePage(path, m_workspace.platform.codePage);
-  for (QWidget* window : OpenWindows()) {
-    const std::string section = Ascii(window->objectName());
-    if (const auto title = LanguageText(file, section, section))
-      window->setWindowTitle(WorkingToQString(codePage, *title));
-    for (QObject* element : window->findChildren<QObject*>()) {
-      const std::optional<ElementKind> kind = KindOf(element);
-      if (!kind) continue;
-      if (const auto text = LanguageText(file, section, Ascii(element->objectName()))) {
-        ApplyLanguageText(element, *kind, WorkingToQString(codePage, *text));
+  for (const LanguageWindow& table : LanguageWindows()) {
+    QWidget* window = OpenWindow(table.name);
+    if (!window) continue;
+    if (const auto title = LanguageText(file, table.name, table.name)) {
+      const QString text = WorkingToQString(codePage, *title);
+      if (window == this) {
+        SetBaseTitle(text);
+      } else {
+        window->setWindowTitle(text);
+      }
+    }
+    const auto elements = LanguageElements(window);
+    for (std::string_view name : table.elements) {
+      const auto element = elements.find(name);
+      if (element == elements.end()) continue;
+      if (const auto text = LanguageText(file, table.name, name)) {
+        ApplyLanguageText(element->second.first, element->second.second, WorkingToQString(codePage, *text));
       }
     }
   }
@@ -253,47 +283,84 @@ void TForm1::ApplyLanguage(const std::filesystem::path& path) {
 
 void TForm1::Act_SelLangEnExecute() {
   action(QStringLiteral("Act_SelLangEn"))->setChecked(true);
-  ApplyLanguage(LanguageFilePath());
+  UseChosenLanguage();
 }
 
 void TForm1::Act_SelLangRuExecute() {
   action(QStringLiteral("Act_SelLangRu"))->setChecked(true);
-  ApplyLanguage(LanguageFilePath());
+  UseChosenLanguage();
 }
 
 void TForm1::CreatePellimoreenlng1Click() {
   // Always the English file beside the executable, whichever language is on.
   const std::string path = (m_folders.executableFolder / kEnglishLanguageFile).string();
   IniFile file = ReadIniFile(path);
-  for (QWidget* window : OpenWindows()) {
-    const std::string section = Ascii(window->objectName());
+  const CodePage& page = m_workspace.platform.codePage;
+  for (const LanguageWindow& table : LanguageWindows()) {
+    QWidget* window = OpenWindow(table.name);
+    if (!window) continue;
+    const std::string section(table.name);
     file.WriteString(section, section,
-                     QStringToWorking(m_workspace.platform.codePage, window->windowTitle()));
-    for (QObject* element : window->findChildren<QObject*>()) {
-      const std::optional<ElementKind> kind = KindOf(element);
-      if (kind) {
-        file.WriteString(section, Ascii(element->objectName()),
-                         QStringToWorking(m_workspace.platform.codePage, LanguageTextOf(element, *kind)));
-      }
+                     QStringToWorking(page, window == this ? m_baseTitle : window->windowTitle()));
+    const auto elements = LanguageElements(window);
+    for (std::string_view name : table.elements) {
+      const auto element = elements.find(name);
+      if (element == elements.end()) continue;
+      file.WriteString(section, std::string(name),
+                       QStringToWorking(page, LanguageTextOf(element->second.first, element->second.second)));
     }
   }
   try {
     WriteIniFile(path, file);
   } catch (const std::exception& failure) {
-    ShowOutcome(QStringLiteral("Language file not written: ") +
+    ShowOutcome(tr("Language file not written: ") +
                 FailureToQString(m_workspace.platform.codePage, failure.what()));
     ShowFailure(failure.what());
     return;
   }
-  ShowOutcome(QStringLiteral("Language file written to ") + PathToQString(path));
+  ShowOutcome(tr("Language file written to ") + PathToQString(path));
 }
 
 // --- the working code page -----------------------------------------------------------------------
 
 void TForm1::FillCodePageList() {
-  for (const CodePageName& page : WindowsSingleBytePages()) {
-    settingsPage->ComboBox3->addItem(QStringLiteral("%1 %2").arg(page.number).arg(QLatin1String(page.name)),
-                                     page.number);
+  for (const CodePageName& page : WindowsSingleBytePages())
+    settingsPage->ComboBox3->addItem(QString(), page.number);
+  ShowCodePageNames();
+}
+
+void TForm1::ShowCodePageNames() {
+  QComboBox* pages = settingsPage->ComboBox3;
+  for (int i = 0; i < pages->count(); ++i) {
+    const int number = pages->itemData(i).toInt();
+    pages->setItemText(i, QStringLiteral("%1 %2").arg(number).arg(CodePageCaption(number)));
+  }
+}
+
+QString TForm1::CodePageCaption(int number) {
+  switch (number) {
+    case 874:
+      return tr("Thai");
+    case 1250:
+      return tr("Central European");
+    case 1251:
+      return tr("Cyrillic");
+    case 1252:
+      return tr("Western European");
+    case 1253:
+      return tr("Greek");
+    case 1254:
+      return tr("Turkish");
+    case 1255:
+      return tr("Hebrew");
+    case 1256:
+      return tr("Arabic");
+    case 1257:
+      return tr("Baltic");
+    case 1258:
+      return tr("Vietnamese");
+    default:
+      return {};
   }
 }
 
@@ -310,6 +377,11 @@ void TForm1::ComboBox3Change(int index) {
 void TForm1::UseWorkingCodePage(int codePage) {
   CodePage& working = m_workspace.platform.codePage;
   if (codePage == working.Number()) return;
+  // The open book is read again, so its changed fields would be dropped.
+  if (!MayDropEdits()) {
+    ShowWorkingCodePage();
+    return;
+  }
   ReadModel();
   // The texts held in the old page cross into the new one (characters it lacks become "?").
   HeaderRecord& header = m_workspace.header;
@@ -338,10 +410,12 @@ void TForm1::UseWorkingCodePage(int codePage) {
     GetDescription(m_workspace, source);
   } catch (const std::exception& failure) {
     ShowModel();
+    RememberBookFields();
     ShowFailure(failure.what());
     return;
   }
   ShowModel();
+  RememberBookFields();
 }
 
 }  // namespace pellimore

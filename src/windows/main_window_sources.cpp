@@ -1,6 +1,7 @@
 // The commands of the left pane: opening from a list, next and previous, the batch list.
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 
@@ -57,15 +58,31 @@ void TForm1::ShowStatusText(const QString& text) {
 
 void TForm1::OpenBook(const std::string& path) {
   RunCommand([&] { GetDescription(m_workspace, path); });
+  RememberBookFields();
 }
 
 void TForm1::OpenFromList(SourcePage page) {
+  if (!MayDropEdits()) return;
   OpenBook(QStringToPath(CurrentEntry(page)));
   if (ui->PageControl1->currentIndex() != 0) ui->PageControl1->setCurrentIndex(0);
   descriptionPage->E_TI_BookTitle->setFocus();
 }
 
-void TForm1::Act_GetFileExecute() { OpenBook(QStringToPath(CurrentEntry(ShownPage()))); }
+void TForm1::Act_GetFileExecute() {
+  const QString path = CurrentEntry(ShownPage());
+  if (!path.isEmpty()) {
+    if (MayDropEdits()) OpenBook(QStringToPath(path));
+    return;
+  }
+  // Nothing selected: the book is chosen in a file dialog and shown on the "Files" page.
+  const auto chosen = m_dialogs.ChooseOpenFile(
+      tr("Open"), tr("FictionBook books (*.fb2 *.fb2.zip *.fbz *.zip);;All files (*)"));
+  if (!chosen || chosen->isEmpty() || !MayDropEdits()) return;
+  const QString book = QFileInfo(*chosen).absoluteFilePath();
+  ui->PageControl2->setCurrentIndex(0);
+  SelectFileInFilesPage(book);
+  OpenBook(QStringToPath(book));
+}
 
 void TForm1::Act_GoEditExecute() {
   ui->PageControl1->setCurrentIndex(0);
@@ -78,6 +95,7 @@ void TForm1::Act_BeginEditExecute() {
 }
 
 void TForm1::Act_nextExecute() {
+  if (!MayDropEdits()) return;
   ReadSourceLists();
   const std::string path = pellimore::Act_nextExecute(m_sources);
   ShowSourceLists();
@@ -86,6 +104,7 @@ void TForm1::Act_nextExecute() {
 }
 
 void TForm1::Act_PrevExecute() {
+  if (!MayDropEdits()) return;
   ReadSourceLists();
   const std::string path = pellimore::Act_PrevExecute(m_sources);
   ShowSourceLists();
@@ -117,11 +136,11 @@ void TForm1::Act_ClearBatchExecute() {
 }
 
 void TForm1::Act_SaveBatchToTxtExecute() {
-  const QString notSaved = QStringLiteral("Batch list not saved");
-  const auto chosen = m_dialogs.ChooseSaveFile(QStringLiteral("Save to file"), QString(),
-                                               QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+  const QString notSaved = tr("Batch list not saved");
+  const auto chosen =
+      m_dialogs.ChooseSaveFile(tr("Save to file"), QString(), tr("Text Files (*.txt);;All Files (*.*)"));
   if (!chosen || chosen->isEmpty()) {
-    ShowOutcome(notSaved + QStringLiteral(": cancelled"));
+    ShowOutcome(notSaved + tr(": cancelled"));
     return;
   }
   const QString target = PathToQString(BatchListFileName(QStringToPath(*chosen)));
@@ -130,16 +149,16 @@ void TForm1::Act_SaveBatchToTxtExecute() {
     saved = pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt);
   };
   if (!RunFileCommand(notSaved, save)) return;
-  ShowOutcome(saved ? QStringLiteral("Batch list saved to %1").arg(target)
-                    : notSaved + QStringLiteral(": \"%1\" was kept").arg(target));
+  ShowOutcome(saved ? tr("Batch list saved to %1").arg(target)
+                    : notSaved + tr(": \"%1\" was kept").arg(target));
 }
 
 void TForm1::Act_OpenBatchFromTxtExecute() {
-  const QString notRead = QStringLiteral("Batch list not read");
-  const auto chosen = m_dialogs.ChooseOpenFile(QStringLiteral("Open from file"),
-                                               QStringLiteral("Text Files (*.txt);;All files (*.*)"));
+  const QString notRead = tr("Batch list not read");
+  const auto chosen =
+      m_dialogs.ChooseOpenFile(tr("Open from file"), tr("Text Files (*.txt);;All files (*.*)"));
   if (!chosen || chosen->isEmpty()) {
-    ShowOutcome(notRead + QStringLiteral(": cancelled"));
+    ShowOutcome(notRead + tr(": cancelled"));
     return;
   }
   const bool read = RunFileCommand(
@@ -147,16 +166,15 @@ void TForm1::Act_OpenBatchFromTxtExecute() {
   m_batchPage->ShowBatchList();
   if (!read) return;
   const std::size_t count = m_sources.batch.entries.size();
-  ShowOutcome(QStringLiteral("Batch list read from %1: %2 %3")
-                  .arg(*chosen)
-                  .arg(count)
-                  .arg(count == 1 ? QStringLiteral("entry") : QStringLiteral("entries")));
+  const int entries = static_cast<int>(count);
+  ShowOutcome(count == 1 ? tr("Batch list read from %1: 1 entry").arg(*chosen)
+                         : tr("Batch list read from %1: %n entries", nullptr, entries).arg(*chosen));
 }
 
 BatchRunWindow* TForm1::OpenRunWindow() {
   if (m_runWindow) return nullptr;
   if (m_sources.batch.entries.empty()) {
-    ShowOutcome(QStringLiteral("The batch list is empty: nothing to run"));
+    ShowOutcome(tr("The batch list is empty: nothing to run"));
     return nullptr;
   }
   ReadModel();
@@ -165,7 +183,19 @@ BatchRunWindow* TForm1::OpenRunWindow() {
   m_runWindow = new BatchRunWindow(m_workspace, m_saveSettings, m_sources.batch.entries, this);
   m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
   m_runWindow->setWindowModality(Qt::WindowModal);
-  connect(m_runWindow, &BatchRunWindow::bookProcessed, this, &TForm1::ShowModel);
+  const std::vector<int>& size = m_placement.batchRunSize;
+  if (size.size() == 2)
+    m_runWindow->resize(QSize(size[0], size[1]).expandedTo(m_runWindow->minimumSizeHint()));
+  m_runWindow->setColumnWidths(m_placement.batchRunColumns);
+  connect(m_runWindow, &BatchRunWindow::leaving, this, [this](QSize size, std::vector<int> columns) {
+    m_placement.batchRunSize = {size.width(), size.height()};
+    m_placement.batchRunColumns = std::move(columns);
+  });
+  // The run opens and saves the books itself and asks nothing.
+  connect(m_runWindow, &BatchRunWindow::bookProcessed, this, [this] {
+    ShowModel();
+    RememberBookFields();
+  });
   connect(m_runWindow, &BatchRunWindow::runFinished, this,
           [this] { ShowOutcome(m_runWindow->outcomeText()); });
   connect(m_runWindow, &QObject::destroyed, this, [this] { m_runWindow = nullptr; });

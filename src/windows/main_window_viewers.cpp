@@ -50,12 +50,13 @@ void TForm1::Act_ViewExecute() {
   const QString path = CurrentEntry(ShownPage());
   if (path.isEmpty()) return;
   if (!QFileInfo(path).isFile()) {
-    m_dialogs.ShowMessage(QStringLiteral("Pellimore"),
-                          QStringLiteral("File ") + path + QStringLiteral(" not found."));
+    m_dialogs.ShowMessage(QStringLiteral("Pellimore"), tr("File %1 not found.").arg(path));
     return;
   }
-  // What the desktop answers is not examined: with no program for the file, nothing happens.
-  OpenWithDesktop(QUrl::fromLocalFile(path));
+  if (!OpenWithDesktop(QUrl::fromLocalFile(path))) {
+    ShowOutcome(tr("No program is set to open %1: choose one for this file type in the desktop's settings")
+                    .arg(QFileInfo(path).fileName()));
+  }
 }
 
 void TForm1::mmiViewLogClick() {

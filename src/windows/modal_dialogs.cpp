@@ -1,5 +1,7 @@
 #include "windows/modal_dialogs.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -27,6 +29,27 @@ bool ModalDialogs::AskYesNo(const QString& title, const QString& text) {
   if (auto answer = Scripted(Kind::YesNo, title, text)) return answer->accepted;
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
   return box.exec() == QMessageBox::Yes;
+}
+
+ModalDialogs::SaveChoice ModalDialogs::AskSaveChanges(const QString& title, const QString& text) {
+  if (auto answer = Scripted(Kind::SaveChanges, title, text)) {
+    if (answer->accepted) return SaveChoice::Save;
+    return answer->discarded ? SaveChoice::Discard : SaveChoice::Cancel;
+  }
+  QMessageBox box(QMessageBox::Question, title, text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_parent);
+  box.setDefaultButton(QMessageBox::Save);
+  // Qt's own word for the button reads as "reject" in Russian; this one says what happens.
+  box.button(QMessageBox::Discard)
+      ->setText(QCoreApplication::translate("pellimore::ModalDialogs", "Discard"));
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
 }
 
 std::optional<QString> ModalDialogs::ChooseFolder(const QString& title, const QString& startFolder) {

@@ -14,21 +14,25 @@ namespace pellimore {
 // from the queue (an unanswered one is cancelled), and no dialog opens.
 class ModalDialogs {
  public:
-  enum class Kind { Message, YesNo, Folder, SaveFile, OpenFile };
+  enum class Kind { Message, YesNo, SaveChanges, Folder, SaveFile, OpenFile };
+  enum class SaveChoice { Save, Discard, Cancel };
   struct Question {
     Kind kind;
     QString title;
     QString text;  // the message, or the dialog's preset path
   };
   struct Answer {
-    bool accepted = false;  // OK / Yes
-    QString path;           // for the file and folder dialogs
+    bool accepted = false;   // OK / Yes / Save
+    QString path;            // for the file and folder dialogs
+    bool discarded = false;  // Discard, when not accepted
   };
 
   explicit ModalDialogs(QWidget* parent);
 
   void ShowMessage(const QString& title, const QString& text);
   bool AskYesNo(const QString& title, const QString& text);
+  // Save / Discard / Cancel; an unanswered scripted question is cancelled.
+  SaveChoice AskSaveChanges(const QString& title, const QString& text);
   std::optional<QString> ChooseFolder(const QString& title, const QString& startFolder);
   // filter in Qt's form: "FictionBook files (*.fb2);;All files (*.*)".
   std::optional<QString> ChooseSaveFile(const QString& title, const QString& preset, const QString& filter);

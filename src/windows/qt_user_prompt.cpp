@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "windows/core_texts.h"
 #include "windows/modal_dialogs.h"
 #include "windows/text_bridge.h"
 
@@ -9,11 +10,13 @@ namespace pellimore {
 
 void QtUserPrompt::ShowMessage(std::string_view text) {
   // Messages of the save chain name folders and files, which are UTF-8 paths.
-  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), FailureToQString(m_workingPage, text));
+  m_dialogs.ShowMessage(QApplication::applicationDisplayName(),
+                        CoreText(FailureToQString(m_workingPage, text)));
 }
 
 bool QtUserPrompt::AskYesNo(std::string_view text) {
-  return m_dialogs.AskYesNo(QStringLiteral("Confirm"), WorkingToQString(m_workingPage, text));
+  return m_dialogs.AskYesNo(QCoreApplication::translate("pellimore::CoreText", "Confirm"),
+                            CoreText(WorkingToQString(m_workingPage, text)));
 }
 
 std::optional<std::string> QtUserPrompt::ChooseFolder(std::string_view startFolder) {

@@ -266,6 +266,9 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     throw;
   }
   workspace.statusPanels[2] = "Saved to " + result.writtenPath;
+  const std::string& archive = workspace.header.CurrentZipName;
+  if (!archive.empty() && result.writtenPath != archive && settings.mode == SaveMode::ReplaceSource)
+    workspace.statusPanels[2] += "; the archive " + archive + " was left as it was";
   if (result.writtenPath == SourceFile(workspace.header)) NoteSavedOverSource(workspace);
   return result;
 }

@@ -38,7 +38,9 @@ case $check in
     [ "$(file -b --mime-type "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg")" = image/svg+xml ] ||
       fail "the icon is no SVG"
     [ -d "$prefix/share/pellimore" ] || fail "share/pellimore is missing"
-    (cd "$argument/data" && find . -type f ! -name CMakeLists.txt ! -path './desktop/*' | sort) >"$scratch/shipped"
+    # The data folder and the compiled translation.
+    { (cd "$argument/data" && find . -type f ! -name CMakeLists.txt ! -path './desktop/*'); echo ./pellimore_ru.qm; } |
+      sort >"$scratch/shipped"
     (cd "$prefix/share/pellimore" && find . -type f | sort) >"$scratch/installed"
     diff -u "$scratch/shipped" "$scratch/installed" || fail "share/pellimore differs from the data folder"
     ;;

@@ -88,7 +88,7 @@ class LayoutTest : public QObject {
     }
   }
 
-  void aWiderWindowWidensTheHeaderFieldsOnly() {
+  void aWiderWindowWidensBothPanes() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
     auto* left = window->findChild<QWidget*>(QStringLiteral("PanelLeft"));
@@ -97,10 +97,12 @@ class LayoutTest : public QObject {
     const int leftWidth = left->width();
     const int rightWidth = right->width();
     const int idWidth = id->width();
-    window->resize(window->width() + 200, window->height());
+    window->resize(window->width() + 400, window->height());
     QApplication::processEvents();
-    QCOMPARE(left->width(), leftWidth);
-    QCOMPARE(right->width(), rightWidth + 200);
+    // The file names get room as well as the header fields, the fields the larger share.
+    QVERIFY(left->width() > leftWidth);
+    QVERIFY(right->width() - rightWidth > left->width() - leftWidth);
+    QCOMPARE(left->width() + right->width(), leftWidth + rightWidth + 400);
     QVERIFY(id->width() > idWidth);
   }
 

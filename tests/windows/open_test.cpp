@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -156,12 +157,42 @@ class OpenTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), memo);
   }
 
-  void f5WithNothingSelectedLoadsNothing() {
+  void f5WithNothingSelectedChoosesABookInAFileDialog() {
     auto window = WindowOnFolder();
+    // Cancelled: nothing is opened.
     window->action(QStringLiteral("Act_GetFile"))->trigger();
-    QVERIFY(Title(*window).isEmpty());
     QVERIFY(window->workspace().header.CurrentFileName.empty());
-    QVERIFY(window->dialogs().asked().empty());
+    QCOMPARE(window->dialogs().asked().size(), std::size_t{1});
+    QVERIFY(window->dialogs().asked().front().kind == ModalDialogs::Kind::OpenFile);
+    // Chosen: opened and selected on the "Files" page.
+    window->dialogs().queueAnswer({true, m_books[3]});
+    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    QCOMPARE(Title(*window), QStringLiteral("Book4"));
+    QCOMPARE(Row(List(*window, "FileListBox1")), 3);
+  }
+
+  void aSingleClickOpensAFolder() {
+    auto window = WindowOnFolder();
+    auto* folders = window->findChild<QTreeWidget*>(QStringLiteral("DirectoryListBox1"));
+    const QList<QTreeWidgetItem*> found = folders->findItems(QStringLiteral("sub.fb2"), Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    QApplication::processEvents();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
+                      folders->visualItemRect(found.first()).center());
+    QCOMPARE(QDir::currentPath(), QDir(m_folder.path()).canonicalPath() + QStringLiteral("/sub.fb2"));
+  }
+
+  void theFileListFollowsTheDisk() {
+    auto window = WindowOnFolder();
+    QListView* files = List(*window, "FileListBox1");
+    QTRY_COMPARE(RowCount(files), 5);
+    SetRow(files, 2);
+    const QString added = WriteBook(m_folder.path(), QStringLiteral("book0.fb2"), "Book0");
+    QTRY_COMPARE(RowCount(files), 6);
+    QCOMPARE(RowText(files, Row(files)), QStringLiteral("book3.fb2"));  // the selection stays on its file
+    QFile::remove(added);
+    QTRY_COMPARE(RowCount(files), 5);
+    QCOMPARE(RowText(files, Row(files)), QStringLiteral("book3.fb2"));
   }
 
   void nextAndPreviousWalkTheFileList() {
@@ -186,9 +217,10 @@ class OpenTest : public QObject {
     SetRow(files, 4);
     window->action(QStringLiteral("Act_next"))->trigger();
     QCOMPARE(Title(*window), QStringLiteral("Book5"));
-    // Typed changes are lost when the last entry is opened again.
+    // Typed changes are dropped, when the user says so, as the last entry is opened again.
     title->setText(QStringLiteral("typed"));
     title->setModified(true);
+    window->dialogs().queueAnswer({false, {}, true});
     window->action(QStringLiteral("Act_next"))->trigger();
     QCOMPARE(Row(files), 4);
     QCOMPARE(Title(*window), QStringLiteral("Book5"));

@@ -55,7 +55,7 @@ class SaveTest : public QObject {
     auto* version = Find<QLineEdit>(*window, "E_DI_Version");
     version->selectAll();
     QTest::keyClicks(version, QStringLiteral("2.5"));
-    window->action(QStringLiteral("Act_GetFile"))->trigger();  // nothing selected: only writes back
+    window->action(QStringLiteral("Act_Save"))->trigger();  // no book open: only writes back
     QCOMPARE(window->workspace().header.ME_Date, std::string("05.03.2007"));
     QCOMPARE(window->workspace().header.E_DI_Version, std::string("2.5"));
     QCOMPARE(version->text(), QStringLiteral("2.50"));

@@ -1,12 +1,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "settings/language_file.h"
 #include "text/codepage.h"
 #include "window_test_support.h"
+#include "windows/batch_run_window.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore::test {
@@ -153,12 +156,47 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QLineEdit>(*again, "E_DI_NickName")->text(), QStringLiteral("maker"));
   }
 
+  void theWindowsPlacesLiveFromOneRunToTheNext() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    QList<int> panes;
+    {
+      auto window = MakeWindow(own.folders);
+      window->resize(1100, 760);
+      auto* splitter = Find<QSplitter>(*window, "SplitterPanes");
+      splitter->setSizes({500, 596});
+      panes = splitter->sizes();
+    }
+    const IniFile file(ReadFile(PathToQString(SettingsFilePath(own.folders).string())).toStdString());
+    QCOMPARE(file.Sections().back(), std::string("window"));
+    auto again = MakeWindow(own.folders);
+    QCOMPARE(again->size(), QSize(1100, 760));
+    QCOMPARE(Find<QSplitter>(*again, "SplitterPanes")->sizes(), panes);
+
+    // The batch run window keeps its size and column widths too.
+    QTemporaryDir books;
+    FillList(*again, SourcePage::BatchList, {WriteBook(books.path(), QStringLiteral("a.fb2"), "A")});
+    again->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    QVERIFY(again->runWindow());
+    again->runWindow()->resize(900, 500);
+    again->runWindow()->setColumnWidths({300, 350, 100});
+    again.reset();  // closing the program with the run window open keeps its place too
+    auto third = MakeWindow(own.folders);
+    FillList(*third, SourcePage::BatchList, {PathToQString(books.path().toStdString() + "/a.fb2")});
+    third->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    QVERIFY(third->runWindow());
+    QCOMPARE(third->runWindow()->size(), QSize(900, 500));
+    // The last column fills the rest of the table.
+    const std::vector<int> columns = third->runWindow()->columnWidths();
+    QCOMPARE(std::vector<int>(columns.begin(), columns.end() - 1), (std::vector<int>{300, 350}));
+  }
+
   void theDesignTextsComeFromTheEnglishFile() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
-    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
-    QCOMPARE(Find<QCheckBox>(*window, "ChBFix")->toolTip(), QStringLiteral("Fix"));
+    // A check box named in the file takes its caption as its hint.
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Zip"));
   }
 
   void aMissingLanguageFileOnlyEmptiesTheAuthorsLabel() {
@@ -188,10 +226,11 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
 
     // An empty value empties; a menu entry bound to an action has no entry of its own; the
-    // action's entry reaches its menu entry and its tool button; a box's own hint stays.
+    // action's entry reaches its menu entry and its tool button; a named box's hint follows
+    // its caption.
     WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
               "[form1]\r\nlabel3=\r\nGetFile2=Nothing\r\nAct_GetFile=\xCE\xF2\xEA\xF0\xFB\xF2\xFC...\r\n"
-              "CHZip=Zip!\r\nChBFix=Fixed\r\nSpeedButton2=\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC\r\n");
+              "CHZip=Zip!\r\nChBSubfolders=Sub\r\nSpeedButton2=\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC\r\n");
     window->action(QStringLiteral("Act_SelLangRu"))->trigger();
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QString());
     QAction* open = window->action(QStringLiteral("Act_GetFile"));
@@ -203,8 +242,8 @@ class SettingsTest : public QObject {
     QVERIFY(toolButton);
     QCOMPARE(toolButton->toolTip(), QStringLiteral("Открыть..."));
     QCOMPARE(Find<QCheckBox>(*window, "CHZip")->text(), QStringLiteral("Zip!"));
-    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
-    QCOMPARE(Find<QCheckBox>(*window, "ChBFix")->toolTip(), QStringLiteral("Fixed"));
+    QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Zip!"));
+    QCOMPARE(Find<QCheckBox>(*window, "ChBSubfolders")->toolTip(), QStringLiteral("Sub"));
     QCOMPARE(Find<QToolButton>(*window, "SpeedButton2")->toolTip(), QStringLiteral("Обновить"));
     QCOMPARE(Find<QToolButton>(*window, "SpeedButton2")->text(), QString());
   }
@@ -248,6 +287,37 @@ class SettingsTest : public QObject {
         qWarning("missing %s=%s", entry.first.c_str(), entry.second.c_str());
     }
     QCOMPARE(actual, expected);
+  }
+
+  void theGeneratorWritesTheTablesOrderWithTheLogWindow() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    auto window = MakeWindow(own.folders);
+    window->action(QStringLiteral("CreatePellimoreenlng1"))->trigger();
+    const IniFile written(ReadFile(own.Bin() + QStringLiteral("/Pellimore_eng.lng")).toStdString());
+    QCOMPARE(written.Sections(), (std::vector<std::string>{"Form1", "fViewLog"}));
+    std::vector<std::string> names;
+    for (const auto& [name, text] : written.Entries("Form1")) names.push_back(name);
+    std::vector<std::string> expected{"Form1"};
+    for (std::string_view name : LanguageWindows().front().elements) expected.emplace_back(name);
+    QCOMPARE(names, expected);
+    QCOMPARE(written.Entries("fViewLog"),
+             (std::vector<std::pair<std::string, std::string>>{{"fViewLog", "Log"}}));
+    // Every element a language file could hold is in the table.
+    QCOMPARE(LocalisableElementsOutsideTheTable(window.get()), std::vector<std::string>{});
+  }
+
+  void aLanguageSwitchReachesTheHiddenLogWindow() {
+    WorkingFolderGuard guard;
+    OwnFolders own;
+    auto window = MakeWindow(own.folders);
+    WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
+              "[fViewLog]\r\nfViewLog=\xC6\xF3\xF0\xED\xE0\xEB\r\n");
+    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    auto* log = window->findChild<QDialog*>(QStringLiteral("fViewLog"));
+    QVERIFY(log);
+    QVERIFY(log->isHidden());
+    QCOMPARE(log->windowTitle(), QStringLiteral("Журнал"));
   }
 
   void russianShowsTheWholeWindowInRussian() {

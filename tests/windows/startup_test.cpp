@@ -138,7 +138,7 @@ class StartupTest : public QObject {
         {"Act_OpenBatchFromTxt", "Open from file", ""},
         {"Act_StartBatch", "Start", ""},
         {"Act_AddAllToBatch", "Add all to batch", ""},
-        {"Quit1", "Quit", ""},
+        {"Quit1", "Quit", "Ctrl+Q"},
         {"Help2", "&Help", "F1"},
         {"About1", "&About...", ""},
         {"CreatePellimoreenlng1", "Create Pellimore_en.lng", ""},
@@ -258,11 +258,14 @@ class StartupTest : public QObject {
     QVERIFY(stored.save.mode == SaveMode::SaveToDir);
   }
 
-  void quitClosesTheWindow() {
+  void quitAndCtrlQCloseTheWindow() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
     window->action(QStringLiteral("Quit1"))->trigger();
     QVERIFY(!window->isVisible());
+    auto again = MakeWindow();
+    QTest::keyClick(again.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!again->isVisible());
   }
 };
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "pellimore_version.h"
 #include "text/platform.h"
 #include "window_test_support.h"
 #include "windows/about_box.h"
@@ -93,7 +94,8 @@ class ViewersTest : public QObject {
     });
     window->findChild<QToolButton*>(QStringLiteral("SBNewHead"))->click();
 
-    QString expected = WorkingToQString(window->workspace().platform.codePage, BuildDescription(window->workspace()));
+    QString expected =
+        WorkingToQString(window->workspace().platform.codePage, BuildDescription(window->workspace()));
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(shown, expected);
     QVERIFY(shown.contains(QStringLiteral("<book-title>New title</book-title>")));
@@ -199,15 +201,32 @@ class ViewersTest : public QObject {
     QCOMPARE(helpText(), QString::fromUtf8("\xd0\xa1\xd0\xbf\xd1\x80\xd0\xb0\xd0\xb2\xd0\xba\xd0\xb0"));
   }
 
-  void shippedHelpNamesEveryCommand() {
-    for (bool russian : {false, true}) {
-      const QByteArray text =
-          ReadFile(QStringLiteral(PELLIMORE_SOURCE_DATA_DIR "/") + QLatin1String(HelpFileName(russian)));
+  void shippedHelpNamesEveryCommandAsTheUserSeesIt() {
+    struct Help {
+      bool russian;
+      std::vector<const char*> words;
+    };
+    const Help helps[] = {
+        {false, {"Open...", "Save As...", "Fill ID?", "date is wrong", "Save changes", "Discard"}},
+        {true,
+         {"Открыть...", "Сохранить как...", "Заполнить ID?", "неверная дата", "Сохранить изменения",
+          "Не сохранять", "Пакетный список", "Обновить"}},
+    };
+    for (const Help& help : helps) {
+      const QString text = QString::fromUtf8(ReadFile(QStringLiteral(PELLIMORE_SOURCE_DATA_DIR "/") +
+                                                      QLatin1String(HelpFileName(help.russian))));
       QVERIFY(!text.isEmpty());
-      for (const char* words : {"Open...", "Save As...", "Ctrl+S", "F5", "F9", "F1", "F2", "Ctrl+U", "F3",
-                                "Shift+Down", "Pellimore.ini", ".lng", "Fill ID?", "date is wrong"})
-        QVERIFY2(text.contains(words), words);
+      for (const char* words : {"Ctrl+S", "F5", "F9", "F1", "F2", "Ctrl+U", "Ctrl+Q", "F3", "Shift+Down",
+                                "Pellimore.ini", ".lng"})
+        QVERIFY2(text.contains(QLatin1String(words)), words);
+      for (const char* words : help.words) QVERIFY2(text.contains(QString::fromUtf8(words)), words);
     }
+    // The Russian help names no button by its English caption.
+    const QString russian = QString::fromUtf8(
+        ReadFile(QStringLiteral(PELLIMORE_SOURCE_DATA_DIR "/") + QLatin1String(HelpFileName(true))));
+    for (const char* english :
+         {"\"Save\"", "\"Refresh\"", "\"Start\"", "Batch list", "Common list", "Generate"})
+      QVERIFY2(!russian.contains(QLatin1String(english)), english);
   }
 
   void shippedGenreListHoldsTheSchemasGenres() {
@@ -227,25 +246,56 @@ class ViewersTest : public QObject {
     QVERIFY(codes > 100);
   }
 
-  void aboutLinkOpensTheWebAddress() {
-    DesktopRecorder desktop;
+  void viewWithoutAProgramForTheFileSaysSo() {
+    QTemporaryDir folder;
+    WorkingFolderGuard guard;
+    WriteBook(folder.path(), QStringLiteral("a.fb2"), "Title");
+    SetUrlOpener([](const QUrl&) { return false; });
     auto window = MakeWindow();
-    QString linkText;
+    window->ChooseFolder(folder.path());
+    SetRow(ListView(*window, "FileListBox1"), 0);
+    window->action(QStringLiteral("Act_View"))->trigger();
+    SetUrlOpener({});
+    QVERIFY2(Find<QLabel>(*window, "StatusPanel2")
+                 ->text()
+                 .startsWith(QStringLiteral("No program is set to open a.fb2")),
+             qPrintable(Find<QLabel>(*window, "StatusPanel2")->text()));
+  }
+
+  void escClosesTheHeaderViewerTheLogAndHelp() {
+    auto window = MakeWindow();
+    const std::function<void()> opens[] = {
+        [&] { Find<QToolButton>(*window, "SBNewHead")->click(); },
+        [&] { window->action(QStringLiteral("mmiViewLog"))->trigger(); },
+        [&] { window->action(QStringLiteral("Help2"))->trigger(); },
+    };
+    for (const auto& open : opens) {
+      bool closed = false;
+      WhenModalShown([&closed](QWidget* modal) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == modal ? focused : modal, Qt::Key_Escape);
+        closed = !modal->isVisible();
+        if (!closed) modal->close();
+      });
+      open();
+      QVERIFY(closed);
+    }
+  }
+
+  void aboutShowsTheProjectsVersionAndNoAddress() {
+    auto window = MakeWindow();
+    QString version;
+    bool link = true;
     WhenModalShown([&](QWidget* modal) {
-      auto* about = qobject_cast<TAboutBox*>(modal);
-      if (!about) {
-        qWarning("the about box did not open");
-        modal->close();
-        return;
-      }
-      linkText = about->link()->text();
-      emit about->link()->linkActivated(TAboutBox::LinkAddress());
-      QTest::keyClick(about, Qt::Key_Escape);
+      version = modal->findChild<QLabel*>(QStringLiteral("Version"))->text();
+      link = false;
+      for (const QLabel* label : modal->findChildren<QLabel*>())
+        link = link || label->text().contains(QLatin1String("://"));
+      QTest::keyClick(modal, Qt::Key_Escape);
     });
     window->action(QStringLiteral("About1"))->trigger();
-    QVERIFY(linkText.contains(TAboutBox::LinkAddress().mid(7)));
-    QCOMPARE(desktop.opened.size(), 1);
-    QCOMPARE(desktop.opened[0].scheme(), QStringLiteral("http"));
+    QCOMPARE(version, QLatin1String(kPellimoreVersion));
+    QVERIFY(!link);
   }
 };
 

@@ -153,9 +153,13 @@ TEST_F(ZippedSourceTest, ZipFromFb2NameWritesBesideTheArchive) {
 }
 
 TEST_F(ZippedSourceTest, WithoutZipAPlainBookIsWrittenBesideTheArchive) {
+  ASSERT_EQ(settings.mode, SaveMode::ReplaceSource);
   const SaveResult result = Act_SaveExecute(workspace, settings);
   EXPECT_EQ(result.writtenPath, temp / "Book.fb2");
   EXPECT_EQ(ReadFileBytes(archive), original);
+  // The second copy is no surprise: the status bar says the archive was kept.
+  EXPECT_EQ(workspace.statusPanels[2],
+            "Saved to " + (temp / "Book.fb2") + "; the archive " + archive + " was left as it was");
   EXPECT_EQ(SavedBody(ReadFileBytes(temp / "Book.fb2")), BodyOf(Fixture("plain_cp1251.fb2")));
 }
 

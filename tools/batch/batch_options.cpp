@@ -30,6 +30,8 @@ const char* const kBatchUsage =
     "  --dry-run               print the target of every entry and its problems; write nothing\n"
     "  --jobs N                save N books at once (targets are decided first; books whose\n"
     "                          targets collide with an earlier entry's are skipped)\n"
+    "  -h, --help              print this help\n"
+    "  --version               print the version\n"
     "Without a save choice in the settings file, --save-dir or --replace-source must be given.\n"
     "Progress goes to standard error, the summary to standard output. The exit code is 0 when no\n"
     "book failed, 1 when a book failed (the run stops there), 2 for a bad command line.\n";
@@ -49,6 +51,12 @@ unsigned ParseCount(const std::string& text, const char* option) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   BatchOptions options;
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    options.showHelp = options.showHelp || arg == "-h" || arg == "--help";
+    options.showVersion = options.showVersion || arg == "--version";
+  }
+  if (options.showHelp || options.showVersion) return options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {

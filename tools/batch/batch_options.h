@@ -29,6 +29,8 @@ struct BatchOptions {
   bool dryRun = false;
   bool allowLostCharacters = false;  // write characters the output lacks as "?"
   unsigned jobs = 1;
+  bool showHelp = false;     // -h / --help: print the usage and do nothing else
+  bool showVersion = false;  // --version
 };
 
 // A command line that cannot be run; the usage follows its reason.
@@ -37,7 +39,8 @@ class UsageError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// Parses the arguments after the program name; throws UsageError with the reason.
+// Parses the arguments after the program name; throws UsageError with the reason. A help or
+// version request is answered whatever else the line holds.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 
 // The save choices of a run: those of the settings file with the options over them. Throws

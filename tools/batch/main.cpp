@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_options.h"
+#include "pellimore_version.h"
 #include "settings/app_files.h"
 #include "settings/ini_file.h"
 #include "settings/window_settings.h"
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& e) {
     std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;
     return 2;
+  }
+  if (options.showHelp) {
+    std::cout << batch::kBatchUsage;
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "pellimore-batch " << kPellimoreVersion << '\n';
+    return 0;
   }
   try {
     const std::string settingsPath =

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "pellimore_version.h"
 #include "text/charset.h"
 #include "text/codepage.h"
 #include "text/platform.h"
@@ -26,7 +27,8 @@ constexpr const char* kUsage =
     "  scan FOLDER [--zip]        the book files the library walk finds, in its order\n"
     "  batch LIST.txt STATE.json [--preview]\n"
     "                             runs the batch list with STATE; what was written and skipped\n"
-    "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n";
+    "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n"
+    "  -h, --help                 print this help; --version: print the version\n";
 
 int Usage() {
   std::cerr << kUsage;
@@ -38,6 +40,16 @@ int Usage() {
 int main(int argc, char** argv) {
   using namespace pellimore;
   std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "pellimore-inspect " << kPellimoreVersion << '\n';
+      return 0;
+    }
+  }
   int codePage = 1251;
   std::string dateFormat = "dd.MM.yyyy";
   char decimalMark = '.';

@@ -39,7 +39,33 @@ nlohmann::json ControlsJson(const WindowSettings& s, const CodePage& page) {
       {"RadioButton8", save.zipName == ZipNameFrom::Fb2FileName},
       {"RadioButton9", save.zipName == ZipNameFrom::ZipFileName},
       {"ComboBox3", page.Number()},
+      {"window",
+       {{"geometry", s.placement.mainGeometry},
+        {"maximised", s.placement.mainMaximised},
+        {"panes", s.placement.paneWidths},
+        {"batchRunSize", s.placement.batchRunSize},
+        {"batchRunColumns", s.placement.batchRunColumns}}},
   };
+}
+
+// "window": the places of the windows as shut-down stores them; lists of numbers.
+void ApplyPlacementState(const nlohmann::json& state, WindowPlacement& placement) {
+  if (!state.is_object()) throw std::runtime_error("window: expected an object");
+  for (const auto& [key, value] : state.items()) {
+    if (key == "maximised") {
+      if (!value.is_boolean()) throw std::runtime_error("window/maximised: expected true or false");
+      placement.mainMaximised = value.get<bool>();
+      continue;
+    }
+    std::vector<int>* list = key == "geometry"          ? &placement.mainGeometry
+                             : key == "panes"           ? &placement.paneWidths
+                             : key == "batchRunSize"    ? &placement.batchRunSize
+                             : key == "batchRunColumns" ? &placement.batchRunColumns
+                                                        : nullptr;
+    if (!list) throw std::runtime_error("window/" + key + ": not a window setting");
+    if (!value.is_array()) throw std::runtime_error("window/" + key + ": expected a list of numbers");
+    *list = value.get<std::vector<int>>();
+  }
 }
 
 bool Flag(const std::string& key, const nlohmann::json& value) {
@@ -73,6 +99,8 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, C
       settings.lang = !Flag(key, value);
     } else if (key == "CHZip") {
       settings.CommZip = Flag(key, value);
+    } else if (key == "window") {
+      ApplyPlacementState(value, settings.placement);
     } else if (key == "ComboBox3") {
       if (!value.is_number_integer()) throw std::runtime_error("ComboBox3: expected a code page number");
       page = CodePage(value.get<int>());

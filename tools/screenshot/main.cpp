@@ -1,8 +1,9 @@
 // Draws the program's windows offscreen and saves them as PNG pictures:
 //   pellimore-screenshot OUTPUT.png [BOOK]   the main window with a book open
 //   pellimore-screenshot --batch OUTPUT.png  the batch run window over the main window after a run
-// A small sample library is written to a temporary folder and used where no BOOK is given. The
-// program's settings are kept in that folder too, and its data is read from the source tree.
+// With --russian first, the windows are in Russian. A small sample library is written to a
+// temporary folder and used where no BOOK is given. The program's settings are kept in that
+// folder too, and its data is read from the build tree.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -122,8 +123,8 @@ bool RunBatchOverLibrary(pellimore::TForm1& window) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pellimore-screenshot OUTPUT.png [BOOK]\n"
-               "       pellimore-screenshot --batch OUTPUT.png\n");
+               "usage: pellimore-screenshot [--russian] OUTPUT.png [BOOK]\n"
+               "       pellimore-screenshot [--russian] --batch OUTPUT.png\n");
   return 2;
 }
 
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Pellimore"));
   QStringList arguments = QApplication::arguments().mid(1);
+  const bool russian = !arguments.isEmpty() && arguments.front() == QStringLiteral("--russian");
+  if (russian) arguments.removeFirst();
   const bool batch = !arguments.isEmpty() && arguments.front() == QStringLiteral("--batch");
   if (batch) arguments.removeFirst();
   if (arguments.isEmpty() || arguments.size() > (batch ? 1 : 2)) return Usage();
@@ -146,16 +149,20 @@ int main(int argc, char** argv) {
   const QString output = QFileInfo(arguments[0]).absoluteFilePath();
   QTemporaryDir temporary(QDir::temp().filePath(QStringLiteral("pellimore-XXXXXX")));
   const std::filesystem::path root = pellimore::QStringToPath(temporary.path());
-  const pellimore::AppFolders folders{root / "bin", PELLIMORE_SOURCE_DATA_DIR, root / "config"};
+  const pellimore::AppFolders folders{root / "bin", PELLIMORE_BUILT_DATA_DIR, root / "config"};
   std::filesystem::create_directories(folders.executableFolder);
   const QString book = arguments.size() > 1 ? QFileInfo(arguments[1]).absoluteFilePath()
                                             : WriteSampleLibrary(temporary.path(), platform.codePage);
+  pellimore::WindowSettings settings;
+  settings.lang = !russian;
   if (batch) {
     // Renamed by the Cyrillic template into a folder of their own.
-    pellimore::WindowSettings settings;
     std::filesystem::create_directories(root / "Sorted");
     settings.save.E_Dir_To_Save = (root / "Sorted").string() + "/";
     settings.save.ChBSubfolders = false;
+  }
+  if (russian || batch) {
+    if (!batch) settings.save.E_Dir_To_Save = pellimore::QStringToPath(QDir::currentPath()) + "/";
     pellimore::SaveSettingsFile(pellimore::SettingsFilePath(folders).string(), settings, platform.codePage);
   }
 
