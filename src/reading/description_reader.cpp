@@ -361,11 +361,11 @@ bool HoldsTheHeader(std::string_view bytes) {
 // Markup left open in the header: its fields are shown as far as they were read, and the book is
 // never saved (a save would write the fields as read and could cut its body).
 void NoteHeaderNotWhole(Workspace& workspace, const std::string& path, const std::string& reason) {
-  const std::string message = "The header of \"" + path + "\" could not be read whole: " + reason;
-  workspace.AddToLog("GetDescription : " + message);
+  workspace.AddToLog("GetDescription : The header of \"" + path + "\" could not be read whole: " + reason);
   if (!workspace.source.notReadWhole.empty()) return;
   workspace.source.notReadWhole = reason;
-  workspace.statusPanels[2] = message + "; it will not be saved";
+  // Panel 0 shows the path.
+  workspace.statusPanels[2] = "Header not read whole, the book will not be saved: " + reason;
 }
 
 void ReadDescription(Workspace& workspace, const std::string& path) {

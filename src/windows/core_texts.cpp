@@ -64,9 +64,9 @@ constexpr CoreMessage kMessages[] = {
     {"^\"(.+)\" was not saved: it has no body: what follows its description from line (\\d+) would be lost\\.$",
      QT_TRANSLATE_NOOP("pellimore::CoreText",
                        "\"%1\" was not saved: it has no body: what follows its description from line %2 would be lost.")},
-    {"^The header of \"(.+)\" could not be read whole: the markup opened at line (\\d+) is never closed; it will not be saved$",
+    {"^Header not read whole, the book will not be saved: the markup opened at line (\\d+) is never closed$",
      QT_TRANSLATE_NOOP("pellimore::CoreText",
-                       "The header of \"%1\" could not be read whole: the markup opened at line %2 is never closed; it will not be saved")},
+                       "Header not read whole, the book will not be saved: the markup opened at line %1 is never closed")},
     {"^\"(.+)\" already exists\\. Replace it\\?$",
      QT_TRANSLATE_NOOP("pellimore::CoreText", "\"%1\" already exists. Replace it?")},
     // Last: these match any text that ends so.
