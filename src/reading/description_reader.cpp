@@ -260,7 +260,8 @@ class DescriptionWalk {
     if (IsText()) {
       if (m_name == "program-used") m_header.DI_ProgramUsed = m_text;
       if (m_name == "id") m_header.E_DI_ID = m_text;
-      if (m_name == "version") m_header.E_DI_Version = NormaliseVersion(m_text, m_workspace.platform.decimalMark);
+      if (m_name == "version")
+        m_header.E_DI_Version = NormaliseVersion(m_text, m_workspace.platform.decimalMark);
       if (m_name == "src-url") Join(m_header.E_DI_Src_Url, m_text);
     }
     Capture(kAuthor, m_header.DI_AuthorRaw);
@@ -385,8 +386,7 @@ void ReadDescription(Workspace& workspace, const std::string& path) {
 // Day, month and year of a date value "yyyy-mm-dd" with the field's date separator. A value that
 // is no real day is split at its hyphens all the same, each part at most 4 characters.
 std::string DateFromValue(std::string_view value, char separatorMark) {
-  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value))
-    return date->Display(separatorMark);
+  if (const std::optional<MaskedDate> date = MaskedDate::FromIso(value)) return date->Display(separatorMark);
   const std::size_t first = value.find('-');
   if (first == std::string_view::npos) return {};
   const std::string_view year = value.substr(0, first);
@@ -426,6 +426,8 @@ void GetDescription(Workspace& workspace, const std::string& path) {
   StartDocumentEncoding(workspace, {});
   try {
     ReadDescription(workspace, path);
+    if (header.SeriesForEveryBook && !header.CurrentFileName.empty())
+      header.TI_SequenceRaw = *header.SeriesForEveryBook;
     if (header.CurrentFileName.empty())
       ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {
