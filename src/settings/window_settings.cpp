@@ -10,7 +10,8 @@ constexpr const char* kMain = "main";
 constexpr const char* kDocAuth = "docAuth";
 
 // Texts are stored in UTF-8, so the file reads the same whatever the working code page.
-std::string ReadText(const IniFile& file, const char* section, const char* name, const CodePage& workingPage) {
+std::string ReadText(const IniFile& file, const char* section, const char* name,
+                     const CodePage& workingPage) {
   return Utf8ToWorking(workingPage, file.ReadString(section, name, ""));
 }
 
@@ -46,7 +47,8 @@ void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
   settings.hpage = header.E_DI_HomePage;
 }
 
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder, const CodePage& workingPage) {
+WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
+                            const CodePage& workingPage) {
   WindowSettings settings;
   settings.LibPath = file.ReadString(kMain, "LibPath", "");
   const int tab = file.ReadInteger(kMain, "tabIndex", 0);
@@ -72,9 +74,15 @@ WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolde
     case 2:
       save.nameTemplate = NameTemplate::NoRename;
       break;
+    case 3:
+      save.nameTemplate = NameTemplate::Custom;
+      break;
     default:  // the design choice stays
       break;
   }
+  if (file.HasEntry(kMain, "nameTemplateText"))
+    save.nameTemplateText = ReadText(file, kMain, "nameTemplateText", workingPage);
+  save.nameTemplateLatin = file.ReadBool(kMain, "nameTemplateLatin", false);
   save.ChBSubfolders = file.ReadBool(kMain, "DoSubfolders", true);
   settings.RBCode = file.ReadBool(kMain, "RBCode", true);
   settings.FixCodePage = file.ReadBool(kMain, "FixCodePage", false);
@@ -107,6 +115,13 @@ void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage
   file.WriteBool(kMain, "fileAct", save.mode == SaveMode::ReplaceSource);
   file.WriteString(kMain, "SavePath", save.E_Dir_To_Save);
   file.WriteInteger(kMain, "fileName", static_cast<int>(save.nameTemplate));
+  // The template entries appear once they differ from the defaults, so a file of a user who never
+  // touched them stays as it was.
+  const SaveSettings defaults;
+  if (file.HasEntry(kMain, "nameTemplateText") || save.nameTemplateText != defaults.nameTemplateText)
+    WriteText(file, kMain, "nameTemplateText", save.nameTemplateText, workingPage);
+  if (file.HasEntry(kMain, "nameTemplateLatin") || save.nameTemplateLatin != defaults.nameTemplateLatin)
+    file.WriteBool(kMain, "nameTemplateLatin", save.nameTemplateLatin);
   file.WriteBool(kMain, "DoSubfolders", save.ChBSubfolders);
   file.WriteBool(kMain, "FixCodePage", settings.FixCodePage);
   file.WriteBool(kMain, "RBCode", settings.RBCode);

@@ -23,7 +23,8 @@ TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
   const WindowSettings settings = ReadSettings(IniFile(), "/home/ann", page);
   EXPECT_EQ(settings.LibPath, "");
   EXPECT_EQ(settings.tabIndex, 0);
-  EXPECT_EQ(settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
+  EXPECT_EQ(
+      settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
   EXPECT_TRUE(settings.lang);
   EXPECT_EQ(settings.save.mode, SaveMode::SaveToDir);
   EXPECT_EQ(settings.save.E_Dir_To_Save, "/home/ann/");
@@ -46,7 +47,8 @@ TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
   };
   const Case cases[] = {
       {"fileName=7", [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::Cyrillic); }},
-      {"fileName=0x2", [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::NoRename); }},
+      {"fileName=0x2",
+       [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::NoRename); }},
       {"fileName=$1",
        [](const WindowSettings& s) { EXPECT_EQ(s.save.nameTemplate, NameTemplate::Transliterated); }},
       {"ZipName=5", [](const WindowSettings& s) { EXPECT_EQ(s.save.zipName, ZipNameFrom::Fb2FileName); }},
@@ -74,25 +76,27 @@ TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
       "[mine]\r\nx=1\r\n");
   IniFile file = odd;
   WriteSettings(file, ReadSettings(odd, "/w", page), page);
-  EXPECT_EQ(file.Text(),
-            "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
-            "LibPath=\r\nSavePath=/w/\r\nDoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\n"
-            "[mine]\r\nx=1\r\n"
-            "[docAuth]\r\nfname=\r\nlname=\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
+  EXPECT_EQ(
+      file.Text(),
+      "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
+      "LibPath=\r\nSavePath=/w/\r\nDoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\n"
+      "[mine]\r\nx=1\r\n"
+      "[docAuth]\r\nfname=\r\nlname=\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
 }
 
 TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrder) {
   WindowSettings settings;
-  settings.LibPath = "/книги";  // a path: the file system's UTF-8 bytes
+  settings.LibPath = "/книги";                      // a path: the file system's UTF-8 bytes
   settings.lname = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";  // "Толстой" in windows-1251
   settings.save.E_Dir_To_Save = "/out/";
   settings.CodePage = 1251;
   IniFile file;
   WriteSettings(file, settings, page);
-  EXPECT_EQ(file.Text(),
-            "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
-            "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
-            "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
+  EXPECT_EQ(
+      file.Text(),
+      "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
+      "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
+      "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
   EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w", page), settings);
 
   // Back to the locale's page: the entry goes.
@@ -123,6 +127,18 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   settings.tabIndex = 1;
   settings.save.nameTemplate = NameTemplate::NoRename;
   settings.CommZip = true;
+  SaveSettingsFile(path, settings, page);
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+
+  // The template choice with a Cyrillic text, and its defaults written back once they were read.
+  settings.save.nameTemplate = NameTemplate::Custom;
+  settings.save.nameTemplateText = "{author}/\xD1\xE5\xF0\xE8\xE8 {series}";  // "Серии" in 1251
+  settings.save.nameTemplateLatin = true;
+  SaveSettingsFile(path, settings, page);
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+  EXPECT_NE(ReadIniFile(path).Text().find("nameTemplateText={author}/Серии {series}\r\n"), std::string::npos);
+  settings.save = SaveSettings{};
+  settings.save.nameTemplate = NameTemplate::NoRename;
   SaveSettingsFile(path, settings, page);
   EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
 

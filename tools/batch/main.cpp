@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "batch_options.h"
-#include "sources/batch_list.h"
-#include "sources/batch_run.h"
+#include "reading/series.h"
 #include "settings/app_files.h"
 #include "settings/ini_file.h"
 #include "settings/window_settings.h"
+#include "sources/batch_list.h"
+#include "sources/batch_run.h"
 #include "sources/parallel_batch.h"
 #include "text/charset.h"
 #include "text/codepage.h"
@@ -45,6 +46,13 @@ Platform SystemPlatform(std::optional<int> asked) {
   platform.shortDateFormat = SystemShortDateFormat();
   platform.decimalMark = SystemDecimalMark();
   return platform;
+}
+
+// The --series options as the sequence markup every book gets.
+std::string SeriesForEveryBook(const std::vector<std::string>& typed, const CodePage& page) {
+  std::vector<SeriesEntry> series;
+  for (const std::string& text : typed) series.push_back(SeriesFromText(Utf8ToWorking(page, text)));
+  return SeriesMarkup(series);
 }
 
 // One write per line: standard error is not buffered.
@@ -100,11 +108,14 @@ int main(int argc, char** argv) {
         ReadSettings(file, std::filesystem::current_path().string(), workspace.platform.codePage);
     // A file without a save choice would send the books into the current folder.
     const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
-    SaveSettings save = batch::RunSaveSettings(options, fileChoices, fileChooses);
+    SaveSettings save =
+        batch::RunSaveSettings(options, fileChoices, fileChooses, workspace.platform.codePage);
     if (fileChooses) std::cerr << "pellimore-batch: save choices from " << settingsPath << '\n';
     batch::ApplyEncodingChoice(options, fileChoices, workspace.codePage);
     PutNewAuthor(fileChoices, workspace.header);
     workspace.header.DocAuthor = options.docAuthor;
+    if (options.series)
+      workspace.header.SeriesForEveryBook = SeriesForEveryBook(*options.series, workspace.platform.codePage);
 
     std::error_code error;
     if (save.mode == SaveMode::SaveToDir && !std::filesystem::is_directory(save.E_Dir_To_Save, error)) {

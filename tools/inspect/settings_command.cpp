@@ -30,6 +30,9 @@ nlohmann::json ControlsJson(const WindowSettings& s, const CodePage& page) {
       {"RadioButton5", save.nameTemplate == NameTemplate::Cyrillic},
       {"RadioButton6", save.nameTemplate == NameTemplate::Transliterated},
       {"RadioButton7", save.nameTemplate == NameTemplate::NoRename},
+      {"RadioButtonTemplate", save.nameTemplate == NameTemplate::Custom},
+      {"nameTemplateText", Text(page, save.nameTemplateText)},
+      {"nameTemplateLatin", save.nameTemplateLatin},
       {"ChBSubfolders", save.ChBSubfolders},
       {"RadioButton1", s.RBCode},
       {"RadioButton2", !s.RBCode},
@@ -49,7 +52,8 @@ bool Flag(const std::string& key, const nlohmann::json& value) {
 
 // The controls of the settings that the header state does not know; the rest goes to ApplyState.
 // A "ComboBox3" in the state changes page.
-void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage, CodePage& page) {
+void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, int localePage,
+                        CodePage& page) {
   if (!state.is_object()) throw std::runtime_error("the state is not a JSON object");
   Workspace workspace;
   HeaderRecord& header = workspace.header;
