@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -35,7 +36,9 @@
 #include "windows/field_widths.h"
 #include "windows/files_page_widget.h"
 #include "windows/modern_look.h"
+#include "windows/name_template_field.h"
 #include "windows/program_icon.h"
+#include "windows/series_table.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"
 #include "windows/tinted_tab_widget.h"
@@ -117,6 +120,19 @@ void TForm1::SetUpPages() {
   descriptionPage->setupUi(ui->TabSheet1);
   bodyPage->setupUi(ui->TabSheet5);
   settingsPage->setupUi(ui->TabSheet6);
+  m_seriesTable = new SeriesTable(m_workspace.platform.codePage, descriptionPage->GroupBox1);
+  descriptionPage->layout16->addWidget(m_seriesTable, 10, 1, 1, 3);
+  m_templateField = new NameTemplateField(settingsPage->GroupBox7);
+  settingsPage->layout28->addWidget(m_templateField);
+  // The four name choices are one group, though the template's button lives in its own widget.
+  auto* nameChoices = new QButtonGroup(settingsPage->GroupBox7);
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(settingsPage->RadioButton5),
+                                  static_cast<QAbstractButton*>(settingsPage->RadioButton6),
+                                  static_cast<QAbstractButton*>(settingsPage->RadioButton7),
+                                  static_cast<QAbstractButton*>(m_templateField->choice())})
+    nameChoices->addButton(button);
+  m_templateField->setExampleMaker(
+      [this](const QString& text, bool latin) { return TemplateExample(text, latin); });
 
   ui->PageControl1->tintedTabBar()->setFixedTabWidth(150);
   ui->PageControl2->tintedTabBar()->setFixedTabWidth(110);

@@ -40,6 +40,8 @@ class FilesPageWidget;
 class CommonListPageWidget;
 class BatchListPageWidget;
 class BatchRunWindow;
+class SeriesTable;
+class NameTemplateField;
 
 // The main window: the file sources on the left, the header fields, body, settings and
 // code-page box on the right. The core's Workspace and SaveSettings are the model; the window
@@ -123,6 +125,8 @@ class TForm1 : public QMainWindow {
   void ShowStatusPanels();
   void ApplyFieldsFont();
   void ApplySaveControls();
+  // The live example under the template field: the open book's name by that template.
+  QString TemplateExample(const QString& text, bool latin) const;
   void ShowModel();
   void ReadModel();
   // Writes the edits back, runs a core command, shows the model again; a failure's text is
@@ -196,6 +200,8 @@ class TForm1 : public QMainWindow {
   CommonListPageWidget* m_commonPage = nullptr;
   BatchListPageWidget* m_batchPage = nullptr;
   BatchRunWindow* m_runWindow = nullptr;
+  SeriesTable* m_seriesTable = nullptr;
+  NameTemplateField* m_templateField = nullptr;
   bool ModernLook = false;
   bool m_shown = false;
 
