@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   libqscintilla2-qt6-dev
-  libzip-dev
+  libzip-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libxml2-utils

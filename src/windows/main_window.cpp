@@ -38,6 +38,7 @@
 #include "windows/modern_look.h"
 #include "windows/name_template_field.h"
 #include "windows/program_icon.h"
+#include "windows/schema_check_window.h"
 #include "windows/series_table.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"
@@ -131,6 +132,8 @@ void TForm1::SetUpPages() {
                                   static_cast<QAbstractButton*>(settingsPage->RadioButton7),
                                   static_cast<QAbstractButton*>(m_templateField->choice())})
     nameChoices->addButton(button);
+  m_schemaRunner = new SchemaCheckRunner(FindSchemaFile(m_folders.executableFolder, m_folders.dataFolder), this);
+  connect(m_schemaRunner, &SchemaCheckRunner::checked, this, &TForm1::SchemaChecked);
   m_templateField->setExampleMaker(
       [this](const QString& text, bool latin) { return TemplateExample(text, latin); });
 
@@ -254,6 +257,13 @@ void TForm1::SetUpMenus() {
       file->addAction(action(QLatin1String(name)));
     }
   }
+  // Translated through tr(); the language files of the older commands leave it alone.
+  QAction* checkSchema = file->addAction(tr("Check against schema"));
+  checkSchema->setObjectName(QStringLiteral("Act_CheckSchema"));
+  checkSchema->setProperty("notLocalised", true);
+  m_actions[checkSchema->objectName()] = checkSchema;
+  connect(checkSchema, &QAction::triggered, this, &TForm1::Act_CheckSchemaExecute);
+  file->addSeparator()->setProperty("notLocalised", true);
   connect(menuItem(file, "Quit1", "Quit"), &QAction::triggered, this, &QWidget::close);
 
   QMenu* settings = bar->addMenu(QStringLiteral("&Settings"));

@@ -42,6 +42,10 @@ class BatchListPageWidget;
 class BatchRunWindow;
 class SeriesTable;
 class NameTemplateField;
+class SchemaCheckRunner;
+class SchemaProblemsWindow;
+struct SchemaCheckOutcome;
+struct SaveResult;
 
 // The main window: the file sources on the left, the header fields, body, settings and
 // code-page box on the right. The core's Workspace and SaveSettings are the model; the window
@@ -163,6 +167,12 @@ class TForm1 : public QMainWindow {
   void Act_SaveExecute();
   void ButSaveClick();
   void Act_SaveAsExecute();
+  // The schema check: of the header of every book a save wrote, and on demand of the whole of the
+  // open book's file, on a worker; status panel 2 and the problems window show the result.
+  void Act_CheckSchemaExecute();
+  void CheckSavedBook(const SaveResult& result);
+  void StartSchemaCheck(const std::string& path, bool showWindow);
+  void SchemaChecked(const SchemaCheckOutcome& outcome);
   void Act_UnvisibleExecute();
 
   // The viewers.
@@ -202,6 +212,10 @@ class TForm1 : public QMainWindow {
   BatchRunWindow* m_runWindow = nullptr;
   SeriesTable* m_seriesTable = nullptr;
   NameTemplateField* m_templateField = nullptr;
+  SchemaCheckRunner* m_schemaRunner = nullptr;
+  SchemaProblemsWindow* m_schemaWindow = nullptr;
+  // The checks under way, in order: the status text when each started, whether it opens the window.
+  std::vector<std::pair<std::string, bool>> m_schemaRequests;
   bool ModernLook = false;
   bool m_shown = false;
 

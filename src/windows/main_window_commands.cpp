@@ -16,6 +16,7 @@
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/main_window.h"
+#include "windows/schema_check_window.h"
 #include "windows/text_bridge.h"
 #include "writing/output_naming.h"
 #include "writing/save_pipeline.h"
@@ -97,11 +98,15 @@ void TForm1::OpenFromCommandLine(const QString& path) {
 // --- saving ------------------------------------------------------------------------------------
 
 void TForm1::Act_SaveExecute() {
-  RunCommand([&] { pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  SaveResult result;
+  RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  CheckSavedBook(result);
 }
 
 void TForm1::ButSaveClick() {
-  RunCommand([&] { pellimore::ButSaveClick(m_workspace, m_saveSettings); });
+  SaveResult result;
+  RunCommand([&] { result = pellimore::ButSaveClick(m_workspace, m_saveSettings); });
+  CheckSavedBook(result);
   ui->ButNext->setFocus();
 }
 
@@ -120,7 +125,51 @@ void TForm1::Act_SaveAsExecute() {
     return;
   }
   const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
-  RunCommand([&] { pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
+  SaveResult result;
+  RunCommand([&] { result = pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
+  CheckSavedBook(result);
+}
+
+// --- schema check --------------------------------------------------------------------------------
+
+void TForm1::CheckSavedBook(const SaveResult& result) {
+  if (!result.writtenPath.empty()) StartSchemaCheck(result.writtenPath, false);
+}
+
+void TForm1::Act_CheckSchemaExecute() {
+  const HeaderRecord& header = m_workspace.header;
+  const std::string& path = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
+  if (path.empty()) {
+    ShowOutcome(tr("No book is open: nothing to check"));
+    return;
+  }
+  ShowOutcome(tr("Checking %1 against the schema").arg(PathToQString(path)));
+  StartSchemaCheck(path, true);
+}
+
+void TForm1::StartSchemaCheck(const std::string& path, bool showWindow) {
+  m_schemaRequests.emplace_back(m_workspace.statusPanels[2], showWindow);
+  // A save wrote the header anew and copied the body: its check is of the header, and cheap.
+  m_schemaRunner->check(path, !showWindow);
+}
+
+void TForm1::SchemaChecked(const SchemaCheckOutcome& outcome) {
+  if (m_schemaRequests.empty()) return;
+  const auto [statusWhenStarted, showWindow] = m_schemaRequests.front();
+  m_schemaRequests.erase(m_schemaRequests.begin());
+  // A command run since then keeps its own status.
+  if (m_workspace.statusPanels[2] == statusWhenStarted) {
+    const QString verdict = SchemaVerdictText(outcome);
+    ShowOutcome(showWindow ? tr("Schema check of %1: %2").arg(PathToQString(outcome.path), verdict)
+                           : tr("%1; %2").arg(PathToQString(statusWhenStarted), verdict));
+  }
+  if (showWindow && !m_schemaWindow) m_schemaWindow = new SchemaProblemsWindow(this);
+  if (!m_schemaWindow) return;
+  m_schemaWindow->showOutcome(outcome);
+  if (showWindow) {
+    m_schemaWindow->show();
+    m_schemaWindow->raise();
+  }
 }
 
 void TForm1::SpeedButton5Click() {

@@ -98,6 +98,13 @@ batch --save-dir "$work/lib" --template-text "{author}/{publisher}" "$work/list.
 check "unknown template field is a usage error" test $? -eq 2
 check "unknown template field named" grep -q "unknown field {publisher}" "$work/err"
 
+# The schema check of every book written: the test books lack a genre, a language and more.
+rm -rf "$work/lib" && mkdir "$work/lib"
+out=$(batch --save-dir "$work/lib" --flat --template none --validate "$work/one.txt" 2>/dev/null)
+check "validate exit code" test $? -eq 0
+check "validate line" grep -q "^  [0-9]* schema problems: $work/lib/2.fb2$" <<<"$out"
+check "validate count" grep -q "^Valid: 0 of 1$" <<<"$out"
+
 # Bad command lines and a list that cannot be read.
 "$batch" --settings "$work/none.ini" --replace-source "$work/list.txt" >/dev/null 2>"$work/err"
 check "a missing settings file is a usage error" test $? -eq 2

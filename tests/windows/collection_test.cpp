@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "window_test_support.h"
 
@@ -82,6 +83,28 @@ class CollectionTest : public QObject {
                        " </title-info>"),
         saved.constData());
     QVERIFY(!saved.contains("Outer"));
+  }
+
+  void theSchemaCheckRunsOnDemandAndAfterEachSave() {
+    auto window = WindowWithBook();
+    auto* panel = Find<QLabel>(*window, "StatusPanel2");
+    window->action(QStringLiteral("Act_CheckSchema"))->trigger();
+    QTRY_VERIFY(panel->text().startsWith(QStringLiteral("Schema check of")));
+    QVERIFY2(panel->text().endsWith(QStringLiteral(": 1 schema problem")), qPrintable(panel->text()));
+    auto* problems = window->findChild<QTreeWidget*>(QStringLiteral("SchemaProblems"));
+    QVERIFY(problems && problems->isVisible());
+    QCOMPARE(problems->topLevelItemCount(), 1);
+    QCOMPARE(problems->topLevelItem(0)->text(0),
+             QStringLiteral("An element is out of order, unknown here, or a required one is missing (1)"));
+    QCOMPARE(problems->topLevelItem(0)->child(0)->text(0), QStringLiteral("8"));
+    QVERIFY(problems->topLevelItem(0)->child(0)->text(1).startsWith(
+        QStringLiteral("Element 'sequence': This element is not expected.")));
+
+    // The saved book puts the series in their place; the open window follows.
+    window->action(QStringLiteral("Act_Save"))->trigger();
+    QTRY_VERIFY2(panel->text().endsWith(QStringLiteral("; header valid")), qPrintable(panel->text()));
+    QVERIFY(panel->text().startsWith(QStringLiteral("Saved to ")));
+    QCOMPARE(problems->topLevelItemCount(), 0);
   }
 
   void templateChoiceShowsItsExampleAndNamesTheSave() {

@@ -39,6 +39,8 @@ const char* const kBatchUsage =
     "  --allow-lost-characters write characters the output encoding lacks as \"?\" (without it\n"
     "                          such books are skipped and listed)\n"
     "  --dry-run               print the target of every entry and its problems; write nothing\n"
+    "  --validate              check every written book against the FictionBook schema; the\n"
+    "                          summary gets a line per book (\"valid\" or \"N schema problems\")\n"
     "  --jobs N                save N books at once (targets are decided first; books whose\n"
     "                          targets collide with an earlier entry's are skipped)\n"
     "Without a save choice in the settings file, --save-dir or --replace-source must be given.\n"
@@ -118,6 +120,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.allowLostCharacters = true;
     } else if (arg == "--dry-run") {
       options.dryRun = true;
+    } else if (arg == "--validate") {
+      options.validate = true;
     } else if (arg == "--jobs") {
       options.jobs = ParseCount(value(), "--jobs");
     } else if (arg.rfind("--", 0) == 0 || !options.listFile.empty()) {

@@ -31,6 +31,7 @@ struct BatchOptions {
   std::optional<std::vector<std::string>> series;
   DocAuthorChoice docAuthor = DocAuthorChoice::Ignore;
   bool dryRun = false;
+  bool validate = false;  // check every written book against the FictionBook schema
   bool allowLostCharacters = false;  // write characters the output lacks as "?"
   unsigned jobs = 1;
 };

@@ -1,6 +1,7 @@
 // pellimore-batch: the batch run of the window for scripts.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "text/charset.h"
 #include "text/codepage.h"
 #include "text/platform.h"
+#include "writing/schema_check.h"
 
 namespace {
 
@@ -71,6 +73,31 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
   return 0;
 }
 
+std::unique_ptr<SchemaChecker> LoadSchemaChecker() {
+  const AppFolders folders = DefaultAppFolders();
+  const std::filesystem::path schema = FindSchemaFile(folders.executableFolder, folders.dataFolder);
+  if (schema.empty()) throw std::runtime_error("the FictionBook schema was not found for --validate");
+  return std::make_unique<SchemaChecker>(schema);
+}
+
+// The schema check of every book written: one line each, then how many were valid.
+std::string ValidationText(const BatchSummary& summary, const SchemaChecker& checker) {
+  std::string text = "Schema check:\n";
+  std::size_t valid = 0;
+  for (const auto& [source, written] : summary.saved) {
+    std::string verdict;
+    try {
+      const SchemaReport report = checker.Check(SavedBookBytes(written));
+      valid += report.Valid() ? 1 : 0;
+      verdict = SchemaVerdict(report);
+    } catch (const std::exception& failure) {
+      verdict = std::string("not checked (") + failure.what() + ")";
+    }
+    text += "  " + verdict + ": " + written + "\n";
+  }
+  return text + "Valid: " + std::to_string(valid) + " of " + std::to_string(summary.saved.size()) + "\n";
+}
+
 BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
                          const std::vector<std::string>& entries, bool allowLostCharacters) {
   BatchRun run(workspace, settings, entries, allowLostCharacters);
@@ -124,10 +151,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
     const bool allowLost = options.allowLostCharacters;
     if (options.dryRun) return DryRun(workspace, save, entries, allowLost);
+    const std::unique_ptr<SchemaChecker> checker = options.validate ? LoadSchemaChecker() : nullptr;
     const BatchSummary summary = options.jobs > 1 ? RunBatchInParallel(workspace, save, entries, options.jobs,
                                                                        PrintProgress, allowLost)
                                                   : RunOneByOne(workspace, save, entries, allowLost);
     std::cout << SummaryText(summary);
+    if (checker) std::cout << ValidationText(summary, *checker);
     return summary.Succeeded() ? 0 : 1;
   } catch (const batch::UsageError& e) {
     std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;

@@ -26,6 +26,10 @@ constexpr const char* kUsage =
     "  scan FOLDER [--zip]        the book files the library walk finds, in its order\n"
     "  batch LIST.txt STATE.json [--preview]\n"
     "                             runs the batch list with STATE; what was written and skipped\n"
+    "  validate PATH [--header] [--schema FILE]\n"
+    "                             the book checked against the FictionBook schema (--header: up\n"
+    "                             to its description): the problems grouped under plain\n"
+    "                             explanations; exit code 1 when it is not valid\n"
     "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n";
 
 int Usage() {
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
     if (command == "fields") return inspect::RunFields(rest, platform);
     if (command == "scan") return inspect::RunScan(rest, platform);
     if (command == "batch") return inspect::RunBatch(rest, platform);
+    if (command == "validate") return inspect::RunValidate(rest, platform);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
     return 1;
