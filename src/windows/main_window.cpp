@@ -32,6 +32,7 @@
 #include "ui_settings_page.h"
 #include "windows/batch_list_page_widget.h"
 #include "windows/common_list_page_widget.h"
+#include "windows/cover_view.h"
 #include "windows/field_rules.h"
 #include "windows/field_widths.h"
 #include "windows/files_page_widget.h"
@@ -122,7 +123,10 @@ void TForm1::SetUpPages() {
   bodyPage->setupUi(ui->TabSheet5);
   settingsPage->setupUi(ui->TabSheet6);
   m_seriesTable = new SeriesTable(m_workspace.platform.codePage, descriptionPage->GroupBox1);
-  descriptionPage->layout16->addWidget(m_seriesTable, 10, 1, 1, 3);
+  descriptionPage->layout16->addWidget(m_seriesTable, 10, 1, 1, 2);
+  m_coverView = new CoverView(descriptionPage->GroupBox1);
+  descriptionPage->layout16->addWidget(m_coverView, 10, 3);
+  connect(m_coverView, &CoverView::saveRequested, this, &TForm1::SaveCoverExecute);
   m_templateField = new NameTemplateField(settingsPage->GroupBox7);
   settingsPage->layout28->addWidget(m_templateField);
   // The four name choices are one group, though the template's button lives in its own widget.

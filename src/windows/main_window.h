@@ -41,6 +41,7 @@ class CommonListPageWidget;
 class BatchListPageWidget;
 class BatchRunWindow;
 class SeriesTable;
+class CoverView;
 class NameTemplateField;
 class SchemaCheckRunner;
 class SchemaProblemsWindow;
@@ -170,6 +171,8 @@ class TForm1 : public QMainWindow {
   // The schema check: of the header of every book a save wrote, and on demand of the whole of the
   // open book's file, on a worker; status panel 2 and the problems window show the result.
   void Act_CheckSchemaExecute();
+  // "Save cover as...": the open book's cover picture into a file the dialog names.
+  void SaveCoverExecute();
   void CheckSavedBook(const SaveResult& result);
   void StartSchemaCheck(const std::string& path, bool showWindow);
   void SchemaChecked(const SchemaCheckOutcome& outcome);
@@ -211,6 +214,7 @@ class TForm1 : public QMainWindow {
   BatchListPageWidget* m_batchPage = nullptr;
   BatchRunWindow* m_runWindow = nullptr;
   SeriesTable* m_seriesTable = nullptr;
+  CoverView* m_coverView = nullptr;
   NameTemplateField* m_templateField = nullptr;
   SchemaCheckRunner* m_schemaRunner = nullptr;
   SchemaProblemsWindow* m_schemaWindow = nullptr;

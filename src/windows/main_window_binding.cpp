@@ -16,6 +16,7 @@
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/charset_font.h"
+#include "windows/cover_view.h"
 #include "windows/field_widths.h"
 #include "windows/main_window.h"
 #include "windows/name_template_field.h"
@@ -105,6 +106,7 @@ void TForm1::HeaderToWidgets() {
     memo->document()->setModified(false);
   }
   m_seriesTable->setSeries(ParseSeries(header.TI_SequenceRaw));
+  m_coverView->setBook(header.CurrentFileName, header.CurrentZipName, header.E_CoverPage);
   m_templateField->refreshExample();
 }
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,12 +10,14 @@
 #include <exception>
 
 #include "reading/body.h"
+#include "reading/cover.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
 #include "ui_body_page.h"
 #include "ui_description_page.h"
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
+#include "windows/cover_view.h"
 #include "windows/main_window.h"
 #include "windows/schema_check_window.h"
 #include "windows/text_bridge.h"
@@ -128,6 +131,22 @@ void TForm1::Act_SaveAsExecute() {
   SaveResult result;
   RunCommand([&] { result = pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
   CheckSavedBook(result);
+}
+
+void TForm1::SaveCoverExecute() {
+  const QByteArray& picture = m_coverView->pictureBytes();
+  if (picture.isEmpty()) return;
+  const QString id = QString::fromStdString(CoverPictureId(m_workspace.header.E_CoverPage));
+  const QString folder = QFileInfo(PathToQString(m_workspace.header.CurrentFileName)).absolutePath();
+  const auto chosen = m_dialogs.ChooseSaveFile(tr("Save cover as"), QDir(folder).filePath(id),
+                                               tr("Pictures (*.jpg *.jpeg *.png);;All files (*.*)"));
+  if (!chosen || chosen->isEmpty()) return;
+  QFile file(*chosen);
+  if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.flush()) {
+    ShowOutcome(tr("Cover not saved: %1").arg(file.errorString()));
+    return;
+  }
+  ShowOutcome(tr("Cover saved to %1").arg(*chosen));
 }
 
 // --- schema check --------------------------------------------------------------------------------

@@ -1,11 +1,15 @@
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "window_test_support.h"
+#include "windows/cover_view.h"
 
 namespace pellimore::test {
 
@@ -105,6 +110,49 @@ class CollectionTest : public QObject {
     QTRY_VERIFY2(panel->text().endsWith(QStringLiteral("; header valid")), qPrintable(panel->text()));
     QVERIFY(panel->text().startsWith(QStringLiteral("Saved to ")));
     QCOMPARE(problems->topLevelItemCount(), 0);
+  }
+
+  void theCoverIsDecodedOnlyWhenShownAndCanBeSaved() {
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QByteArray book = BookBytes("windows-1251", "XML Basics");
+    book.replace("<FictionBook ", "<FictionBook xmlns:l=\"http://www.w3.org/1999/xlink\" ");
+    book.replace("<lang>", "<coverpage><image l:href=\"#c.png\"/></coverpage>\r\n<lang>");
+    book.replace("</FictionBook>", "<binary id=\"c.png\" content-type=\"image/png\">\r\n" + png.toBase64() +
+                                       "\r\n</binary>\r\n</FictionBook>");
+    WriteFile(m_folder->path(), QStringLiteral("book.fb2"), book);
+
+    auto window = MakeWindow();
+    auto* pages = Find<QTabWidget>(*window, "PageControl1");
+    pages->setCurrentIndex(2);  // the Description page is hidden while the book opens
+    window->ChooseFolder(m_folder->path());
+    SetRow(ListView(*window, "FileListBox1"), 0);
+    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    auto* cover = window->findChild<CoverView*>(QStringLiteral("CoverView"));
+    QTest::qWait(50);
+    QVERIFY(!cover->loaded());
+    pages->setCurrentIndex(0);
+    QTRY_VERIFY(cover->loaded());
+    QCOMPARE(Find<QLabel>(*window, "CoverInfo")->text(),
+             QStringLiteral("30 × 20 px, %1 bytes").arg(png.size()));
+    QCOMPARE(cover->pictureBytes(), png);
+
+    const QString saved = QDir(m_folder->path()).filePath(QStringLiteral("cover.png"));
+    window->dialogs().queueAnswer({true, saved});
+    QTest::mouseClick(Find<QPushButton>(*window, "ButSaveCover"), Qt::LeftButton);
+    QCOMPARE(window->dialogs().asked().back().text, QDir(m_folder->path()).filePath(QStringLiteral("c.png")));
+    QCOMPARE(ReadFile(saved), png);
+
+    // A book without a cover says so.
+    WriteFile(m_folder->path(), QStringLiteral("book.fb2"), BookBytes("windows-1251", "XML Basics"));
+    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    QTRY_VERIFY(cover->loaded());
+    QCOMPARE(Find<QLabel>(*window, "CoverPicture")->text(), QStringLiteral("no cover"));
+    QVERIFY(!Find<QPushButton>(*window, "ButSaveCover")->isEnabled());
   }
 
   void templateChoiceShowsItsExampleAndNamesTheSave() {

@@ -26,6 +26,8 @@ constexpr const char* kUsage =
     "  scan FOLDER [--zip]        the book files the library walk finds, in its order\n"
     "  batch LIST.txt STATE.json [--preview]\n"
     "                             runs the batch list with STATE; what was written and skipped\n"
+    "  cover PATH [--save FILE]   the cover picture the book links to: id, type, size, format;\n"
+    "                             --save writes its bytes to FILE\n"
     "  validate PATH [--header] [--schema FILE]\n"
     "                             the book checked against the FictionBook schema (--header: up\n"
     "                             to its description): the problems grouped under plain\n"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     if (command == "fields") return inspect::RunFields(rest, platform);
     if (command == "scan") return inspect::RunScan(rest, platform);
     if (command == "batch") return inspect::RunBatch(rest, platform);
+    if (command == "cover") return inspect::RunCover(rest, platform);
     if (command == "validate") return inspect::RunValidate(rest, platform);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
