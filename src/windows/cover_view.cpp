@@ -85,7 +85,6 @@ void CoverView::setBook(const std::string& fileName, const std::string& zipName,
   m_stale = true;
   m_loading = false;
   m_bytes.clear();
-  m_contentType.clear();
   m_picture->clear();
   m_info->setText(QString());
   m_save->setEnabled(false);
@@ -127,7 +126,6 @@ void CoverView::Load() {
         return loaded;
       }
       loaded.bytes = QByteArray(cover->data.data(), static_cast<qsizetype>(cover->data.size()));
-      loaded.contentType = QString::fromStdString(cover->contentType);
       loaded.thumbnail = CoverThumbnail(loaded.bytes, kThumbnailSide, &loaded.size);
       if (loaded.thumbnail.isNull()) loaded.failure = QObject::tr("the cover picture cannot be read");
     } catch (const std::exception& failure) {
@@ -139,7 +137,6 @@ void CoverView::Load() {
 
 void CoverView::Show(const Loaded& loaded) {
   m_bytes = loaded.bytes;
-  m_contentType = loaded.contentType;
   m_save->setEnabled(!m_bytes.isEmpty());
   if (loaded.thumbnail.isNull()) {
     m_picture->clear();

@@ -27,9 +27,8 @@ class CoverView : public QWidget {
   // The open book: its file, its archive (or empty) and its cover tag. The picture is looked for
   // when the view is next shown.
   void setBook(const std::string& fileName, const std::string& zipName, const std::string& coverTag);
-  // The decoded picture's bytes as the book holds them, and its content type; empty when none.
+  // The decoded picture's bytes as the book holds them; empty when none.
   const QByteArray& pictureBytes() const { return m_bytes; }
-  const QString& contentType() const { return m_contentType; }
   // Whether the picture of the current book has been looked for.
   bool loaded() const { return !m_stale && !m_loading; }
 
@@ -47,7 +46,6 @@ class CoverView : public QWidget {
     QImage thumbnail;
     QSize size;
     QByteArray bytes;
-    QString contentType;
     QString failure;
   };
   void Load();
@@ -58,7 +56,6 @@ class CoverView : public QWidget {
   QPushButton* m_save = nullptr;
   std::string m_fileName, m_zipName, m_coverTag;
   QByteArray m_bytes;
-  QString m_contentType;
   bool m_stale = false;
   bool m_loading = false;
   int m_generation = 0;  // results of an earlier book are dropped

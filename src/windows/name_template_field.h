@@ -22,9 +22,6 @@ class NameTemplateField : public QWidget {
   explicit NameTemplateField(QWidget* parent = nullptr);
 
   QRadioButton* choice() const { return m_choice; }
-  QLineEdit* textEdit() const { return m_text; }
-  QCheckBox* latinBox() const { return m_latin; }
-  QLabel* exampleLabel() const { return m_example; }
 
   void setTemplate(const QString& text, bool latin);
   QString templateText() const;

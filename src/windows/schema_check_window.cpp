@@ -52,16 +52,12 @@ void SchemaCheckRunner::check(const std::string& path, bool headerOnly) {
   }
   auto* watcher = new QFutureWatcher<SchemaCheckOutcome>(this);
   connect(watcher, &QFutureWatcher<SchemaCheckOutcome>::finished, this, [this, watcher] {
-    --m_running;
     emit checked(watcher->result());
     watcher->deleteLater();
   });
-  ++m_running;
   std::shared_ptr<Shared> shared = m_shared;
   watcher->setFuture(QtConcurrent::run([shared, path, headerOnly] { return shared->Run(path, headerOnly); }));
 }
-
-bool SchemaCheckRunner::busy() const { return m_running > 0; }
 
 QString SchemaVerdictText(const SchemaCheckOutcome& outcome) {
   if (!outcome.failure.empty()) {

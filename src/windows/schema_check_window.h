@@ -34,8 +34,6 @@ class SchemaCheckRunner : public QObject {
   // Starts a check of the book at path (a .fb2, or an archive holding one), of the whole book or
   // only of its header (what a save writes anew); `checked` follows.
   void check(const std::string& path, bool headerOnly);
-  // Whether a check is under way.
-  bool busy() const;
 
  signals:
   void checked(const pellimore::SchemaCheckOutcome& outcome);
@@ -43,7 +41,6 @@ class SchemaCheckRunner : public QObject {
  private:
   struct Shared;
   std::shared_ptr<Shared> m_shared;
-  int m_running = 0;
 };
 
 // The problems of the last check, grouped under their plain explanations, each with its line.
