@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-l10n-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
-  libzip-dev
+  libzip-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libxml2-utils libxml2-dev

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 КБ</translation>
+    </message>
+    <message>
+        <source>no cover picture &quot;%1&quot; in the book</source>
+        <translation>в книге нет картинки обложки &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the cover picture cannot be read</source>
+        <translation>картинку обложки не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>not checked: %1</source>
+        <translation>не проверено: %1</translation>
+    </message>
+    <message>
+        <source>header not well-formed</source>
+        <translation>заголовок — не правильно построенный XML</translation>
+    </message>
+    <message>
+        <source>header valid</source>
+        <translation>заголовок соответствует схеме</translation>
+    </message>
+    <message>
+        <source>header: 1 schema problem</source>
+        <translation>заголовок: 1 нарушение схемы</translation>
+    </message>
+    <message>
+        <source>header: %1 schema problems</source>
+        <translation>заголовок: нарушений схемы — %1</translation>
+    </message>
+    <message>
+        <source>not well-formed</source>
+        <translation>не правильно построенный XML</translation>
+    </message>
+    <message>
+        <source>valid</source>
+        <translation>соответствует схеме</translation>
+    </message>
+    <message>
+        <source>1 schema problem</source>
+        <translation>1 нарушение схемы</translation>
+    </message>
+    <message>
+        <source>%1 schema problems</source>
+        <translation>нарушений схемы — %1</translation>
+    </message>
+</context>
+<context>
     <name>pellimore::BatchRunWindow</name>
     <message>
         <source>Elapsed: %1:%2</source>
@@ -107,7 +162,7 @@
     </message>
     <message>
         <source>Not saved: cancelled</source>
-        <translation type="unfinished">Не сохранено: отменено</translation>
+        <translation>Не сохранено: отменено</translation>
     </message>
     <message>
         <source>Not saved: %1 characters would be written as &quot;?&quot;</source>
@@ -119,7 +174,7 @@
     </message>
     <message>
         <source>No book is open: nothing was saved</source>
-        <translation type="unfinished">Книга не открыта: ничего не сохранено</translation>
+        <translation>Книга не открыта: ничего не сохранено</translation>
     </message>
     <message>
         <source>No book is open</source>
@@ -143,7 +198,7 @@
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished">Подтверждение</translation>
+        <translation>Подтверждение</translation>
     </message>
     <message>
         <source>Books: %1, saved: %2, skipped: %3, not processed: %4</source>
@@ -205,6 +260,69 @@
         <source>characters lost as ?</source>
         <translation>символы потеряются как ?</translation>
     </message>
+    <message>
+        <source>not a file</source>
+        <translation>не файл</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>нет доступа</translation>
+    </message>
+    <message>
+        <source>damaged archive</source>
+        <translation>повреждённый архив</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>слишком большой</translation>
+    </message>
+    <message>
+        <source>read error</source>
+        <translation>ошибка чтения</translation>
+    </message>
+    <message>
+        <source>cannot be written whole</source>
+        <translation>нельзя записать целиком</translation>
+    </message>
+    <message>
+        <source>target exists</source>
+        <translation>файл уже есть</translation>
+    </message>
+    <message>
+        <source>replaced: %1</source>
+        <translation>заменён: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not saved: the markup opened at line %2 is never closed.</source>
+        <translation>&quot;%1&quot; не сохранён: разметка, открытая в строке %2, нигде не закрыта.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not saved: it has no body: what follows its description from line %2 would be lost.</source>
+        <translation>&quot;%1&quot; не сохранён: в книге нет body, и всё, что идёт после описания со строки %2, пропало бы.</translation>
+    </message>
+    <message>
+        <source>Header not read whole, the book will not be saved: the markup opened at line %1 is never closed</source>
+        <translation>Заголовок прочитан не целиком, книга не будет сохранена: разметка, открытая в строке %1, нигде не закрыта</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Replace it?</source>
+        <translation>&quot;%1&quot; уже существует. Заменить?</translation>
+    </message>
+</context>
+<context>
+    <name>pellimore::CoverView</name>
+    <message>
+        <source>Save cover as...</source>
+        <translation>Сохранить обложку как...</translation>
+    </message>
+    <message>
+        <source>no cover</source>
+        <translation>обложки нет</translation>
+    </message>
+    <message>
+        <source>%1 × %2 px, %3</source>
+        <translation>%1 × %2 пикс., %3</translation>
+    </message>
 </context>
 <context>
     <name>pellimore::FieldRules</name>
@@ -253,6 +371,107 @@
     <message>
         <source>Discard</source>
         <translation>Не сохранять</translation>
+    </message>
+</context>
+<context>
+    <name>pellimore::NameTemplateField</name>
+    <message>
+        <source>Template:</source>
+        <translation>Шаблон:</translation>
+    </message>
+    <message>
+        <source>Folders and name from the header: {author}, {authors}, {title}, {series}, {number} or {number:02}, {genre}, {lang}, {year}; &quot;/&quot; starts a folder. Empty fields drop out with their separators.</source>
+        <translation>Папки и имя из заголовка: {author}, {authors}, {title}, {series}, {number} или {number:02}, {genre}, {lang}, {year}; &quot;/&quot; начинает папку. Пустые поля выпадают вместе с разделителями.</translation>
+    </message>
+    <message>
+        <source>Latin letters</source>
+        <translation>Латиницей</translation>
+    </message>
+</context>
+<context>
+    <name>pellimore::SchemaProblemsWindow</name>
+    <message>
+        <source>Schema check</source>
+        <translation>Проверка по схеме</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Нарушение</translation>
+    </message>
+    <message>
+        <source>A series number is not a whole number</source>
+        <translation>Номер в серии — не целое число</translation>
+    </message>
+    <message>
+        <source>A date value is not a plain date (yyyy-mm-dd)</source>
+        <translation>Значение даты — не простая дата (гггг-мм-дд)</translation>
+    </message>
+    <message>
+        <source>A genre code is not in the schema&apos;s list</source>
+        <translation>Кода жанра нет в списке схемы</translation>
+    </message>
+    <message>
+        <source>An element is out of order, unknown here, or a required one is missing</source>
+        <translation>Элемент стоит не на своём месте, здесь неизвестен, или нет обязательного</translation>
+    </message>
+    <message>
+        <source>Other problems</source>
+        <translation>Прочие нарушения</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>pellimore::SeriesTable</name>
+    <message>
+        <source>Series</source>
+        <translation>Серия</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Add a series</source>
+        <translation>Добавить серию</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Remove the chosen series and those nested in it</source>
+        <translation>Удалить выбранную серию и вложенные в неё</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Выше</translation>
+    </message>
+    <message>
+        <source>Move the chosen series up</source>
+        <translation>Передвинуть выбранную серию выше</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Ниже</translation>
+    </message>
+    <message>
+        <source>Move the chosen series down</source>
+        <translation>Передвинуть выбранную серию ниже</translation>
     </message>
 </context>
 <context>
@@ -514,6 +733,54 @@
     <message>
         <source>Vietnamese</source>
         <translation>вьетнамская</translation>
+    </message>
+    <message>
+        <source>Check against schema</source>
+        <translation>Проверить по схеме</translation>
+    </message>
+    <message>
+        <source>Cannot be used: %1</source>
+        <translation>Нельзя использовать: %1</translation>
+    </message>
+    <message>
+        <source>Example: open a book to see its name</source>
+        <translation>Пример: откройте книгу, чтобы увидеть её имя</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Пример: %1</translation>
+    </message>
+    <message>
+        <source>Save cover as</source>
+        <translation>Сохранить обложку как</translation>
+    </message>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png);;All files (*.*)</source>
+        <translation>Картинки (*.jpg *.jpeg *.png);;Все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>Cover not saved: %1</source>
+        <translation>Обложка не сохранена: %1</translation>
+    </message>
+    <message>
+        <source>Cover saved to %1</source>
+        <translation>Обложка сохранена в %1</translation>
+    </message>
+    <message>
+        <source>No book is open: nothing to check</source>
+        <translation>Книга не открыта: проверять нечего</translation>
+    </message>
+    <message>
+        <source>Checking %1 against the schema</source>
+        <translation>Проверка %1 по схеме</translation>
+    </message>
+    <message>
+        <source>Schema check of %1: %2</source>
+        <translation>Проверка %1 по схеме: %2</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
     </message>
 </context>
 <context>

@@ -462,6 +462,8 @@ void GetDescription(Workspace& workspace, const std::string& path) {
   StartDocumentEncoding(workspace, {});
   try {
     ReadDescription(workspace, path);
+    if (header.SeriesForEveryBook && !header.CurrentFileName.empty())
+      header.TI_SequenceRaw = *header.SeriesForEveryBook;
     if (header.CurrentFileName.empty())
       ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {

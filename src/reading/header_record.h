@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,9 @@ struct HeaderRecord {
   // The new document author (the user), kept from book to book.
   std::string E_DI_LName, E_DI_FName, E_DI_MName, E_DI_NickName, E_DI_HomePage, E_DI_EMail;
   DocAuthorChoice DocAuthor = DocAuthorChoice::Ignore;
+  // Series markup that a batch puts in place of every book's own series (kept from book to book,
+  // as the new author is); nothing: each book keeps its own.
+  std::optional<std::string> SeriesForEveryBook;
 
   // Body preview; filled on request, never written back.
   std::string Memo2;

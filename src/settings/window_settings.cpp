@@ -77,9 +77,15 @@ WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolde
     case 2:
       save.nameTemplate = NameTemplate::NoRename;
       break;
+    case 3:
+      save.nameTemplate = NameTemplate::Custom;
+      break;
     default:  // the design choice stays
       break;
   }
+  if (file.HasEntry(kMain, "nameTemplateText"))
+    save.nameTemplateText = ReadText(file, kMain, "nameTemplateText", workingPage);
+  save.nameTemplateLatin = file.ReadBool(kMain, "nameTemplateLatin", false);
   save.ChBSubfolders = file.ReadBool(kMain, "DoSubfolders", true);
   settings.RBCode = file.ReadBool(kMain, "RBCode", true);
   settings.FixCodePage = file.ReadBool(kMain, "FixCodePage", false);
@@ -113,6 +119,13 @@ void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage
   file.WriteBool(kMain, "fileAct", save.mode == SaveMode::ReplaceSource);
   file.WriteString(kMain, "SavePath", save.E_Dir_To_Save);
   file.WriteInteger(kMain, "fileName", static_cast<int>(save.nameTemplate));
+  // The template entries appear once they differ from the defaults, so a file of a user who never
+  // touched them stays as it was.
+  const SaveSettings defaults;
+  if (file.HasEntry(kMain, "nameTemplateText") || save.nameTemplateText != defaults.nameTemplateText)
+    WriteText(file, kMain, "nameTemplateText", save.nameTemplateText, workingPage);
+  if (file.HasEntry(kMain, "nameTemplateLatin") || save.nameTemplateLatin != defaults.nameTemplateLatin)
+    file.WriteBool(kMain, "nameTemplateLatin", save.nameTemplateLatin);
   file.WriteBool(kMain, "DoSubfolders", save.ChBSubfolders);
   file.WriteBool(kMain, "FixCodePage", settings.FixCodePage);
   file.WriteBool(kMain, "RBCode", settings.RBCode);

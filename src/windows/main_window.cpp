@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -32,12 +33,16 @@
 #include "windows/batch_list_page_widget.h"
 #include "windows/batch_run_window.h"
 #include "windows/common_list_page_widget.h"
+#include "windows/cover_view.h"
 #include "windows/field_rules.h"
 #include "windows/field_widths.h"
 #include "windows/files_page_widget.h"
 #include "windows/log_viewer.h"
 #include "windows/modern_look.h"
+#include "windows/name_template_field.h"
 #include "windows/program_icon.h"
+#include "windows/schema_check_window.h"
+#include "windows/series_table.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"
 #include "windows/tinted_tab_widget.h"
@@ -127,6 +132,25 @@ void TForm1::SetUpPages() {
   descriptionPage->setupUi(ui->TabSheet1);
   bodyPage->setupUi(ui->TabSheet5);
   settingsPage->setupUi(ui->TabSheet6);
+  m_seriesTable = new SeriesTable(m_workspace.platform.codePage, descriptionPage->GroupBox1);
+  descriptionPage->layout16->addWidget(m_seriesTable, 10, 1, 1, 2);
+  m_coverView = new CoverView(descriptionPage->GroupBox1);
+  descriptionPage->layout16->addWidget(m_coverView, 10, 3);
+  connect(m_coverView, &CoverView::saveRequested, this, &TForm1::SaveCoverExecute);
+  m_templateField = new NameTemplateField(settingsPage->GroupBox7);
+  settingsPage->layout28->addWidget(m_templateField);
+  // The four name choices are one group, though the template's button lives in its own widget.
+  auto* nameChoices = new QButtonGroup(settingsPage->GroupBox7);
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(settingsPage->RadioButton5),
+                                  static_cast<QAbstractButton*>(settingsPage->RadioButton6),
+                                  static_cast<QAbstractButton*>(settingsPage->RadioButton7),
+                                  static_cast<QAbstractButton*>(m_templateField->choice())})
+    nameChoices->addButton(button);
+  m_schemaRunner =
+      new SchemaCheckRunner(FindSchemaFile(m_folders.executableFolder, m_folders.dataFolder), this);
+  connect(m_schemaRunner, &SchemaCheckRunner::checked, this, &TForm1::SchemaChecked);
+  m_templateField->setExampleMaker(
+      [this](const QString& text, bool latin) { return TemplateExample(text, latin); });
 
   ui->PageControl1->tintedTabBar()->setFixedTabWidth(150);
   ui->PageControl2->tintedTabBar()->setFixedTabWidth(110);
@@ -270,6 +294,13 @@ void TForm1::SetUpMenus() {
       file->addAction(action(QLatin1String(name)));
     }
   }
+  // Translated through tr(); the language files of the older commands leave it alone.
+  QAction* checkSchema = file->addAction(tr("Check against schema"));
+  checkSchema->setObjectName(QStringLiteral("Act_CheckSchema"));
+  checkSchema->setProperty("notLocalised", true);
+  m_actions[checkSchema->objectName()] = checkSchema;
+  connect(checkSchema, &QAction::triggered, this, &TForm1::Act_CheckSchemaExecute);
+  file->addSeparator()->setProperty("notLocalised", true);
   connect(menuItem(file, "Quit1", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
           &QWidget::close);
 

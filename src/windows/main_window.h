@@ -42,6 +42,13 @@ class FilesPageWidget;
 class CommonListPageWidget;
 class BatchListPageWidget;
 class BatchRunWindow;
+class SeriesTable;
+class CoverView;
+class NameTemplateField;
+class SchemaCheckRunner;
+class SchemaProblemsWindow;
+struct SchemaCheckOutcome;
+struct SaveResult;
 
 // The main window: the file sources on the left, the header fields, body, settings and
 // code-page box on the right. The core's Workspace and SaveSettings are the model; the window
@@ -140,6 +147,8 @@ class TForm1 : public QMainWindow {
   void ShowStatusPanels();
   void ApplyFieldsFont();
   void ApplySaveControls();
+  // The live example under the template field: the open book's name by that template.
+  QString TemplateExample(const QString& text, bool latin) const;
   void ShowModel();
   void ReadModel();
   // Writes the edits back, runs a core command, shows the model again; a failure's text is
@@ -188,6 +197,14 @@ class TForm1 : public QMainWindow {
   void Act_SaveExecute();
   void ButSaveClick();
   void Act_SaveAsExecute();
+  // The schema check: of the header of every book a save wrote, and on demand of the whole of the
+  // open book's file, on a worker; status panel 2 and the problems window show the result.
+  void Act_CheckSchemaExecute();
+  // "Save cover as...": the open book's cover picture into a file the dialog names.
+  void SaveCoverExecute();
+  void CheckSavedBook(const SaveResult& result);
+  void StartSchemaCheck(const std::string& path, bool showWindow);
+  void SchemaChecked(const SchemaCheckOutcome& outcome);
   void Act_UnvisibleExecute();
 
   // The viewers.
@@ -227,6 +244,13 @@ class TForm1 : public QMainWindow {
   BatchListPageWidget* m_batchPage = nullptr;
   BatchRunWindow* m_runWindow = nullptr;
   WindowPlacement m_placement;  // as read at start-up; the batch run window's is kept up to date
+  SeriesTable* m_seriesTable = nullptr;
+  CoverView* m_coverView = nullptr;
+  NameTemplateField* m_templateField = nullptr;
+  SchemaCheckRunner* m_schemaRunner = nullptr;
+  SchemaProblemsWindow* m_schemaWindow = nullptr;
+  // The checks under way, in order: the status text when each started, whether it opens the window.
+  std::vector<std::pair<std::string, bool>> m_schemaRequests;
   bool ModernLook = false;
   bool m_shown = false;
 
@@ -240,7 +264,7 @@ class TForm1 : public QMainWindow {
   StatusPanel* m_statusPanels[3] = {};
   QLabel* m_codePagePanel = nullptr;
   std::optional<int> m_chosenCodePage;  // the working code page the settings file records or the user chose
-  int m_localeCodePage = 0;  // the working code page when the window was made: the locale's
+  int m_localeCodePage = 0;             // the working code page when the window was made: the locale's
   FieldRules* m_fieldRules = nullptr;
 
   CharsetId m_fontCharset = DEFAULT_CHARSET;

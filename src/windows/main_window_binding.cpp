@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "reading/series.h"
 #include "text/document_version.h"
 #include "text/platform.h"
 #include "ui_body_page.h"
@@ -16,10 +17,14 @@
 #include "ui_settings_page.h"
 #include "windows/charset_font.h"
 #include "windows/core_texts.h"
+#include "windows/cover_view.h"
 #include "windows/field_widths.h"
 #include "windows/main_window.h"
+#include "windows/name_template_field.h"
+#include "windows/series_table.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"
+#include "writing/name_template.h"
 #include "writing/output_naming.h"
 
 namespace pellimore {
@@ -102,6 +107,9 @@ void TForm1::HeaderToWidgets() {
     memo->setPlainText(MemoText(m_workspace.platform.codePage, bytes));
     memo->document()->setModified(false);
   }
+  m_seriesTable->setSeries(ParseSeries(header.TI_SequenceRaw));
+  m_coverView->setBook(header.CurrentFileName, header.CurrentZipName, header.E_CoverPage);
+  m_templateField->refreshExample();
 }
 
 void TForm1::WidgetsToHeader() {
@@ -123,6 +131,8 @@ void TForm1::WidgetsToHeader() {
     header.Memo3 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo3);
   if (bodyPage->Memo2->document()->isModified())
     header.Memo2 = MemoBytes(m_workspace.platform.codePage, bodyPage->Memo2);
+  // The book's own series markup stays until the table is edited.
+  if (m_seriesTable->isModified()) header.TI_SequenceRaw = SeriesMarkup(m_seriesTable->series());
 }
 
 void TForm1::ShowCodePageBox() {
@@ -155,6 +165,9 @@ void TForm1::ShowSaveSettings() {
   settingsPage->RadioButton5->setChecked(settings.nameTemplate == NameTemplate::Cyrillic);
   settingsPage->RadioButton6->setChecked(settings.nameTemplate == NameTemplate::Transliterated);
   settingsPage->RadioButton7->setChecked(settings.nameTemplate == NameTemplate::NoRename);
+  m_templateField->choice()->setChecked(settings.nameTemplate == NameTemplate::Custom);
+  m_templateField->setTemplate(WorkingToQString(m_workspace.platform.codePage, settings.nameTemplateText),
+                               settings.nameTemplateLatin);
   ui->ChBZip->setChecked(settings.ChBZip);
   settingsPage->RadioButton8->setChecked(settings.zipName == ZipNameFrom::Fb2FileName);
   settingsPage->RadioButton9->setChecked(settings.zipName == ZipNameFrom::ZipFileName);
@@ -169,9 +182,25 @@ void TForm1::ReadSaveSettings() {
   if (settingsPage->RadioButton5->isChecked()) settings.nameTemplate = NameTemplate::Cyrillic;
   if (settingsPage->RadioButton6->isChecked()) settings.nameTemplate = NameTemplate::Transliterated;
   if (settingsPage->RadioButton7->isChecked()) settings.nameTemplate = NameTemplate::NoRename;
+  if (m_templateField->choice()->isChecked()) settings.nameTemplate = NameTemplate::Custom;
+  settings.nameTemplateText =
+      QStringToWorking(m_workspace.platform.codePage, m_templateField->templateText());
+  settings.nameTemplateLatin = m_templateField->latin();
   settings.ChBZip = ui->ChBZip->isChecked();
   settings.zipName =
       settingsPage->RadioButton9->isChecked() ? ZipNameFrom::ZipFileName : ZipNameFrom::Fb2FileName;
+}
+
+QString TForm1::TemplateExample(const QString& text, bool latin) const {
+  const CodePage& page = m_workspace.platform.codePage;
+  pellimore::SaveSettings settings = m_saveSettings;
+  settings.nameTemplate = NameTemplate::Custom;
+  settings.nameTemplateText = QStringToWorking(page, text);
+  settings.nameTemplateLatin = latin;
+  if (const std::optional<std::string> problem = NameTemplateProblem(settings.nameTemplateText))
+    return tr("Cannot be used: %1").arg(WorkingToQString(page, *problem));
+  if (m_workspace.header.CurrentFileName.empty()) return tr("Example: open a book to see its name");
+  return tr("Example: %1").arg(PathToQString(MakeTargetName(m_workspace, settings)));
 }
 
 void TForm1::ApplySaveControls() {

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,13 +10,16 @@
 #include <exception>
 
 #include "reading/body.h"
+#include "reading/cover.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
 #include "ui_body_page.h"
 #include "ui_description_page.h"
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
+#include "windows/cover_view.h"
 #include "windows/main_window.h"
+#include "windows/schema_check_window.h"
 #include "windows/text_bridge.h"
 #include "writing/output_naming.h"
 #include "writing/save_pipeline.h"
@@ -101,12 +105,14 @@ void TForm1::Act_SaveExecute() {
   SaveResult result;
   RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
   if (!result.writtenPath.empty()) RememberBookFields();
+  CheckSavedBook(result);
 }
 
 void TForm1::ButSaveClick() {
   SaveResult result;
   RunCommand([&] { result = pellimore::ButSaveClick(m_workspace, m_saveSettings); });
   if (!result.writtenPath.empty()) RememberBookFields();
+  CheckSavedBook(result);
   ui->ButNext->setFocus();
 }
 
@@ -127,6 +133,65 @@ void TForm1::Act_SaveAsExecute() {
   SaveResult result;
   RunCommand([&] { result = pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
   if (!result.writtenPath.empty()) RememberBookFields();
+  CheckSavedBook(result);
+}
+
+void TForm1::SaveCoverExecute() {
+  const QByteArray& picture = m_coverView->pictureBytes();
+  if (picture.isEmpty()) return;
+  const QString id = QString::fromStdString(CoverPictureId(m_workspace.header.E_CoverPage));
+  const QString folder = QFileInfo(PathToQString(m_workspace.header.CurrentFileName)).absolutePath();
+  const auto chosen = m_dialogs.ChooseSaveFile(tr("Save cover as"), QDir(folder).filePath(id),
+                                               tr("Pictures (*.jpg *.jpeg *.png);;All files (*.*)"));
+  if (!chosen || chosen->isEmpty()) return;
+  QFile file(*chosen);
+  if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.flush()) {
+    ShowOutcome(tr("Cover not saved: %1").arg(file.errorString()));
+    return;
+  }
+  ShowOutcome(tr("Cover saved to %1").arg(*chosen));
+}
+
+// --- schema check --------------------------------------------------------------------------------
+
+void TForm1::CheckSavedBook(const SaveResult& result) {
+  if (!result.writtenPath.empty()) StartSchemaCheck(result.writtenPath, false);
+}
+
+void TForm1::Act_CheckSchemaExecute() {
+  const HeaderRecord& header = m_workspace.header;
+  const std::string& path = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
+  if (path.empty()) {
+    ShowOutcome(tr("No book is open: nothing to check"));
+    return;
+  }
+  ShowOutcome(tr("Checking %1 against the schema").arg(PathToQString(path)));
+  StartSchemaCheck(path, true);
+}
+
+void TForm1::StartSchemaCheck(const std::string& path, bool showWindow) {
+  m_schemaRequests.emplace_back(m_workspace.statusPanels[2], showWindow);
+  // A save wrote the header anew and copied the body: its check is of the header, and cheap.
+  m_schemaRunner->check(path, !showWindow);
+}
+
+void TForm1::SchemaChecked(const SchemaCheckOutcome& outcome) {
+  if (m_schemaRequests.empty()) return;
+  const auto [statusWhenStarted, showWindow] = m_schemaRequests.front();
+  m_schemaRequests.erase(m_schemaRequests.begin());
+  // A command run since then keeps its own status.
+  if (m_workspace.statusPanels[2] == statusWhenStarted) {
+    const QString verdict = SchemaVerdictText(outcome);
+    ShowOutcome(showWindow ? tr("Schema check of %1: %2").arg(PathToQString(outcome.path), verdict)
+                           : tr("%1; %2").arg(PathToQString(statusWhenStarted), verdict));
+  }
+  if (showWindow && !m_schemaWindow) m_schemaWindow = new SchemaProblemsWindow(this);
+  if (!m_schemaWindow) return;
+  m_schemaWindow->showOutcome(outcome);
+  if (showWindow) {
+    m_schemaWindow->show();
+    m_schemaWindow->raise();
+  }
 }
 
 void TForm1::SpeedButton5Click() {

@@ -23,6 +23,7 @@ void TForm1::UseChosenLanguage() {
 
 void TForm1::ShowOwnTexts() {
   m_codePagePanel->setToolTip(tr("Working code page"));
+  action(QStringLiteral("Act_CheckSchema"))->setText(tr("Check against schema"));
   ShowCodePageNames();
   m_filesPage->ShowTexts();
   // The language files give these elements their caption as hint; the plain words stand over it.

@@ -10,6 +10,7 @@
 #include "text/codepage.h"
 #include "text/translit.h"
 #include "text/trim.h"
+#include "writing/name_template.h"
 
 namespace pellimore {
 
@@ -62,6 +63,27 @@ std::string AuthorPart(const HeaderRecord& r, const SaveSettings& settings) {
   return part;
 }
 
+// The "Template:" name: its folders and name, the old file name where the name comes out empty.
+std::string CustomName(const Workspace& workspace, const SaveSettings& settings,
+                       const std::string& defaultName) {
+  const CodePage& page = workspace.platform.codePage;
+  const std::string built =
+      TemplateTargetName(workspace.header, settings.nameTemplateText, settings.nameTemplateLatin, page);
+  const std::string_view name = FileNamePart(built);
+  const std::string folders = FileNameFromText(page, FolderPart(built));
+  return name.empty() ? folders + defaultName : folders + FileNameFromText(page, name) + ".fb2";
+}
+
+// A target whose name brings folders of its own gets them; empty (after a message) when they
+// cannot be made.
+std::string WithNameFolders(Workspace& workspace, std::string target) {
+  if (target.empty()) return target;
+  const std::string folder(FolderPart(target));
+  if (FolderExists(folder) || EnsureFolder(folder)) return target;
+  workspace.Prompt().ShowMessage("Dir " + folder + " not found");
+  return {};
+}
+
 // Mode "Save to dir:" with mirrored sub-folders.
 std::string MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
   const std::string& saveFolder = settings.E_Dir_To_Save;
@@ -77,7 +99,8 @@ std::string MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
     return {};
   }
   const std::string& folder = *mirrored;
-  if (FolderExists(folder) || EnsureFolder(folder)) return folder + MakeTargetName(workspace, settings);
+  if (FolderExists(folder) || EnsureFolder(folder))
+    return WithNameFolders(workspace, folder + MakeTargetName(workspace, settings));
   workspace.Prompt().ShowMessage("Dir " + folder + " not found");
   return {};
 }
@@ -92,7 +115,7 @@ std::string SaveFolderTarget(Workspace& workspace, const SaveSettings& settings)
   if (settings.nameTemplate == NameTemplate::NoRename) {
     return settings.E_Dir_To_Save + std::string(FileNamePart(workspace.header.CurrentFileName));
   }
-  return settings.E_Dir_To_Save + MakeTargetName(workspace, settings);
+  return WithNameFolders(workspace, settings.E_Dir_To_Save + MakeTargetName(workspace, settings));
 }
 
 // Whether the target path names the source: the same file on disk, or, when nothing is at the
@@ -137,6 +160,7 @@ std::string AuthorWithInitial(std::string_view last, std::string_view first) {
 std::string MakeTargetName(const Workspace& workspace, const SaveSettings& settings) {
   const HeaderRecord& r = workspace.header;
   const std::string defaultName(FileNamePart(r.CurrentFileName));
+  if (settings.nameTemplate == NameTemplate::Custom) return CustomName(workspace, settings, defaultName);
   const std::string title = TrimControls(r.E_TI_BookTitle);
   if (settings.nameTemplate == NameTemplate::NoRename || title.empty()) return defaultName;
 

@@ -9,7 +9,8 @@ enum class SaveMode { ReplaceSource /* RadioButton3 */, SaveToDir /* RadioButton
 enum class NameTemplate {
   Cyrillic /* RadioButton5 "Толстой Л.Н. Война и Мир.fb2" */,
   Transliterated /* RadioButton6 "Tolstoy_L._Voyna_i_mir.fb2" */,
-  NoRename /* RadioButton7 */
+  NoRename /* RadioButton7 */,
+  Custom /* "Template:", the text of nameTemplateText */
 };
 enum class ZipNameFrom { Fb2FileName /* RadioButton8 */, ZipFileName /* RadioButton9 */ };
 
@@ -20,6 +21,10 @@ struct SaveSettings {
   NameTemplate nameTemplate = NameTemplate::Cyrillic;
   bool ChBZip = false;
   ZipNameFrom zipName = ZipNameFrom::Fb2FileName;
+  // The "Template:" choice: a text such as "{author}/{series}/{number:02} {title}" (working code
+  // page) and whether its values are put in Latin letters.
+  std::string nameTemplateText = "{author}/{series}/{number:02} {title}";
+  bool nameTemplateLatin = false;
   bool operator==(const SaveSettings&) const = default;
 };
 

@@ -130,6 +130,18 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   SaveSettingsFile(path, settings, page);
   EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
 
+  // The template choice with a Cyrillic text, and its defaults written back once they were read.
+  settings.save.nameTemplate = NameTemplate::Custom;
+  settings.save.nameTemplateText = "{author}/\xD1\xE5\xF0\xE8\xE8 {series}";  // "Серии" in 1251
+  settings.save.nameTemplateLatin = true;
+  SaveSettingsFile(path, settings, page);
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+  EXPECT_NE(ReadIniFile(path).Text().find("nameTemplateText={author}/Серии {series}\r\n"), std::string::npos);
+  settings.save = SaveSettings{};
+  settings.save.nameTemplate = NameTemplate::NoRename;
+  SaveSettingsFile(path, settings, page);
+  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+
   // The configuration folder of an installed program may not exist yet.
   const std::string nested = (temp.Path() / "config" / "Pellimore" / "Pellimore.ini").string();
   SaveSettingsFile(nested, settings, page);

@@ -69,6 +69,42 @@ check "settings file target and new author" grep -q "<nickname>Keeper</nickname>
 "$batch" --settings "$work/choices.ini" --template none --zip "$work/one.txt" >/dev/null 2>&1
 check "options stand over the settings file" test -f "$work/lib/2.fb2.zip"
 
+# Series for every book, on one thread and on two; and none at all.
+for jobs in 1 2; do
+  rm -rf "$work/lib" && mkdir "$work/lib"
+  batch --save-dir "$work/lib" --flat --template none --jobs $jobs --series "Saga: Part One:2.5" --series Extra \
+    "$work/one.txt" >/dev/null 2>&1
+  check "series run exit code (jobs $jobs)" test $? -eq 0
+  check "series with number (jobs $jobs)" grep -q '<sequence name="Saga: Part One" number="2.5"/>' "$work/lib/2.fb2"
+  check "second series (jobs $jobs)" grep -q '<sequence name="Extra"/>' "$work/lib/2.fb2"
+done
+cp "$work/lib/2.fb2" "$work/src/with_series.fb2"
+printf '%s\n' "$work/src/with_series.fb2" >"$work/series.txt"
+rm -rf "$work/lib" && mkdir "$work/lib"
+batch --save-dir "$work/lib" --flat --template none --no-series "$work/series.txt" >/dev/null 2>&1
+check "--no-series removes them" test "$(grep -c '<sequence' "$work/lib/with_series.fb2")" -eq 0
+batch --save-dir "$work/lib" --series "" "$work/one.txt" >/dev/null 2>&1
+check "--series without a name is a usage error" test $? -eq 2
+
+# Library folders by a template: folders made, the preview names them first, collisions skipped.
+rm -rf "$work/lib" && mkdir "$work/lib"
+out=$(batch --save-dir "$work/lib" --flat --template-text "{author}/{series}/{title}" --dry-run "$work/list.txt" 2>/dev/null)
+check "template dry run target" grep -q "1.fb2	-> $work/lib/Adams J./One.fb2" <<<"$out"
+check "template dry run collision" grep -q "twin.fb2	(collision)" <<<"$out"
+out=$(batch --save-dir "$work/lib" --flat --template-text "{author}/{series}/{title}" --template-latin "$work/list.txt" 2>/dev/null)
+check "template run exit code" test $? -eq 0
+check "template folders made" test -f "$work/lib/Adams J./One.fb2" -a -f "$work/lib/Brown J./Two.fb2"
+batch --save-dir "$work/lib" --template-text "{author}/{publisher}" "$work/list.txt" >/dev/null 2>"$work/err"
+check "unknown template field is a usage error" test $? -eq 2
+check "unknown template field named" grep -q "unknown field {publisher}" "$work/err"
+
+# The schema check of every book written: the test books lack a genre, a language and more.
+rm -rf "$work/lib" && mkdir "$work/lib"
+out=$(batch --save-dir "$work/lib" --flat --template none --validate "$work/one.txt" 2>/dev/null)
+check "validate exit code" test $? -eq 0
+check "validate line" grep -q "^  [0-9]* schema problems: $work/lib/2.fb2$" <<<"$out"
+check "validate count" grep -q "^Valid: 0 of 1$" <<<"$out"
+
 # Bad command lines and a list that cannot be read.
 "$batch" --settings "$work/none.ini" --replace-source "$work/list.txt" >/dev/null 2>"$work/err"
 check "a missing settings file is a usage error" test $? -eq 2

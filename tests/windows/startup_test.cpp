@@ -163,7 +163,7 @@ class StartupTest : public QObject {
       return captions;
     }();
     QCOMPARE(fileMenu, QString::fromLatin1("Open...|Save|Save As...|-|Previous|Next|-|Add To Batch list|"
-                                           "Add all to batch|-|View|-|Quit")
+                                           "Add all to batch|-|View|-|Check against schema|-|Quit")
                            .split(QLatin1Char('|')));
   }
 

@@ -264,6 +264,23 @@ TEST_F(MakeTargetPathTest, TwoSpellingsOfOneBookGetOneTarget) {
   }
 }
 
+TEST_F(MakeTargetPathTest, TemplateFoldersAreMadeBelowTheTarget) {
+  settings.nameTemplate = NameTemplate::Custom;
+  settings.nameTemplateText = "{author}/{title}";
+  settings.ChBSubfolders = false;
+  EXPECT_EQ(Target(), temp / "lib/Doe J./Title.fb2");
+  EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/Doe J."));
+  settings.ChBSubfolders = true;
+  EXPECT_EQ(Target(), temp / "lib/books/sci/Doe J./Title.fb2");
+  EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/books/sci/Doe J."));
+  // A file in the way of the template's folder.
+  testing::WriteFileBytes(temp / "lib/books/sci/Doe J./Title", "");
+  settings.nameTemplateText = "{author}/{title}/{title}";
+  EXPECT_EQ(Target(), "");
+  EXPECT_EQ(prompt.messages,
+            std::vector<std::string>{"Dir " + (temp / "lib/books/sci/Doe J./Title/") + " not found"});
+}
+
 TEST_F(MakeTargetPathTest, SubfolderMessages) {
   settings.E_Dir_To_Save = temp / "missing/";
   EXPECT_EQ(Target(), "");

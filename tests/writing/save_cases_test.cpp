@@ -42,12 +42,13 @@ std::string WithoutFinalNewline(std::string text) {
   return text;
 }
 
-// What the work folder holds after the save: plain files by name, archive entries as
-// "<archive>!<entry>".
+// What the work folder holds after the save: plain files by their path below it, archive
+// entries as "<archive>!<entry>".
 std::map<std::string, std::string> WorkFiles(const fs::path& work) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(work)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::recursive_directory_iterator(work)) {
+    if (entry.is_directory()) continue;
+    const std::string name = entry.path().lexically_relative(work).generic_string();
     if (name == "state.json" || name == "report.json") continue;
     if (entry.path().extension() == ".zip") {
       for (const auto& [entryName, bytes] : testing::ReadZip(entry.path().string()))
@@ -62,8 +63,9 @@ std::map<std::string, std::string> WorkFiles(const fs::path& work) {
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
   std::map<std::string, std::string> files;
   if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_directory()) continue;
+    files[entry.path().lexically_relative(folder).generic_string()] = ReadFileBytes(entry.path().string());
   }
   return files;
 }

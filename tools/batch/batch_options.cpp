@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "sources/library_walk.h"
+#include "text/codepage.h"
+#include "writing/name_template.h"
 
 namespace pellimore::batch {
 
@@ -17,6 +19,12 @@ const char* const kBatchUsage =
     "  --flat | --subfolders   no sub-folders below the save folder, or the source's folders\n"
     "  --template NAME         file names: cyrillic (\"Last F.M. Title.fb2\"), translit\n"
     "                          (\"Last_F._Title.fb2\") or none (the source's name)\n"
+    "  --template-text TEXT    file names and folders by TEXT, such as\n"
+    "                          \"{author}/{series}/{number:02} {title}\"; fields: author,\n"
+    "                          authors, title, series, number, genre, lang, year; empty fields\n"
+    "                          drop out with their separators\n"
+    "  --template-latin | --template-cyrillic\n"
+    "                          the template's values in Latin letters, or as written\n"
     "  --zip | --no-zip        pack each book into a zip archive, or not\n"
     "  --zip-name fb2|zip      the archive named after the .fb2 or the source archive\n"
     "  --codepage N            the working single-byte code page\n"
@@ -25,9 +33,14 @@ const char* const kBatchUsage =
     "                          kind of encoding it declares)\n"
     "  --doc-author add|replace  add the settings' \"New author\" to each book's document\n"
     "                          authors, or put it in their place (default: leave them)\n"
+    "  --series NAME[:NUMBER]  give every book this series in place of its own (repeat the\n"
+    "                          option for more series; NUMBER is what follows the last colon)\n"
+    "  --no-series             remove every book's series\n"
     "  --allow-lost-characters write characters the output encoding lacks as \"?\" (without it\n"
     "                          such books are skipped and listed)\n"
     "  --dry-run               print the target of every entry and its problems; write nothing\n"
+    "  --validate              check every written book against the FictionBook schema; the\n"
+    "                          summary gets a line per book (\"valid\" or \"N schema problems\")\n"
     "  --jobs N                save N books at once (targets are decided first; books whose\n"
     "                          targets collide with an earlier entry's are skipped)\n"
     "  -h, --help              print this help\n"
@@ -82,6 +95,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       } else {
         throw UsageError("unknown template \"" + name + "\"");
       }
+    } else if (arg == "--template-text") {
+      const std::string& text = value();
+      if (const std::optional<std::string> problem = NameTemplateProblem(text)) {
+        throw UsageError("--template-text: " + *problem);
+      }
+      options.templateText = text;
+    } else if (arg == "--template-latin" || arg == "--template-cyrillic") {
+      options.templateLatin = arg == "--template-latin";
     } else if (arg == "--zip" || arg == "--no-zip") {
       options.zip = arg == "--zip";
     } else if (arg == "--zip-name") {
@@ -96,10 +117,19 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       const std::string& choice = value();
       if (choice != "add" && choice != "replace") throw UsageError("--doc-author is add or replace");
       options.docAuthor = choice == "add" ? DocAuthorChoice::Add : DocAuthorChoice::Replace;
+    } else if (arg == "--series") {
+      const std::string& series = value();
+      if (series.empty() || series.front() == ':') throw UsageError("--series needs a name");
+      if (!options.series) options.series.emplace();
+      options.series->push_back(series);
+    } else if (arg == "--no-series") {
+      options.series.emplace();
     } else if (arg == "--allow-lost-characters") {
       options.allowLostCharacters = true;
     } else if (arg == "--dry-run") {
       options.dryRun = true;
+    } else if (arg == "--validate") {
+      options.validate = true;
     } else if (arg == "--jobs") {
       options.jobs = ParseCount(value(), "--jobs");
     } else if (arg.rfind("--", 0) == 0 || !options.listFile.empty()) {
@@ -109,13 +139,17 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.listFile.empty()) throw UsageError("no batch list file given");
+  if (options.templateText && options.nameTemplate) {
+    throw UsageError("give either --template or --template-text, not both");
+  }
   if (options.replaceSource && options.saveFolder) {
     throw UsageError("give either --save-dir DIR or --replace-source, not both");
   }
   return options;
 }
 
-SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& file, bool fileChooses) {
+SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& file, bool fileChooses,
+                             const CodePage& page) {
   if (!fileChooses && !options.replaceSource && !options.saveFolder) {
     throw UsageError("the settings file has no save choice: give --save-dir DIR or --replace-source");
   }
@@ -130,6 +164,11 @@ SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& 
   if (save.mode == SaveMode::ReplaceSource && save.E_Dir_To_Save.empty()) save.E_Dir_To_Save = "./";
   save.ChBSubfolders = options.subfolders.value_or(save.ChBSubfolders);
   save.nameTemplate = options.nameTemplate.value_or(save.nameTemplate);
+  if (options.templateText) {
+    save.nameTemplate = NameTemplate::Custom;
+    save.nameTemplateText = Utf8ToWorking(page, *options.templateText);
+  }
+  save.nameTemplateLatin = options.templateLatin.value_or(save.nameTemplateLatin);
   save.ChBZip = options.zip.value_or(save.ChBZip);
   save.zipName = options.zipName.value_or(save.zipName);
   return save;

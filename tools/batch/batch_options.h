@@ -21,12 +21,17 @@ struct BatchOptions {
   bool replaceSource = false;
   std::optional<bool> subfolders;
   std::optional<NameTemplate> nameTemplate;
+  std::optional<std::string> templateText;  // --template-text, as typed (UTF-8)
+  std::optional<bool> templateLatin;
   std::optional<bool> zip;
   std::optional<ZipNameFrom> zipName;
   std::optional<int> codePage;
   std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: the file's choice
+  // Given: every book's series become these ("NAME" or "NAME:NUMBER", as typed); empty: none.
+  std::optional<std::vector<std::string>> series;
   DocAuthorChoice docAuthor = DocAuthorChoice::Ignore;
   bool dryRun = false;
+  bool validate = false;  // check every written book against the FictionBook schema
   bool allowLostCharacters = false;  // write characters the output lacks as "?"
   unsigned jobs = 1;
   bool showHelp = false;     // -h / --help: print the usage and do nothing else
@@ -45,7 +50,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 
 // The save choices of a run: those of the settings file with the options over them. Throws
 // UsageError when neither the options nor the file (fileChooses) say where the books go.
-SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& file, bool fileChooses);
+// page is the working code page, into which a typed template text is converted.
+SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& file, bool fileChooses,
+                             const CodePage& page);
 // The code-page box: the options' encoding choice, else the settings file's.
 void ApplyEncodingChoice(const BatchOptions& options, const WindowSettings& file, CodePageBox& box);
 

@@ -1,12 +1,14 @@
 // pellimore-batch: the batch run of the window for scripts.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "batch_options.h"
 #include "pellimore_version.h"
+#include "reading/series.h"
 #include "settings/app_files.h"
 #include "settings/ini_file.h"
 #include "settings/window_settings.h"
@@ -16,6 +18,7 @@
 #include "text/charset.h"
 #include "text/codepage.h"
 #include "text/platform.h"
+#include "writing/schema_check.h"
 
 namespace {
 
@@ -47,6 +50,13 @@ Platform SystemPlatform(std::optional<int> asked) {
   return platform;
 }
 
+// The --series options as the sequence markup every book gets.
+std::string SeriesForEveryBook(const std::vector<std::string>& typed, const CodePage& page) {
+  std::vector<SeriesEntry> series;
+  for (const std::string& text : typed) series.push_back(SeriesFromText(Utf8ToWorking(page, text)));
+  return SeriesMarkup(series);
+}
+
 // One write per line: standard error is not buffered.
 void PrintProgress(std::size_t started, std::size_t total, const std::string& path) {
   std::cerr << '[' + std::to_string(started + 1) + '/' + std::to_string(total) + "] " + path + '\n';
@@ -65,6 +75,31 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
     std::cout << '\n';
   }
   return 0;
+}
+
+std::unique_ptr<SchemaChecker> LoadSchemaChecker() {
+  const AppFolders folders = DefaultAppFolders();
+  const std::filesystem::path schema = FindSchemaFile(folders.executableFolder, folders.dataFolder);
+  if (schema.empty()) throw std::runtime_error("the FictionBook schema was not found for --validate");
+  return std::make_unique<SchemaChecker>(schema);
+}
+
+// The schema check of every book written: one line each, then how many were valid.
+std::string ValidationText(const BatchSummary& summary, const SchemaChecker& checker) {
+  std::string text = "Schema check:\n";
+  std::size_t valid = 0;
+  for (const auto& [source, written] : summary.saved) {
+    std::string verdict;
+    try {
+      const SchemaReport report = checker.Check(SavedBookBytes(written));
+      valid += report.Valid() ? 1 : 0;
+      verdict = SchemaVerdict(report);
+    } catch (const std::exception& failure) {
+      verdict = std::string("not checked (") + failure.what() + ")";
+    }
+    text += "  " + verdict + ": " + written + "\n";
+  }
+  return text + "Valid: " + std::to_string(valid) + " of " + std::to_string(summary.saved.size()) + "\n";
 }
 
 BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
@@ -117,11 +152,14 @@ int main(int argc, char** argv) {
         ReadSettings(file, std::filesystem::current_path().string(), workspace.platform.codePage);
     // A file without a save choice would send the books into the current folder.
     const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
-    SaveSettings save = batch::RunSaveSettings(options, fileChoices, fileChooses);
+    SaveSettings save =
+        batch::RunSaveSettings(options, fileChoices, fileChooses, workspace.platform.codePage);
     if (fileChooses) std::cerr << "pellimore-batch: save choices from " << settingsPath << '\n';
     batch::ApplyEncodingChoice(options, fileChoices, workspace.codePage);
     PutNewAuthor(fileChoices, workspace.header);
     workspace.header.DocAuthor = options.docAuthor;
+    if (options.series)
+      workspace.header.SeriesForEveryBook = SeriesForEveryBook(*options.series, workspace.platform.codePage);
 
     std::error_code error;
     if (save.mode == SaveMode::SaveToDir && !std::filesystem::is_directory(save.E_Dir_To_Save, error)) {
@@ -130,10 +168,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
     const bool allowLost = options.allowLostCharacters;
     if (options.dryRun) return DryRun(workspace, save, entries, allowLost);
+    const std::unique_ptr<SchemaChecker> checker = options.validate ? LoadSchemaChecker() : nullptr;
     const BatchSummary summary = options.jobs > 1 ? RunBatchInParallel(workspace, save, entries, options.jobs,
                                                                        PrintProgress, allowLost)
                                                   : RunOneByOne(workspace, save, entries, allowLost);
     std::cout << SummaryText(summary);
+    if (checker) std::cout << ValidationText(summary, *checker);
     return summary.Succeeded() ? 0 : 1;
   } catch (const batch::UsageError& e) {
     std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;

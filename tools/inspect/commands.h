@@ -18,6 +18,8 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform);
 int RunFields(const std::vector<std::string>& args, const Platform& platform);
 int RunScan(const std::vector<std::string>& args, const Platform& platform);
 int RunBatch(const std::vector<std::string>& args, const Platform& platform);
+int RunCover(const std::vector<std::string>& args, const Platform& platform);
+int RunValidate(const std::vector<std::string>& args, const Platform& platform);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
 nlohmann::json Text(const CodePage& page, const std::string& bytes);

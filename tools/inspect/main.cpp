@@ -27,6 +27,12 @@ constexpr const char* kUsage =
     "  scan FOLDER [--zip]        the book files the library walk finds, in its order\n"
     "  batch LIST.txt STATE.json [--preview]\n"
     "                             runs the batch list with STATE; what was written and skipped\n"
+    "  cover PATH [--save FILE]   the cover picture the book links to: id, type, size, format;\n"
+    "                             --save writes its bytes to FILE\n"
+    "  validate PATH [--header] [--schema FILE]\n"
+    "                             the book checked against the FictionBook schema (--header: up\n"
+    "                             to its description): the problems grouped under plain\n"
+    "                             explanations; exit code 1 when it is not valid\n"
     "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n"
     "  -h, --help                 print this help; --version: print the version\n";
 
@@ -83,6 +89,8 @@ int main(int argc, char** argv) {
     if (command == "fields") return inspect::RunFields(rest, platform);
     if (command == "scan") return inspect::RunScan(rest, platform);
     if (command == "batch") return inspect::RunBatch(rest, platform);
+    if (command == "cover") return inspect::RunCover(rest, platform);
+    if (command == "validate") return inspect::RunValidate(rest, platform);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
     return 1;

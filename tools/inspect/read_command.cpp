@@ -7,6 +7,7 @@
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
+#include "reading/series.h"
 #include "reading/workspace.h"
 #include "text/user_prompt.h"
 
@@ -44,6 +45,17 @@ nlohmann::json HeaderJson(const CodePage& page, const HeaderRecord& header) {
   }
   fields["DocAuthor"] = DocAuthorName(header.DocAuthor);
   return fields;
+}
+
+nlohmann::json SeriesJson(const CodePage& page, const std::string& markup) {
+  nlohmann::json series = nlohmann::json::array();
+  for (const SeriesEntry& entry : ParseSeries(markup)) {
+    series.push_back({{"name", Text(page, entry.name)},
+                      {"number", Text(page, entry.number)},
+                      {"level", entry.level},
+                      {"otherAttributes", Text(page, entry.otherAttributes)}});
+  }
+  return series;
 }
 
 nlohmann::json EncodingJson(const HeaderRecord& header) {
@@ -109,6 +121,7 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
 
   nlohmann::json document = {
       {"header", HeaderJson(page, workspace.header)},
+      {"series", SeriesJson(page, workspace.header.TI_SequenceRaw)},
       {"encoding", EncodingJson(workspace.header)},
       {"codePage", CodePageJson(workspace.codePage)},
       {"statusPanels",

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "commands.h"
 #include "reading/header_record.h"
+#include "reading/series.h"
 #include "text/codepage.h"
+#include "writing/name_template.h"
 
 namespace pellimore::inspect {
 
@@ -45,6 +48,32 @@ Setter DocAuthorRadio(DocAuthorChoice choice) {
   };
 }
 
+// [{"name": "...", "number": "...", "level": 0, "otherAttributes": "..."}, ...] as sequence markup;
+// only "name" is required.
+std::string SeriesValue(const CodePage& page, const nlohmann::json& value) {
+  if (!value.is_array()) throw std::runtime_error("expected an array of series, got " + value.dump());
+  std::vector<SeriesEntry> series;
+  for (const nlohmann::json& item : value) {
+    if (!item.is_object() || !item.contains("name")) throw std::runtime_error("a series needs a \"name\"");
+    SeriesEntry entry;
+    for (const auto& [key, field] : item.items()) {
+      if (key == "name") {
+        entry.name = Working(page, field);
+      } else if (key == "number") {
+        entry.number = Working(page, field);
+      } else if (key == "otherAttributes") {
+        entry.otherAttributes = Working(page, field);
+      } else if (key == "level" && field.is_number_integer()) {
+        entry.level = field.get<int>();
+      } else {
+        throw std::runtime_error("a series has no \"" + key + "\" of that type");
+      }
+    }
+    series.push_back(std::move(entry));
+  }
+  return SeriesMarkup(series);
+}
+
 void SelectCodeBox(CodePageBox& box, bool utf8) {
   box.RadioButton1 = !utf8;
   box.RadioButton2 = utf8;
@@ -68,6 +97,13 @@ std::map<std::string, Setter> ControlSetters() {
       {"RB3", DocAuthorRadio(DocAuthorChoice::Add)},
       {"RB4", DocAuthorRadio(DocAuthorChoice::Replace)},
       {"RB5", DocAuthorRadio(DocAuthorChoice::Ignore)},
+      {"series", [](const nlohmann::json& v, Workspace& w,
+                    SaveSettings&) { w.header.TI_SequenceRaw = SeriesValue(w.platform.codePage, v); }},
+      {"SeriesForEveryBook",
+       [](const nlohmann::json& v, Workspace& w, SaveSettings&) {
+         w.header.SeriesForEveryBook.reset();
+         if (!v.is_null()) w.header.SeriesForEveryBook = SeriesValue(w.platform.codePage, v);
+       }},
       {"RadioButton1",
        [](const nlohmann::json& v, Workspace& w, SaveSettings&) { SelectCodeBox(w.codePage, !Flag(v)); }},
       {"RadioButton2",
@@ -92,6 +128,16 @@ std::map<std::string, Setter> ControlSetters() {
       {"RadioButton5", Radio(&SaveSettings::nameTemplate, NameTemplate::Cyrillic)},
       {"RadioButton6", Radio(&SaveSettings::nameTemplate, NameTemplate::Transliterated)},
       {"RadioButton7", Radio(&SaveSettings::nameTemplate, NameTemplate::NoRename)},
+      {"RadioButtonTemplate", Radio(&SaveSettings::nameTemplate, NameTemplate::Custom)},
+      {"nameTemplateText",
+       [](const nlohmann::json& v, Workspace& w, SaveSettings& s) {
+         const std::string text = Working(w.platform.codePage, v);
+         if (const std::optional<std::string> problem = NameTemplateProblem(text))
+           throw std::runtime_error(*problem);
+         s.nameTemplateText = text;
+       }},
+      {"nameTemplateLatin",
+       [](const nlohmann::json& v, Workspace&, SaveSettings& s) { s.nameTemplateLatin = Flag(v); }},
       {"ChBZip", [](const nlohmann::json& v, Workspace&, SaveSettings& s) { s.ChBZip = Flag(v); }},
       {"RadioButton8", Radio(&SaveSettings::zipName, ZipNameFrom::Fb2FileName)},
       {"RadioButton9", Radio(&SaveSettings::zipName, ZipNameFrom::ZipFileName)},
