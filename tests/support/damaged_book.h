@@ -52,7 +52,7 @@ inline std::size_t FirstBodyTag(std::string_view document) {
     }
     if (at + 5 < document.size() && startsWith(at, "<body")) {
       const char next = document[at + 5];
-      if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
+      if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
         return at;
     }
   }
