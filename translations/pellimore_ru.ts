@@ -313,7 +313,7 @@
     <name>pellimore::CoverView</name>
     <message>
         <source>Save cover as...</source>
-        <translation>Сохранить обложку как...</translation>
+        <translation>Сохранить как...</translation>
     </message>
     <message>
         <source>no cover</source>

@@ -50,6 +50,7 @@ CoverView::CoverView(QWidget* parent) : QWidget(parent) {
   m_picture->setObjectName(QStringLiteral("CoverPicture"));
   m_picture->setFixedSize(kThumbnailSide, kThumbnailSide);
   m_picture->setAlignment(Qt::AlignCenter);
+  m_picture->setWordWrap(true);
   m_picture->setFrameShape(QFrame::StyledPanel);
   m_info = new QLabel(this);
   m_info->setObjectName(QStringLiteral("CoverInfo"));
@@ -58,6 +59,7 @@ CoverView::CoverView(QWidget* parent) : QWidget(parent) {
   m_save = new QPushButton(this);
   m_save->setObjectName(QStringLiteral("ButSaveCover"));
   m_save->setEnabled(false);
+  m_save->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   ShowTexts();
   for (QWidget* named :
        {static_cast<QWidget*>(m_picture), static_cast<QWidget*>(m_info), static_cast<QWidget*>(m_save)})
@@ -90,7 +92,7 @@ void CoverView::setBook(const std::string& fileName, const std::string& zipName,
   m_picture->clear();
   m_info->setText(QString());
   m_save->setEnabled(false);
-  ShowTexts();
+  m_shown.reset();
   // After the command that opened the book has ended.
   if (isVisible()) QTimer::singleShot(0, this, &CoverView::Load);
 }

@@ -22,6 +22,8 @@ constexpr int kOtherAttributesRole = Qt::UserRole + 1;
 QToolButton* Button(QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setAutoRaise(true);
+  // The table gives way to the buttons' texts, which are longer in some languages.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
 }
 
