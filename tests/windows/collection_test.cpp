@@ -39,10 +39,7 @@ class CollectionTest : public QObject {
   }
 
   std::unique_ptr<TForm1> WindowWithBook() {
-    auto window = MakeWindow();
-    window->ChooseFolder(m_folder->path());
-    SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    auto window = WindowWithFirstBook(m_folder->path());
     QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton3"), Qt::LeftButton);
     return window;
   }

@@ -22,20 +22,9 @@ class EditsTest : public QObject {
   QString m_first;
 
   // A window showing the folder with first.fb2 open; second.fb2 follows it in the file list.
-  std::unique_ptr<TForm1> WindowWithBook() {
-    auto window = MakeWindow();
-    window->ChooseFolder(m_folder->path());
-    SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
-    return window;
-  }
+  std::unique_ptr<TForm1> WindowWithBook() { return WindowWithFirstBook(m_folder->path()); }
 
   static QLineEdit* TitleField(const TForm1& window) { return Find<QLineEdit>(window, "E_TI_BookTitle"); }
-
-  static void TypeTitle(TForm1& window, const QString& title) {
-    TitleField(window)->selectAll();
-    QTest::keyClicks(TitleField(window), title);
-  }
 
   static void Answer(TForm1& window, bool save, bool discard) {
     ModalDialogs::Answer answer;

@@ -26,19 +26,7 @@ class SaveTest : public QObject {
   QString m_book;
 
   // A window with book.fb2 ("XML Basics" by John Smith) open from the file list.
-  std::unique_ptr<TForm1> WindowWithBook() {
-    auto window = MakeWindow();
-    window->ChooseFolder(m_folder->path());
-    SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
-    return window;
-  }
-
-  static void TypeTitle(TForm1& window, const QString& title) {
-    auto* edit = Find<QLineEdit>(window, "E_TI_BookTitle");
-    edit->selectAll();
-    QTest::keyClicks(edit, title);
-  }
+  std::unique_ptr<TForm1> WindowWithBook() { return WindowWithFirstBook(m_folder->path()); }
 
  private slots:
   void init() {

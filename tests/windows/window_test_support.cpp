@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,20 @@ QString RowText(const QListView* list, int row) { return list->model()->index(ro
 int Row(const QListView* list) { return SelectedRow(list); }
 
 void SetRow(QListView* list, int row) { SelectRow(list, row); }
+
+std::unique_ptr<TForm1> WindowWithFirstBook(const QString& folder) {
+  auto window = MakeWindow();
+  window->ChooseFolder(folder);
+  SetRow(ListView(*window, "FileListBox1"), 0);
+  window->action(QStringLiteral("Act_GetFile"))->trigger();
+  return window;
+}
+
+void TypeTitle(TForm1& window, const QString& title) {
+  auto* edit = Find<QLineEdit>(window, "E_TI_BookTitle");
+  edit->selectAll();
+  QTest::keyClicks(edit, title);
+}
 
 bool SelectText(QListView* list, const QString& text) {
   for (int row = 0; row < RowCount(list); ++row) {

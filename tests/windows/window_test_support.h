@@ -48,7 +48,8 @@ AppFolders TestFolders();
 // unless a test queues answers; an unanswered question is cancelled). It starts from a settings
 // file holding settings (none for the default state) in TestFolders(), or from the given folders.
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings = {});
-std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders, const Platform& platform = testing::TestPlatform());
+std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders,
+                                   const Platform& platform = testing::TestPlatform());
 // A window on the test folders with a platform of the test's own.
 std::unique_ptr<TForm1> MakeWindow(const Platform& platform);
 // The same with the settings written into the given folders (its data files read from there).
@@ -76,6 +77,11 @@ void SetRow(QListView* list, int row);
 bool SelectText(QListView* list, const QString& text);
 // Replaces a list of the left pane by paths and shows it.
 void FillList(TForm1& window, SourcePage page, const QStringList& paths);
+
+// A window showing folder on the Files page, with the first book of its file list open.
+std::unique_ptr<TForm1> WindowWithFirstBook(const QString& folder);
+// Types title over the book title field, as the user would.
+void TypeTitle(TForm1& window, const QString& title);
 
 // Restores the process's working folder when a test ends.
 class WorkingFolderGuard {
