@@ -41,6 +41,12 @@ std::size_t AfterHeader(std::string_view document) {
   return 0;
 }
 
+// A document type with its internal subset ("<!DOCTYPE … [<!ENTITY …>") and a CDATA section
+// ("<![CDATA[ a < b ]]>") may hold "<"; any other markup that does swallowed what followed it.
+bool MayHoldOpeningBrackets(std::string_view content) {
+  return content.starts_with("![CDATA[") || html::FindTextNoCase(content.substr(0, 8), "!doctype", 0) == 0;
+}
+
 }  // namespace
 
 std::size_t LineAt(std::string_view bytes, std::size_t offset) {
@@ -58,8 +64,8 @@ std::optional<std::size_t> SwallowedMarkupAt(std::string_view buffer, const THTM
   };
   switch (item.Kind) {
     case HTMLItemKind::Tag:
-      // A declaration ("<!DOCTYPE … [<!ENTITY …>", "<![CDATA[ … < …") may hold "<".
-      if (!item.View.starts_with('!') && item.View.find('<') != std::string_view::npos) return offset(1);
+      if (!MayHoldOpeningBrackets(item.View) && item.View.find('<') != std::string_view::npos)
+        return offset(1);
       break;
     case HTMLItemKind::Comment:
       if (item.View.find("<!--") != std::string_view::npos) return offset(4);

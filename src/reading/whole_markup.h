@@ -30,7 +30,8 @@ class MarkupNotWhole : public std::exception {
 std::size_t LineAt(std::string_view bytes, std::size_t offset);
 
 // Where in buffer an item that swallowed the markup after it begins: a tag holding "<" (a quote
-// left open), other than a declaration, or a comment holding "<!--" (a comment left open).
+// left open), other than a document type or CDATA section, or a comment holding "<!--" (a
+// comment left open).
 // Nothing for a sound item.
 std::optional<std::size_t> SwallowedMarkupAt(std::string_view buffer, const THTMLItem& item);
 

@@ -68,6 +68,9 @@ TEST(DamagedBooks, TheSmallestCasesAreRefused) {
        "<FictionBook><description/><body><p>a</p><!-- note\n<p>b</p></body></FictionBook>"},
       {"comment closed only by a later one",
        "<FictionBook><description/><body><p>a</p><!-- one\n<p>b</p><!-- two --></body></FictionBook>"},
+      {"a declaration whose quote is left open",
+       "<!xml version=\"1.0 encoding=\"utf-8\"?>\n<FictionBook><description/><body><p>a</p></body>"
+       "<binary id=\"x\">AAAA</binary></FictionBook>"},
       {"no body, a section under the root",
        "<FictionBook><description><title-info><book-title>T</book-title></title-info></description>\n"
        "<section><p>text</p></section></FictionBook>"},
