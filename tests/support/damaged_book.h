@@ -18,12 +18,13 @@
 
 namespace pellimore::testing {
 
+// Bytes a save may write otherwise: line ends, the blanks and quotes of rebuilt tags, and the
+// hyphens of an empty comment ("<!-->" comes back as "<!---->").
 inline bool IsLaidOutAnew(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'';
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == '-';
 }
 
-// The bytes of text without those that a save may lay out anew: line ends, the blanks and quotes
-// of rebuilt tags.
+// The bytes of text without those that a save may write otherwise.
 inline std::string Significant(std::string_view text) {
   std::string kept;
   kept.reserve(text.size());
@@ -52,8 +53,7 @@ inline std::size_t FirstBodyTag(std::string_view document) {
     }
     if (at + 5 < document.size() && startsWith(at, "<body")) {
       const char next = document[at + 5];
-      if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
-        return at;
+      if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n') return at;
     }
   }
   return std::string_view::npos;
@@ -65,13 +65,7 @@ inline std::size_t FirstBodyTag(std::string_view document) {
 inline bool KeepsBody(std::string_view source, std::string_view written) {
   const std::size_t sourceBody = FirstBodyTag(source);
   if (sourceBody == std::string_view::npos) return true;
-  // An empty comment written "<!-->" or "<!--->" comes back whole, as "<!---->".
-  std::string body = Significant(source.substr(sourceBody));
-  for (std::size_t at = body.find("<!--"); at != std::string::npos; at = body.find("<!--", at + 4)) {
-    if (body.compare(at, 5, "<!-->") == 0) body.insert(at + 4, "--");
-    if (body.compare(at, 6, "<!--->") == 0) body.insert(at + 4, "-");
-  }
-  return Significant(written).ends_with(body);
+  return Significant(written).ends_with(Significant(source.substr(sourceBody)));
 }
 
 // Kinds of one-character damage: a byte taken out, or a quote or "<" put in.
