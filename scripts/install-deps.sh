@@ -11,7 +11,7 @@ packages=(
   libzip-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
-  libxml2-utils libxml2-dev
+  libxml2-utils
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-dev
   dpkg-dev file desktop-file-utils appstream shared-mime-info
