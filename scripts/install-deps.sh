@@ -13,7 +13,7 @@ packages=(
   nlohmann-json3-dev
   libxml2-utils
   xvfb xauth fonts-dejavu-core
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   dpkg-dev file desktop-file-utils appstream shared-mime-info
 )
 
