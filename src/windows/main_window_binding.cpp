@@ -137,12 +137,13 @@ void TForm1::WidgetsToHeader() {
 
 void TForm1::ShowCodePageBox() {
   const CodePageBox& box = m_workspace.codePage;
-  ui->RadioButton1->setChecked(box.RadioButton1);
-  ui->RadioButton2->setChecked(box.RadioButton2);
-  SetTabStop(ui->RadioButton1, box.RadioButton1TabStop);
-  SetTabStop(ui->RadioButton2, box.RadioButton2TabStop);
-  ui->RadioButton1->setEnabled(box.RadioButton1Enabled);
-  ui->RadioButton2->setEnabled(box.RadioButton2Enabled);
+  const bool utf8 = box.SavesAsUtf8();
+  ui->RadioButton1->setChecked(!utf8);
+  ui->RadioButton2->setChecked(utf8);
+  SetTabStop(ui->RadioButton1, box.outputTabStop && !utf8);
+  SetTabStop(ui->RadioButton2, box.outputTabStop && utf8);
+  ui->RadioButton1->setEnabled(box.outputEnabled);
+  ui->RadioButton2->setEnabled(box.outputEnabled);
   ui->ComboBox2->setEnabled(box.ComboBox2Enabled);
   ui->ComboBox2->setCurrentIndex(box.ComboBox2Index);
   ui->ChBFix->setChecked(box.ChBFix);
@@ -150,8 +151,7 @@ void TForm1::ShowCodePageBox() {
 
 void TForm1::ReadCodePageBox() {
   CodePageBox& box = m_workspace.codePage;
-  box.RadioButton1 = ui->RadioButton1->isChecked();
-  box.RadioButton2 = ui->RadioButton2->isChecked();
+  box.output = ui->RadioButton2->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
   box.ComboBox2Index = ui->ComboBox2->currentIndex();
   box.ChBFix = ui->ChBFix->isChecked();
 }

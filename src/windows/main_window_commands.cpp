@@ -103,14 +103,14 @@ void TForm1::OpenFromCommandLine(const QString& path) {
 
 void TForm1::Act_SaveExecute() {
   SaveResult result;
-  RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
   if (!result.writtenPath.empty()) RememberBookFields();
   CheckSavedBook(result);
 }
 
 void TForm1::ButSaveClick() {
   SaveResult result;
-  RunCommand([&] { result = pellimore::ButSaveClick(m_workspace, m_saveSettings); });
+  RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
   if (!result.writtenPath.empty()) RememberBookFields();
   CheckSavedBook(result);
   ui->ButNext->setFocus();
@@ -131,7 +131,7 @@ void TForm1::Act_SaveAsExecute() {
   }
   const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
   SaveResult result;
-  RunCommand([&] { result = pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
+  RunCommand([&] { result = pellimore::SaveBookAs(m_workspace, m_saveSettings, target); });
   if (!result.writtenPath.empty()) RememberBookFields();
   CheckSavedBook(result);
 }
@@ -195,7 +195,7 @@ void TForm1::SchemaChecked(const SchemaCheckOutcome& outcome) {
 }
 
 void TForm1::SpeedButton5Click() {
-  RunCommand([&] { pellimore::SpeedButton5Click(m_workspace, m_saveSettings); });
+  RunCommand([&] { pellimore::ChooseSaveFolder(m_workspace, m_saveSettings); });
 }
 
 void TForm1::RadioButton4Click() {
@@ -206,19 +206,19 @@ void TForm1::RadioButton4Click() {
 // --- body, code-page box, window ---------------------------------------------------------------
 
 void TForm1::SpeedButton3Click() {
-  RunCommand([&] { pellimore::SpeedButton3Click(m_workspace); });
+  RunCommand([&] { pellimore::LoadBody(m_workspace); });
 }
 
 void TForm1::ComboBox2Change(int) {
-  RunCommand([&] { pellimore::ComboBox2Change(m_workspace); });
+  RunCommand([&] { pellimore::ApplySelectedCharset(m_workspace); });
 }
 
 void TForm1::RadioButton1Click() {
-  RunCommand([&] { pellimore::RadioButton1Click(m_workspace); });
+  RunCommand([&] { pellimore::UpdateOutputTabStop(m_workspace); });
 }
 
 void TForm1::ChBFixClick() {
-  RunCommand([&] { pellimore::ChBFixClick(m_workspace); });
+  RunCommand([&] { pellimore::UpdateFixState(m_workspace); });
 }
 
 void TForm1::Act_UnvisibleExecute() {

@@ -95,7 +95,7 @@ bool TForm1::MayDropEdits() {
 
 bool TForm1::SaveOpenBookForLeaving() {
   SaveResult result;
-  RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
   if (result.writtenPath.empty()) return false;
   RememberBookFields();
   return true;

@@ -205,10 +205,8 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
 
   m_saveSettings = settings.save;
   CodePageBox& box = m_workspace.codePage;
-  box.RadioButton1 = settings.RBCode;
-  box.RadioButton2 = !settings.RBCode;
-  box.RadioButton1TabStop = box.RadioButton1;
-  box.RadioButton2TabStop = box.RadioButton2;
+  box.output = settings.RBCode ? OutputEncoding::CodePage : OutputEncoding::Utf8;
+  box.outputTabStop = true;
   box.ChBFix = settings.FixCodePage;
   m_commonPage->controls().CHZip->setChecked(settings.CommZip);
   UpdateFixState(m_workspace);
@@ -224,7 +222,7 @@ WindowSettings TForm1::SettingsFromControls() {
   TakeNewAuthor(header, settings);
   settings.lang = action(QStringLiteral("Act_SelLangEn"))->isChecked();
   settings.save = m_saveSettings;
-  settings.RBCode = m_workspace.codePage.RadioButton1;
+  settings.RBCode = !m_workspace.codePage.SavesAsUtf8();
   settings.FixCodePage = m_workspace.codePage.ChBFix;
   settings.CommZip = m_commonPage->controls().CHZip->isChecked();
   // A page once chosen is kept whatever locale the next start runs under.

@@ -76,7 +76,7 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
   nlohmann::json report;
   int exitCode = 0;
   try {
-    const SaveResult result = Act_SaveExecute(workspace, settings);
+    const SaveResult result = SaveBook(workspace, settings);
     report["target"] = PathText(page, result.targetPath);
     report["written"] = nlohmann::json::array();
     if (!result.writtenPath.empty()) report["written"].push_back(PathText(page, result.writtenPath));
