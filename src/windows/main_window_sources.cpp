@@ -183,9 +183,9 @@ BatchRunWindow* TForm1::OpenRunWindow() {
   m_runWindow = new BatchRunWindow(m_workspace, m_saveSettings, m_sources.batch.entries, this);
   m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
   m_runWindow->setWindowModality(Qt::WindowModal);
-  const std::vector<int>& size = m_placement.batchRunSize;
-  if (size.size() == 2)
-    m_runWindow->resize(QSize(size[0], size[1]).expandedTo(m_runWindow->minimumSizeHint()));
+  const std::vector<int>& lastSize = m_placement.batchRunSize;
+  if (lastSize.size() == 2)
+    m_runWindow->resize(QSize(lastSize[0], lastSize[1]).expandedTo(m_runWindow->minimumSizeHint()));
   m_runWindow->setColumnWidths(m_placement.batchRunColumns);
   connect(m_runWindow, &BatchRunWindow::leaving, this, [this](QSize size, std::vector<int> columns) {
     m_placement.batchRunSize = {size.width(), size.height()};

@@ -190,7 +190,7 @@ class FieldRulesTest : public QObject {
     WriteBook(folder.path(), QStringLiteral("a.fb2"), "Title");
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     for (const char* name : {"E_TI_BookTitle", "E_TI_Genre", "E_TI_Language", "E_DI_ID"})
       QCOMPARE(Edit(*window, QLatin1String(name))->palette().color(QPalette::Base), normal);
   }
@@ -249,7 +249,7 @@ class FieldRulesTest : public QObject {
     auto window = MakeWindow();
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QLineEdit* title = Edit(*window, QStringLiteral("E_TI_BookTitle"));
     QCOMPARE(title->text(), QStringLiteral("Book1"));
 

@@ -17,7 +17,7 @@ namespace {
 // Collects the tokenizer's reports instead of showing them.
 class ReportCollector : public SilentPrompt {
  public:
-  explicit ReportCollector(const CodePage& page) : page(page) {}
+  explicit ReportCollector(const CodePage& codePage) : page(codePage) {}
   void ReportParserProblem(std::string_view message, std::string_view text) override {
     reports.push_back(
         {{"message", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});

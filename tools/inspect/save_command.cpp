@@ -16,7 +16,7 @@ namespace {
 // records what was shown.
 class ScriptedPrompt : public UserPrompt {
  public:
-  ScriptedPrompt(const nlohmann::json& answers, const CodePage& page) : page(page) {
+  ScriptedPrompt(const nlohmann::json& answers, const CodePage& codePage) : page(codePage) {
     if (answers.is_null()) return;
     if (!answers.is_object()) throw std::runtime_error("answers: expected an object");
     for (const auto& [key, value] : answers.items()) {
