@@ -22,6 +22,7 @@
 #include "text/codepage.h"
 #include "window_test_support.h"
 #include "windows/batch_run_window.h"
+#include "windows/language_engine.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore::test {
