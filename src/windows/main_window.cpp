@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,11 +11,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,7 +40,6 @@
 #include "windows/name_template_field.h"
 #include "windows/program_icon.h"
 #include "windows/schema_check_window.h"
-#include "windows/series_table.h"
 #include "windows/settings_page_widget.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"

@@ -4,9 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QToolButton>
 
 #include "text/platform.h"
 #include "ui_main_window.h"
