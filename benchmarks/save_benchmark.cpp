@@ -23,7 +23,7 @@ struct OpenBook {
     workspace.prompt = &prompt;
     pellimore::GetDescription(workspace, path);
   }
-  void SaveAs(const std::string& target) { pellimore::Act_SaveAsExecute(workspace, settings, target); }
+  void SaveAs(const std::string& target) { pellimore::SaveBookAs(workspace, settings, target); }
 };
 
 // Peak memory of one save beyond what the process held before it, per byte of the source.
@@ -61,8 +61,7 @@ void BM_SaveAsUtf8VersusIconv(benchmark::State& state) {
   const std::string target = Scratch().Path("saved-utf8.fb2");
   const std::string yardstickTarget = Scratch().Path("header-save-utf8.fb2");
   OpenBook book(source);
-  book.workspace.codePage.RadioButton1 = false;
-  book.workspace.codePage.RadioButton2 = true;
+  book.workspace.codePage.output = pellimore::OutputEncoding::Utf8;
   const double peak = PeakMemoryOfSave(book, target, source);
   SideBySide(state, [&] { book.SaveAs(target); }, [&] { HeaderSave(source, yardstickTarget, true); });
   state.SetLabel(BookLabel(BookOf(state)) + " to utf-8");

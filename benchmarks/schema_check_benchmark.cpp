@@ -29,7 +29,7 @@ void BM_SchemaCheckVersusSave(benchmark::State& state) {
   pellimore::SaveSettings settings;
   pellimore::GetDescription(workspace, source);
   const pellimore::SchemaChecker checker(std::filesystem::path(PELLIMORE_DATA_DIR) / pellimore::kSchemaFile);
-  pellimore::Act_SaveAsExecute(workspace, settings, target);
+  pellimore::SaveBookAs(workspace, settings, target);
   std::size_t problems = 0;
   SideBySide(
       state,
@@ -38,7 +38,7 @@ void BM_SchemaCheckVersusSave(benchmark::State& state) {
                                : checker.Check(pellimore::SavedBookBytes(target)))
                        .problems.size();
       },
-      [&] { pellimore::Act_SaveAsExecute(workspace, settings, target); });
+      [&] { pellimore::SaveBookAs(workspace, settings, target); });
   state.SetLabel(BookLabel(BookOf(state)) + (headerOnly ? " header" : " whole"));
   state.counters["problems"] = static_cast<double>(problems);
   std::filesystem::remove(source);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workspace.platform = fuzz::FuzzPlatform();
   workspace.prompt = &prompt;
   GetDescription(workspace, folder.Fresh("book.fb2", fuzz::Bytes(data, size)));
-  SpeedButton3Click(workspace);
+  LoadBody(workspace);
   ExtractBody(workspace, false);
   return 0;
 }

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workspace.platform = fuzz::FuzzPlatform();
   workspace.prompt = &prompt;
   GetDescription(workspace, folder.Fresh("book.fb2", fuzz::Bytes(data + 1, size - 1)));
-  workspace.codePage.RadioButton1 = (choice & 1) == 0;
-  workspace.codePage.RadioButton2 = (choice & 1) != 0;
+  workspace.codePage.output = (choice & 1) != 0 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
   SaveSettings settings;
   settings.E_Dir_To_Save = folder.Slashed();
   settings.ChBZip = (choice & 2) != 0;

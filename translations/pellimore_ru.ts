@@ -325,6 +325,37 @@
     </message>
 </context>
 <context>
+    <name>pellimore::DescriptionPageWidget</name>
+    <message>
+        <source>The document author recorded in the book</source>
+        <translation>Автор документа, записанный в книге</translation>
+    </message>
+    <message>
+        <source>You as document author: added to the book&apos;s document authors or put in their place when saving, as Add, Replace or Ignore says</source>
+        <translation>Вы как автор документа: при сохранении добавляетесь к авторам документа или заменяете их — как выбрано: «Добавить», «Заменить» или «Не менять»</translation>
+    </message>
+    <message>
+        <source>On saving, add the new author to the document authors</source>
+        <translation>При сохранении добавить нового автора к авторам документа</translation>
+    </message>
+    <message>
+        <source>On saving, put the new author in place of the document authors</source>
+        <translation>При сохранении заменить авторов документа новым автором</translation>
+    </message>
+    <message>
+        <source>Leave the document authors as they are</source>
+        <translation>Оставить авторов документа как есть</translation>
+    </message>
+    <message>
+        <source>The document&apos;s date as day, month and year</source>
+        <translation>Дата документа: день, месяц и год</translation>
+    </message>
+    <message>
+        <source>The document&apos;s date as the book shows it, in words or numbers</source>
+        <translation>Дата документа так, как её показывает книга, словами или числами</translation>
+    </message>
+</context>
+<context>
     <name>pellimore::FieldRules</name>
     <message>
         <source>Confirm</source>
@@ -429,6 +460,49 @@
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>pellimore::SettingsPageWidget</name>
+    <message>
+        <source>Thai</source>
+        <translation>тайская</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>центральноевропейская</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>кириллица</translation>
+    </message>
+    <message>
+        <source>Western European</source>
+        <translation>западноевропейская</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>греческая</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>турецкая</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>иврит</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>арабская</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>балтийская</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>вьетнамская</translation>
     </message>
 </context>
 <context>
@@ -659,80 +733,12 @@
         <translation>Сохранять в UTF-8</translation>
     </message>
     <message>
-        <source>The document author recorded in the book</source>
-        <translation>Автор документа, записанный в книге</translation>
-    </message>
-    <message>
-        <source>You as document author: added to the book&apos;s document authors or put in their place when saving, as Add, Replace or Ignore says</source>
-        <translation>Вы как автор документа: при сохранении добавляетесь к авторам документа или заменяете их — как выбрано: «Добавить», «Заменить» или «Не менять»</translation>
-    </message>
-    <message>
-        <source>On saving, add the new author to the document authors</source>
-        <translation>При сохранении добавить нового автора к авторам документа</translation>
-    </message>
-    <message>
-        <source>On saving, put the new author in place of the document authors</source>
-        <translation>При сохранении заменить авторов документа новым автором</translation>
-    </message>
-    <message>
-        <source>Leave the document authors as they are</source>
-        <translation>Оставить авторов документа как есть</translation>
-    </message>
-    <message>
-        <source>The document&apos;s date as day, month and year</source>
-        <translation>Дата документа: день, месяц и год</translation>
-    </message>
-    <message>
-        <source>The document&apos;s date as the book shows it, in words or numbers</source>
-        <translation>Дата документа так, как её показывает книга, словами или числами</translation>
-    </message>
-    <message>
         <source>File %1 not found.</source>
         <translation>Файл %1 не найден.</translation>
     </message>
     <message>
         <source>No program is set to open %1: choose one for this file type in the desktop&apos;s settings</source>
         <translation>Нет программы для открытия %1: выберите её для этого типа файлов в настройках рабочего стола</translation>
-    </message>
-    <message>
-        <source>Thai</source>
-        <translation>тайская</translation>
-    </message>
-    <message>
-        <source>Central European</source>
-        <translation>центральноевропейская</translation>
-    </message>
-    <message>
-        <source>Cyrillic</source>
-        <translation>кириллица</translation>
-    </message>
-    <message>
-        <source>Western European</source>
-        <translation>западноевропейская</translation>
-    </message>
-    <message>
-        <source>Greek</source>
-        <translation>греческая</translation>
-    </message>
-    <message>
-        <source>Turkish</source>
-        <translation>турецкая</translation>
-    </message>
-    <message>
-        <source>Hebrew</source>
-        <translation>иврит</translation>
-    </message>
-    <message>
-        <source>Arabic</source>
-        <translation>арабская</translation>
-    </message>
-    <message>
-        <source>Baltic</source>
-        <translation>балтийская</translation>
-    </message>
-    <message>
-        <source>Vietnamese</source>
-        <translation>вьетнамская</translation>
     </message>
     <message>
         <source>Check against schema</source>

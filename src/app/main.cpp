@@ -1,35 +1,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLocale>
-#include <stdexcept>
 #include <string_view>
 
 #include "pellimore_version.h"
-#include "text/charset.h"
-#include "text/codepage.h"
 #include "text/platform.h"
 #include "windows/main_window.h"
 #include "windows/program_icon.h"
 
 namespace {
-
-// The working code page is the system's ANSI page; a multi-byte page (932, 936, 949, 950)
-// cannot hold the core's single-byte texts, so such a system works in 1252, and its documents
-// are declared in the page their bytes are really in.
-pellimore::Platform SystemPlatform() {
-  pellimore::Platform platform;
-  int codePage = pellimore::SystemAnsiCodePage();
-  try {
-    platform.codePage = pellimore::CodePage(codePage);
-  } catch (const std::invalid_argument&) {
-    codePage = 1252;
-    platform.codePage = pellimore::CodePage(codePage);
-  }
-  platform.shortDateFormat = pellimore::SystemShortDateFormat();
-  const QString mark = QLocale::system().decimalPoint();
-  platform.decimalMark = mark.size() == 1 ? mark.front().toLatin1() : '.';
-  return platform;
-}
 
 // Reads the command line: exits after printing the help or the version, otherwise returns the
 // book or folder to open (or nothing).
@@ -76,7 +54,7 @@ int main(int argc, char** argv) {
 
   const QString book = ReadCommandLine(application);
 
-  pellimore::TForm1 window(SystemPlatform());
+  pellimore::TForm1 window(pellimore::SystemPlatform());
   window.show();
   if (!book.isEmpty()) window.OpenFromCommandLine(book);
   return QApplication::exec();

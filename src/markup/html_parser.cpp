@@ -419,9 +419,9 @@ class Tokenizer {
       }
       std::int32_t valueEnd = length;
       const std::string_view value = AttributeValue(content, eq, valueEnd);
-      const std::int32_t nameEnd = SkipBlanksBack(content, eq - 1);
-      if (nameEnd != kNotFound && pos <= nameEnd) {
-        m_params.push_back({Bytes(content, pos, nameEnd), value});
+      const std::int32_t keyEnd = SkipBlanksBack(content, eq - 1);
+      if (keyEnd != kNotFound && pos <= keyEnd) {
+        m_params.push_back({Bytes(content, pos, keyEnd), value});
       } else {
         Report("key not defined in tag", Markup(content));
       }

@@ -286,6 +286,6 @@ BodyText ExtractBody(Workspace& workspace, bool decode) {
 
 std::string GetBody(Workspace& workspace) { return ExtractBody(workspace, true).text; }
 
-void SpeedButton3Click(Workspace& workspace) { workspace.header.Memo2 = GetBody(workspace); }
+void LoadBody(Workspace& workspace) { workspace.header.Memo2 = GetBody(workspace); }
 
 }  // namespace pellimore

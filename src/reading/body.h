@@ -52,6 +52,6 @@ StreamedBody StreamBody(Workspace& workspace, std::string bytes, bool decode, co
 // "GetBody : " log line and an empty result.
 std::string GetBody(Workspace& workspace);
 // The "Load Body" button: Memo2 := GetBody.
-void SpeedButton3Click(Workspace& workspace);
+void LoadBody(Workspace& workspace);
 
 }  // namespace pellimore

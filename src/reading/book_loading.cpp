@@ -496,17 +496,6 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace, const B
   return bytes;
 }
 
-std::string LoadBookText(const std::string& path, Workspace& workspace) {
-  std::string text = LoadBookBytes(path, workspace);
-  MakeCrLfText(text);
-  return text;
-}
-
-void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace) {
-  lines.clear();
-  lines = SplitLines(LoadBookText(path, workspace));
-}
-
 std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   struct stat info {};
   // mayHoldNul: false when the bytes as read are known to hold no NUL byte; text converted from
@@ -546,16 +535,6 @@ std::string TakeCurrentBookBytes(Workspace& workspace) {
   const bool kept = KeptCurrentBookBytes(workspace) != nullptr;
   std::string bytes = std::exchange(workspace.source.keptBytes, {});
   return kept ? bytes : ReloadCurrentBookBytes(workspace.header);
-}
-
-std::string ReloadCurrentBookText(const HeaderRecord& header) {
-  std::string text = ReloadCurrentBookBytes(header);
-  MakeCrLfText(text);
-  return text;
-}
-
-void ReloadCurrentBook(Lines& lines, const HeaderRecord& header) {
-  lines = SplitLines(ReloadCurrentBookText(header));
 }
 
 }  // namespace pellimore

@@ -51,15 +51,6 @@ const std::string& SourceFile(const HeaderRecord& header);
 void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason,
                      std::optional<LoadFailure> failure = std::nullopt);
 
-// Loads a plain .fb2 file or the first .fb2 entry of a .zip (or .fbz) into lines, and records
-// CurrentFileName, CurrentZipName, CurrentFileDate and status panel 0. Other extensions and
-// archives without a .fb2 entry give no lines. Read and archive errors, a book larger than
-// kMaxBookSize and malformed UTF-16 or UTF-32 throw BookLoadError before any field is set; its
-// Failure() tells why (a FIFO or device is refused as NotAFile without waiting for it).
-// workspace.source records the file's stamp and a NotReadWholeReason, which panel 2 shows too.
-void LoadBookLines(Lines& lines, const std::string& path, Workspace& workspace);
-// The same as one text, the lines joined with CR LF (what the reader tokenizes).
-std::string LoadBookText(const std::string& path, Workspace& workspace);
 // Thrown when a book's text read again is not all of its file: reason is its TextCutReason.
 class TextNotWhole : public std::runtime_error {
  public:
@@ -73,7 +64,13 @@ class TextNotWhole : public std::runtime_error {
 
 // Tells whether the first bytes of a book's text are all that a step needs of it.
 using BytesEnough = std::function<bool(std::string_view)>;
-// The same bytes as stored, cut at the first NUL byte, with their own line ends. With enough, the
+// Loads a plain .fb2 file or the first .fb2 entry of a .zip (or .fbz), and records
+// CurrentFileName, CurrentZipName, CurrentFileDate and status panel 0. Other extensions give no
+// bytes. Read and archive errors, archives without a .fb2 entry, a book larger than
+// kMaxBookSize and malformed UTF-16 or UTF-32 throw BookLoadError before any field is set; its
+// Failure() tells why (a FIFO or device is refused as NotAFile without waiting for it).
+// workspace.source records the file's stamp and a NotReadWholeReason, which panel 2 shows too.
+// The bytes are as stored, cut at the first NUL byte, with their own line ends. With enough, the
 // file (or the archive entry, inflated so far only) is read in growing stretches only until enough
 // says they suffice; workspace.source.readWhole tells whether the end was reached, and what the
 // NUL and root checks found is about the bytes read.
@@ -81,11 +78,9 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace, const B
 // The file's modification date (local time) in the short date format.
 std::string FileDateText(const std::string& path, std::string_view shortDateFormat);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without
-// changing any field; a missing file gives no lines. Bytes that cannot be read whole (malformed
-// UTF-16 or UTF-32, or a TextCutReason) throw std::runtime_error.
-void ReloadCurrentBook(Lines& lines, const HeaderRecord& header);
-std::string ReloadCurrentBookText(const HeaderRecord& header);
-// The same bytes as stored, with their own line ends.
+// changing any field: the bytes as stored, with their own line ends; a missing file gives none.
+// Bytes that cannot be read whole (malformed UTF-16 or UTF-32, or a TextCutReason) throw
+// std::runtime_error.
 std::string ReloadCurrentBookBytes(const HeaderRecord& header);
 
 // Books up to this size keep the bytes read at opening for the first reading of their body.

@@ -158,7 +158,7 @@ std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, b
 
 std::string ChooseOutputEncoding(Workspace& workspace) {
   HeaderRecord& header = workspace.header;
-  if (workspace.codePage.RadioButton2) {
+  if (workspace.codePage.SavesAsUtf8()) {
     header.SaveAsUtf8 = true;
     return "utf-8";
   }
@@ -186,20 +186,16 @@ void ShowDocumentEncoding(Workspace& workspace) {
           ? header.SourceConvertedFrom
           : EncodingFromCharsetId(header.SourceCharset, workspace.platform.SystemEncodingName());
   if (box.ChBFix) {
-    box.RadioButton1TabStop = false;
-    box.RadioButton2TabStop = false;
+    box.outputTabStop = false;
     return;
   }
-  box.RadioButton1 = !header.SourceIsUtf8;
-  box.RadioButton2 = header.SourceIsUtf8;
-  box.RadioButton1TabStop = box.RadioButton1;
-  box.RadioButton2TabStop = box.RadioButton2;
+  box.output = header.SourceIsUtf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
+  box.outputTabStop = true;
 }
 
 void UpdateFixState(Workspace& workspace) {
   CodePageBox& box = workspace.codePage;
-  box.RadioButton1Enabled = !box.ChBFix;
-  box.RadioButton2Enabled = !box.ChBFix;
+  box.outputEnabled = !box.ChBFix;
   box.ComboBox2Enabled = !box.ChBFix;
 }
 
@@ -213,18 +209,14 @@ void ApplyCharset(Workspace& workspace, CharsetAsker asker, CharsetId id) {
   box.CharsetApplying = false;
 }
 
-void ComboBox2Change(Workspace& workspace) {
+void ApplySelectedCharset(Workspace& workspace) {
   if (workspace.codePage.CharsetApplying) return;
   ApplyCharset(workspace, CharsetAsker::ComboBox2, SelectedEntryCharset(workspace.codePage));
 }
 
-void RadioButton1Click(Workspace& workspace) {
-  // A click selects the clicked button; in a radio group only the selected one can be a tab stop.
+void UpdateOutputTabStop(Workspace& workspace) {
   CodePageBox& box = workspace.codePage;
-  box.RadioButton1TabStop = box.RadioButton1 && !box.ChBFix;
-  box.RadioButton2TabStop = box.RadioButton2 && !box.ChBFix;
+  box.outputTabStop = !box.ChBFix;
 }
-
-void ChBFixClick(Workspace& workspace) { UpdateFixState(workspace); }
 
 }  // namespace pellimore

@@ -55,9 +55,10 @@ enum class CharsetAsker { ComboBox2, Other };
 // Applies a charset to the fonts of the header fields (recorded as FieldsCharset).
 void ApplyCharset(Workspace& workspace, CharsetAsker asker, CharsetId id);
 
-// Handlers; the window forwards its events after updating the box's selection.
-void ComboBox2Change(Workspace& workspace);    // after ComboBox2Index changed
-void RadioButton1Click(Workspace& workspace);  // after either radio button was clicked (and so selected)
-void ChBFixClick(Workspace& workspace);        // after ChBFix changed
+// After the user chose another ComboBox2 entry: its charset becomes the source's and the fields'.
+void ApplySelectedCharset(Workspace& workspace);
+// After the user chose an output encoding: the chosen radio button is a tab stop unless "Fix" is
+// ticked.
+void UpdateOutputTabStop(Workspace& workspace);
 
 }  // namespace pellimore

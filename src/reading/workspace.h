@@ -15,20 +15,22 @@
 
 namespace pellimore {
 
-// The code-page box of the main window: "ANSI" / "utf-8", the character-set list and "Fix".
+// What a save writes: text in the working single-byte code page ("ANSI") or UTF-8 ("utf-8").
+enum class OutputEncoding { CodePage, Utf8 };
+
+// The code-page box of the main window: the output encoding, the character-set list and "Fix".
 struct CodePageBox {
   static constexpr int kDefaultEntry = 4;  // DEFAULT_CHARSET
 
-  bool RadioButton1 = true;   // "ANSI" selected
-  bool RadioButton2 = false;  // "utf-8" selected
+  OutputEncoding output = OutputEncoding::CodePage;
   int ComboBox2Index = kDefaultEntry;
   bool ChBFix = false;
 
-  bool RadioButton1TabStop = true;
-  bool RadioButton2TabStop = false;
-  bool RadioButton1Enabled = true;
-  bool RadioButton2Enabled = true;
+  bool outputTabStop = true;  // the chosen encoding's radio button (the other one never is)
+  bool outputEnabled = true;  // both radio buttons
   bool ComboBox2Enabled = true;
+
+  bool SavesAsUtf8() const { return output == OutputEncoding::Utf8; }
 
   bool CharsetApplying = false;
   // The charset last applied to the fonts of the 24 header fields.

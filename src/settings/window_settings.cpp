@@ -1,6 +1,10 @@
 #include "settings/window_settings.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "settings/app_files.h"
 #include "text/codepage.h"
@@ -12,22 +16,180 @@ namespace {
 constexpr const char* kMain = "main";
 constexpr const char* kDocAuth = "docAuth";
 
-// Texts are stored in UTF-8, so the file reads the same whatever the working code page.
-std::string ReadText(const IniFile& file, const char* section, const char* name,
-                     const CodePage& workingPage) {
-  return Utf8ToWorking(workingPage, file.ReadString(section, name, ""));
+// A field of WindowSettings, or of its save settings.
+template <class T>
+struct Field {
+  T WindowSettings::*own = nullptr;
+  T SaveSettings::*save = nullptr;
+
+  T& In(WindowSettings& settings) const { return own ? settings.*own : settings.save.*save; }
+  const T& In(const WindowSettings& settings) const { return own ? settings.*own : settings.save.*save; }
+};
+
+template <class T>
+Field<T> Own(T WindowSettings::*member) {
+  return {member, nullptr};
+}
+template <class T>
+Field<T> Save(T SaveSettings::*member) {
+  return {nullptr, member};
+}
+
+using AnyField = std::variant<Field<std::string>, Field<int>, Field<bool>, Field<std::optional<int>>,
+                              Field<SaveMode>, Field<NameTemplate>, Field<ZipNameFrom>>;
+
+// How an entry is stored in the file.
+enum class Stored {
+  Path,        // the file system's bytes as they are
+  Text,        // working code-page text, stored in UTF-8 so the file reads the same under any page
+  Flag,        // 0 or 1; any other number reads as 1
+  Number,      // 0 to the entry's highest value; any other value keeps the default
+  PageNumber,  // a number above 0, or no entry at all for none
+};
+
+// One entry of the settings file. A field's default is the value WindowSettings starts with (the
+// save folder's: the working folder).
+struct SettingsKey {
+  const char* section;
+  const char* name;
+  Stored stored;
+  AnyField field;
+  int highest = 0;                  // Number: the highest value read
+  bool writtenOnceChanged = false;  // written only once the file has it or it differs from the default
+};
+
+// Every entry, in the order shut-down writes them: a file written from nothing holds "main"
+// first, then "docAuth".
+const SettingsKey kSettingsKeys[] = {
+    {kMain, "LibPath", Stored::Path, Own(&WindowSettings::LibPath)},
+    {kMain, "tabIndex", Stored::Number, Own(&WindowSettings::tabIndex), 2},
+    {kDocAuth, "fname", Stored::Text, Own(&WindowSettings::fname)},
+    {kDocAuth, "lname", Stored::Text, Own(&WindowSettings::lname)},
+    {kDocAuth, "mname", Stored::Text, Own(&WindowSettings::mname)},
+    {kDocAuth, "nick", Stored::Text, Own(&WindowSettings::nick)},
+    {kDocAuth, "email", Stored::Text, Own(&WindowSettings::email)},
+    {kDocAuth, "hpage", Stored::Text, Own(&WindowSettings::hpage)},
+    {kMain, "lang", Stored::Flag, Own(&WindowSettings::lang)},
+    {kMain, "fileAct", Stored::Flag, Save(&SaveSettings::mode)},
+    {kMain, "SavePath", Stored::Path, Save(&SaveSettings::E_Dir_To_Save)},
+    {kMain, "fileName", Stored::Number, Save(&SaveSettings::nameTemplate), 3},
+    {kMain, "nameTemplateText", Stored::Text, Save(&SaveSettings::nameTemplateText), 0, true},
+    {kMain, "nameTemplateLatin", Stored::Flag, Save(&SaveSettings::nameTemplateLatin), 0, true},
+    {kMain, "DoSubfolders", Stored::Flag, Save(&SaveSettings::ChBSubfolders)},
+    {kMain, "FixCodePage", Stored::Flag, Own(&WindowSettings::FixCodePage)},
+    {kMain, "RBCode", Stored::Flag, Own(&WindowSettings::RBCode)},
+    {kMain, "Zip", Stored::Flag, Save(&SaveSettings::ChBZip)},
+    {kMain, "CommZip", Stored::Flag, Own(&WindowSettings::CommZip)},
+    {kMain, "ZipName", Stored::Number, Save(&SaveSettings::zipName), 1},
+    {kMain, "CodePage", Stored::PageNumber, Own(&WindowSettings::CodePage)},
+};
+
+// The numbers the file holds for the fields that are not texts. "fileAct" says whether "Replace
+// source" is chosen; the choices are stored as their place in the window's group.
+int ToNumber(bool value) { return value ? 1 : 0; }
+int ToNumber(int value) { return value; }
+int ToNumber(const std::optional<int>& value) { return value.value_or(0); }
+int ToNumber(SaveMode value) { return value == SaveMode::ReplaceSource ? 1 : 0; }
+int ToNumber(NameTemplate value) { return static_cast<int>(value); }
+int ToNumber(ZipNameFrom value) { return static_cast<int>(value); }
+
+void FromNumber(int number, bool& value) { value = number != 0; }
+void FromNumber(int number, int& value) { value = number; }
+void FromNumber(int number, std::optional<int>& value) {
+  value = number > 0 ? std::optional(number) : std::nullopt;
+}
+void FromNumber(int number, SaveMode& value) {
+  value = number != 0 ? SaveMode::ReplaceSource : SaveMode::SaveToDir;
+}
+void FromNumber(int number, NameTemplate& value) { value = static_cast<NameTemplate>(number); }
+void FromNumber(int number, ZipNameFrom& value) { value = static_cast<ZipNameFrom>(number); }
+
+void ReadText(const IniFile& file, const SettingsKey& key, const CodePage& workingPage, std::string& value) {
+  if (!file.HasEntry(key.section, key.name)) return;
+  const std::string stored = file.ReadString(key.section, key.name, "");
+  value = key.stored == Stored::Text ? Utf8ToWorking(workingPage, stored) : stored;
+}
+
+template <class T>
+void ReadNumber(const IniFile& file, const SettingsKey& key, T& value) {
+  int number = 0;
+  switch (key.stored) {
+    case Stored::Flag:
+      number = ToNumber(file.ReadBool(key.section, key.name, ToNumber(value) != 0));
+      break;
+    case Stored::Number:
+      number = file.ReadInteger(key.section, key.name, ToNumber(value));
+      if (number < 0 || number > key.highest) return;
+      break;
+    default:
+      number = file.ReadInteger(key.section, key.name, 0);
+      break;
+  }
+  FromNumber(number, value);
+}
+
+void ReadKey(const IniFile& file, const SettingsKey& key, const CodePage& workingPage,
+             WindowSettings& settings) {
+  std::visit(
+      [&](const auto& field) {
+        auto& value = field.In(settings);
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+          ReadText(file, key, workingPage, value);
+        } else {
+          ReadNumber(file, key, value);
+        }
+      },
+      key.field);
 }
 
 // A text the working code page cannot hold whole (Cyrillic names under a Greek page) reads as
 // "?"s; when it is still what was read, the file keeps the characters it had.
-void WriteText(IniFile& file, const char* section, const char* name, const std::string& text,
-               const CodePage& workingPage) {
+void WriteText(IniFile& file, const SettingsKey& key, const std::string& text, const CodePage& workingPage) {
+  if (key.stored == Stored::Path) {
+    file.WriteString(key.section, key.name, text);
+    return;
+  }
   std::string utf8 = WorkingToUtf8(workingPage, text);
-  if (file.HasEntry(section, name)) {
-    std::string stored = file.ReadString(section, name, "");
+  if (file.HasEntry(key.section, key.name)) {
+    std::string stored = file.ReadString(key.section, key.name, "");
     if (stored != utf8 && Utf8ToWorking(workingPage, stored) == text) utf8 = std::move(stored);
   }
-  file.WriteString(section, name, utf8);
+  file.WriteString(key.section, key.name, utf8);
+}
+
+void WriteNumber(IniFile& file, const SettingsKey& key, int number) {
+  if (key.stored == Stored::Flag) {
+    file.WriteBool(key.section, key.name, number != 0);
+  } else if (key.stored == Stored::PageNumber && number <= 0) {
+    file.DeleteEntry(key.section, key.name);
+  } else {
+    file.WriteInteger(key.section, key.name, number);
+  }
+}
+
+void WriteKey(IniFile& file, const SettingsKey& key, const WindowSettings& settings,
+              const CodePage& workingPage) {
+  static const WindowSettings kDefaults;
+  std::visit(
+      [&](const auto& field) {
+        const auto& value = field.In(settings);
+        if (key.writtenOnceChanged && !file.HasEntry(key.section, key.name) && value == field.In(kDefaults)) {
+          return;
+        }
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+          WriteText(file, key, value, workingPage);
+        } else {
+          WriteNumber(file, key, ToNumber(value));
+        }
+      },
+      key.field);
+}
+
+const SettingsKey& KeyNamed(std::string_view name) {
+  for (const SettingsKey& key : kSettingsKeys) {
+    if (key.name == name) return key;
+  }
+  throw std::logic_error("no settings key " + std::string(name));
 }
 
 }  // namespace
@@ -53,90 +215,20 @@ void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
 WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
                             const CodePage& workingPage) {
   WindowSettings settings;
-  settings.LibPath = file.ReadString(kMain, "LibPath", "");
-  const int tab = file.ReadInteger(kMain, "tabIndex", 0);
-  if (tab >= 0 && tab <= 2) settings.tabIndex = tab;
-  settings.fname = ReadText(file, kDocAuth, "fname", workingPage);
-  settings.lname = ReadText(file, kDocAuth, "lname", workingPage);
-  settings.mname = ReadText(file, kDocAuth, "mname", workingPage);
-  settings.nick = ReadText(file, kDocAuth, "nick", workingPage);
-  settings.email = ReadText(file, kDocAuth, "email", workingPage);
-  settings.hpage = ReadText(file, kDocAuth, "hpage", workingPage);
-  settings.lang = file.ReadBool(kMain, "lang", true);
-
-  SaveSettings& save = settings.save;
-  save.mode = file.ReadBool(kMain, "fileAct", false) ? SaveMode::ReplaceSource : SaveMode::SaveToDir;
-  save.E_Dir_To_Save = file.ReadString(kMain, "SavePath", workingFolder + "/");
-  switch (file.ReadInteger(kMain, "fileName", 0)) {
-    case 0:
-      save.nameTemplate = NameTemplate::Cyrillic;
-      break;
-    case 1:
-      save.nameTemplate = NameTemplate::Transliterated;
-      break;
-    case 2:
-      save.nameTemplate = NameTemplate::NoRename;
-      break;
-    case 3:
-      save.nameTemplate = NameTemplate::Custom;
-      break;
-    default:  // the design choice stays
-      break;
-  }
-  if (file.HasEntry(kMain, "nameTemplateText"))
-    save.nameTemplateText = ReadText(file, kMain, "nameTemplateText", workingPage);
-  save.nameTemplateLatin = file.ReadBool(kMain, "nameTemplateLatin", false);
-  save.ChBSubfolders = file.ReadBool(kMain, "DoSubfolders", true);
-  settings.RBCode = file.ReadBool(kMain, "RBCode", true);
-  settings.FixCodePage = file.ReadBool(kMain, "FixCodePage", false);
-  save.ChBZip = file.ReadBool(kMain, "Zip", false);
-  settings.CommZip = file.ReadBool(kMain, "CommZip", false);
-  const int zipName = file.ReadInteger(kMain, "ZipName", 0);
-  if (zipName == 0) save.zipName = ZipNameFrom::Fb2FileName;
-  if (zipName == 1) save.zipName = ZipNameFrom::ZipFileName;
-  settings.CodePage = ReadCodePageSetting(file);
+  settings.save.E_Dir_To_Save = workingFolder + "/";
+  for (const SettingsKey& key : kSettingsKeys) ReadKey(file, key, workingPage, settings);
   settings.placement = ReadWindowPlacement(file);
   return settings;
 }
 
 std::optional<int> ReadCodePageSetting(const IniFile& file) {
-  const int page = file.ReadInteger(kMain, "CodePage", 0);
-  if (page <= 0) return std::nullopt;
-  return page;
+  WindowSettings settings;
+  ReadKey(file, KeyNamed("CodePage"), CodePage(), settings);
+  return settings.CodePage;
 }
 
 void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage) {
-  const SaveSettings& save = settings.save;
-  file.WriteString(kMain, "LibPath", settings.LibPath);
-  file.WriteInteger(kMain, "tabIndex", settings.tabIndex);
-  WriteText(file, kDocAuth, "fname", settings.fname, workingPage);
-  WriteText(file, kDocAuth, "lname", settings.lname, workingPage);
-  WriteText(file, kDocAuth, "mname", settings.mname, workingPage);
-  WriteText(file, kDocAuth, "nick", settings.nick, workingPage);
-  WriteText(file, kDocAuth, "email", settings.email, workingPage);
-  WriteText(file, kDocAuth, "hpage", settings.hpage, workingPage);
-  file.WriteBool(kMain, "lang", settings.lang);
-  file.WriteBool(kMain, "fileAct", save.mode == SaveMode::ReplaceSource);
-  file.WriteString(kMain, "SavePath", save.E_Dir_To_Save);
-  file.WriteInteger(kMain, "fileName", static_cast<int>(save.nameTemplate));
-  // The template entries appear once they differ from the defaults, so a file of a user who never
-  // touched them stays as it was.
-  const SaveSettings defaults;
-  if (file.HasEntry(kMain, "nameTemplateText") || save.nameTemplateText != defaults.nameTemplateText)
-    WriteText(file, kMain, "nameTemplateText", save.nameTemplateText, workingPage);
-  if (file.HasEntry(kMain, "nameTemplateLatin") || save.nameTemplateLatin != defaults.nameTemplateLatin)
-    file.WriteBool(kMain, "nameTemplateLatin", save.nameTemplateLatin);
-  file.WriteBool(kMain, "DoSubfolders", save.ChBSubfolders);
-  file.WriteBool(kMain, "FixCodePage", settings.FixCodePage);
-  file.WriteBool(kMain, "RBCode", settings.RBCode);
-  file.WriteBool(kMain, "Zip", save.ChBZip);
-  file.WriteBool(kMain, "CommZip", settings.CommZip);
-  file.WriteInteger(kMain, "ZipName", save.zipName == ZipNameFrom::ZipFileName ? 1 : 0);
-  if (settings.CodePage) {
-    file.WriteInteger(kMain, "CodePage", *settings.CodePage);
-  } else {
-    file.DeleteEntry(kMain, "CodePage");
-  }
+  for (const SettingsKey& key : kSettingsKeys) WriteKey(file, key, settings, workingPage);
   WriteWindowPlacement(file, settings.placement);
 }
 

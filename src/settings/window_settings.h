@@ -31,19 +31,20 @@ struct WindowSettings {
   bool operator==(const WindowSettings&) const = default;
 };
 
-// The settings file's entries in the order start-up reads them (the window's LoadSettings). workingFolder is
-// the save folder when the file has none; a "/" is appended to it. The file's texts are UTF-8 and are
-// converted into workingPage, which is the one main/CodePage (ReadCodePageSetting) chooses.
 // The "New author" fields: from the settings into the header record at start-up, and back at exit.
 void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header);
 void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings);
 
+// The settings file's entries, read and written from one table of keys, how each is stored and the
+// field it holds. An absent or unreadable entry keeps the field's default; workingFolder is the
+// save folder's, with a "/" appended. Texts are stored in UTF-8 and converted into workingPage,
+// which is the one main/CodePage (ReadCodePageSetting) chooses.
 WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
                             const CodePage& workingPage);
 // main/CodePage: a page number, or none when absent or unreadable.
 std::optional<int> ReadCodePageSetting(const IniFile& file);
-// Writes every entry in the order shut-down writes them (the window's SaveSettings); other lines of the file
-// stay. Texts are converted from workingPage to UTF-8.
+// Writes every entry in the table's order (a file written from nothing holds "main", then
+// "docAuth"); other lines of the file stay. Texts are converted from workingPage to UTF-8.
 void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage);
 
 // Reads the file at path (a missing file reads as empty) and loads it.

@@ -1,6 +1,7 @@
 #include "text/platform.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "text/charset.h"
@@ -187,6 +188,18 @@ bool IsValidDate(const CalendarDate& date) {
   const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
   const int days = date.month == 2 && leap ? 29 : kDaysInMonth[date.month - 1];
   return date.day <= days;
+}
+
+Platform SystemPlatform(std::optional<int> codePage) {
+  Platform platform;
+  try {
+    platform.codePage = CodePage(codePage.value_or(SystemAnsiCodePage()));
+  } catch (const std::invalid_argument&) {
+    platform.codePage = CodePage(1252);
+  }
+  platform.shortDateFormat = SystemShortDateFormat();
+  platform.decimalMark = SystemDecimalMark();
+  return platform;
 }
 
 std::string Platform::SystemEncodingName() const {

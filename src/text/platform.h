@@ -52,6 +52,12 @@ struct Platform {
   std::string SystemEncodingName() const;
 };
 
+// The user's system as a Platform: the working code page asked for, else the system's ANSI page,
+// and the short date format and decimal mark of the process locale. A page the core cannot work
+// in (a multi-byte one such as 932) gives 1252; documents are still declared in the page their
+// bytes are really in.
+Platform SystemPlatform(std::optional<int> codePage = std::nullopt);
+
 // Whether a date is a real calendar day of the years 1 to 9999.
 bool IsValidDate(const CalendarDate& date);
 

@@ -16,38 +16,15 @@
 #include "text/genre_field.h"
 #include "text/masked_date.h"
 #include "text/platform.h"
+#include "ui_description_page.h"
 #include "windows/genre_list.h"
 #include "windows/genre_names.h"
-#include "windows/main_window.h"
+#include "windows/modal_dialogs.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore {
 
 namespace {
-
-// Enter moves on to the next tab stop.
-const char* const kPlainEnterFields[] = {
-    "E_TI_BookTitle", "E_TI_AMName4", "E_TI_Language", "E_CoverPage",  "ME_Date",       "E_DI_Date",
-    "E_DI_Version",   "E_DI_Src_Url", "RB3",           "RB4",          "RB5",           "E_DI_LName",
-    "E_DI_FName",     "E_DI_MName",   "E_DI_NickName", "E_DI_EMail",   "E_DI_HomePage", "RadioButton1",
-    "RadioButton2",   "ComboBox2",    "RadioButton3",  "RadioButton4", "E_Dir_To_Save", "RadioButton5",
-    "RadioButton6",   "ChBZip",
-};
-// Enter follows the author grid.
-const char* const kAuthorGridFields[] = {
-    "E_TI_ALName",  "E_TI_AFName",  "E_TI_AMName",  "E_TI_ALName2", "E_TI_AFName2", "E_TI_AMName2",
-    "E_TI_ALName3", "E_TI_AFName3", "E_TI_AMName3", "E_TI_ALName4", "E_TI_AFName4",
-};
-// Shift+Up and Shift+Down open the previous and next book.
-const char* const kShiftRuleFields[] = {
-    "E_TI_BookTitle", "E_TI_ALName",  "E_TI_AFName",   "E_TI_AMName",  "E_TI_ALName2", "E_TI_AFName2",
-    "E_TI_AMName2",   "E_TI_ALName3", "E_TI_AFName3",  "E_TI_AMName3", "E_TI_ALName4", "E_TI_AFName4",
-    "E_TI_AMName4",   "E_TI_Genre",   "E_TI_Language", "E_CoverPage",  "ME_Date",      "E_DI_Date",
-    "E_DI_Version",   "E_DI_Src_Url", "E_DI_ID",       "E_DI_LName",   "E_DI_FName",   "E_DI_MName",
-    "E_DI_NickName",  "E_DI_EMail",   "ComboBox2",
-};
-const char* const kRequiredFields[] = {"E_TI_BookTitle", "E_TI_Genre", "E_TI_Language", "E_DI_ID"};
-const char* const kPushButtons[] = {"ButSave", "ButNext", "ButPrev"};
 
 bool IsEnter(const QKeyEvent* key) {
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -72,37 +49,69 @@ QString DateText(const QLineEdit* date) {
 
 QString NewDocumentId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
-FieldRules::FieldRules(TForm1& window) : QObject(&window), m_window(window) {
+FieldRules::FieldRules(Ui::DescriptionPage& page, ModalDialogs& dialogs, const Platform& platform,
+                       const AppFolders& folders, QObject* parent)
+    : QObject(parent), m_page(page), m_dialogs(dialogs), m_platform(platform), m_folders(folders) {
   setObjectName(QStringLiteral("FieldRules"));
-  for (const char* name : kPlainEnterFields) Watch(name);
-  for (const char* name : kAuthorGridFields) Watch(name);
-  for (const char* name : kShiftRuleFields) Watch(name);
-  for (const char* name : kPushButtons) Watch(name);
+  m_authors = {{{page.E_TI_ALName, page.E_TI_AFName, page.E_TI_AMName},
+                {page.E_TI_ALName2, page.E_TI_AFName2, page.E_TI_AMName2},
+                {page.E_TI_ALName3, page.E_TI_AFName3, page.E_TI_AMName3},
+                {page.E_TI_ALName4, page.E_TI_AFName4, page.E_TI_AMName4}}};
+  for (QWidget* field :
+       {static_cast<QWidget*>(page.E_TI_BookTitle), static_cast<QWidget*>(page.E_TI_AMName4),
+        static_cast<QWidget*>(page.E_TI_Language), static_cast<QWidget*>(page.E_CoverPage),
+        static_cast<QWidget*>(page.ME_Date), static_cast<QWidget*>(page.E_DI_Date),
+        static_cast<QWidget*>(page.E_DI_Version), static_cast<QWidget*>(page.E_DI_Src_Url),
+        static_cast<QWidget*>(page.RB3), static_cast<QWidget*>(page.RB4), static_cast<QWidget*>(page.RB5),
+        static_cast<QWidget*>(page.E_DI_LName), static_cast<QWidget*>(page.E_DI_FName),
+        static_cast<QWidget*>(page.E_DI_MName), static_cast<QWidget*>(page.E_DI_NickName),
+        static_cast<QWidget*>(page.E_DI_EMail), static_cast<QWidget*>(page.E_DI_HomePage)})
+    AddEnterMovesOn(field);
+  for (const auto& row : m_authors) {
+    for (QLineEdit* field : row) Watch(field);
+  }
+  for (QLineEdit* field :
+       {page.E_TI_BookTitle, page.E_TI_ALName,  page.E_TI_AFName,  page.E_TI_AMName,  page.E_TI_ALName2,
+        page.E_TI_AFName2,   page.E_TI_AMName2, page.E_TI_ALName3, page.E_TI_AFName3, page.E_TI_AMName3,
+        page.E_TI_ALName4,   page.E_TI_AFName4, page.E_TI_AMName4, page.E_TI_Genre,   page.E_TI_Language,
+        page.E_CoverPage,    page.ME_Date,      page.E_DI_Date,    page.E_DI_Version, page.E_DI_Src_Url,
+        page.E_DI_ID,        page.E_DI_LName,   page.E_DI_FName,   page.E_DI_MName,   page.E_DI_NickName,
+        page.E_DI_EMail})
+    AddShiftOpensBooks(field);
 
   // Speed buttons are clicked, never tabbed to.
-  for (const char* name : {"SBSelectGenre", "SpeedButton1"}) Control(name)->setFocusPolicy(Qt::NoFocus);
-  connect(Control<QToolButton>("SBSelectGenre"), &QToolButton::clicked, this,
-          &FieldRules::SBSelectGenreClick);
-  connect(Control<QToolButton>("SpeedButton1"), &QToolButton::clicked, this, &FieldRules::SpeedButton1Click);
+  for (QToolButton* button : {page.SBSelectGenre, page.SpeedButton1}) button->setFocusPolicy(Qt::NoFocus);
+  connect(page.SBSelectGenre, &QToolButton::clicked, this, &FieldRules::SBSelectGenreClick);
+  connect(page.SpeedButton1, &QToolButton::clicked, this, &FieldRules::SpeedButton1Click);
 
-  for (const char* name : kRequiredFields) {
-    auto* edit = Control<QLineEdit>(name);
+  for (QLineEdit* edit : {page.E_TI_BookTitle, page.E_TI_Genre, page.E_TI_Language, page.E_DI_ID})
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { E_TI_GenreChange(edit); });
+  ShowRequiredFields();
+  m_date = page.ME_Date;
+}
+
+void FieldRules::ShowRequiredFields() {
+  for (QLineEdit* edit : {m_page.E_TI_BookTitle, m_page.E_TI_Genre, m_page.E_TI_Language, m_page.E_DI_ID})
     E_TI_GenreChange(edit);
-  }
-  m_date = Control<QLineEdit>("ME_Date");
 }
 
-template <class T>
-T* FieldRules::Control(const char* name) const {
-  T* control = m_window.findChild<T*>(QLatin1String(name));
-  Q_ASSERT(control);
-  return control;
+void FieldRules::AddEnterMovesOn(QWidget* control) {
+  m_enterMovesOn.insert(control);
+  Watch(control);
 }
 
-void FieldRules::Watch(const char* name) {
-  // A control named in several lists is watched once.
-  QWidget* control = Control(name);
+void FieldRules::AddShiftOpensBooks(QWidget* control) {
+  m_shiftOpensBooks.insert(control);
+  Watch(control);
+}
+
+void FieldRules::AddArrowButton(QWidget* button) {
+  m_arrowButtons.insert(button);
+  Watch(button);
+}
+
+void FieldRules::Watch(QWidget* control) {
+  // A control that follows several rules is watched once.
   control->removeEventFilter(this);
   control->installEventFilter(this);
 }
@@ -129,77 +138,74 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  const QString name = watched->objectName();
 
-  if (name.startsWith(QLatin1String("But"))) return ArrowNavigation(static_cast<QWidget*>(watched), key);
+  if (m_arrowButtons.contains(watched)) return ArrowNavigation(static_cast<QWidget*>(watched), key);
   if (watched == m_date && DateFieldKey(key)) return true;
   if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
-    if (name == QLatin1String("E_TI_Genre")) Control<QToolButton>("SBSelectGenre")->click();
-    if (name == QLatin1String("E_DI_ID")) Control<QToolButton>("SpeedButton1")->click();
+    if (watched == m_page.E_TI_Genre) m_page.SBSelectGenre->click();
+    if (watched == m_page.E_DI_ID) m_page.SpeedButton1->click();
   }
   if (ShiftRule(watched, key)) return true;
   if (!IsEnter(key)) return false;
 
-  if (name == QLatin1String("E_TI_Genre")) {
-    if (Filled(Control<QLineEdit>("E_TI_Genre"))) {
-      FocusNext(Control("E_TI_Genre"));
+  if (watched == m_page.E_TI_Genre) {
+    if (Filled(m_page.E_TI_Genre)) {
+      FocusNext(m_page.E_TI_Genre);
     } else {
-      Control<QToolButton>("SBSelectGenre")->click();
+      m_page.SBSelectGenre->click();
     }
     return true;
   }
-  if (name == QLatin1String("E_DI_ID")) {
-    auto* id = Control<QLineEdit>("E_DI_ID");
-    if (!Filled(id) && m_window.dialogs().AskYesNo(tr("Confirm"), tr("Fill ID?")))
-      SetFieldText(id, NewDocumentId());
+  if (watched == m_page.E_DI_ID) {
+    QLineEdit* id = m_page.E_DI_ID;
+    if (!Filled(id) && m_dialogs.AskYesNo(tr("Confirm"), tr("Fill ID?"))) SetFieldText(id, NewDocumentId());
     FocusNext(id);
     return true;
   }
-  if (AuthorGridEnter(name)) return true;
+  if (AuthorGridEnter(watched)) return true;
   return EnterRule(watched);
 }
 
 bool FieldRules::ShiftRule(QObject* watched, const QKeyEvent* key) {
   if (!(key->modifiers() & Qt::ShiftModifier)) return false;
   if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) return false;
-  const QString name = watched->objectName();
-  bool shiftRuleField = false;
-  for (const char* field : kShiftRuleFields) shiftRuleField = shiftRuleField || name == QLatin1String(field);
-  if (!shiftRuleField) return false;
-  m_window.action(QLatin1String(key->key() == Qt::Key_Up ? "Act_Prev" : "Act_next"))->trigger();
+  if (!m_shiftOpensBooks.contains(watched)) return false;
+  if (key->key() == Qt::Key_Up) {
+    emit previousBookRequested();
+  } else {
+    emit nextBookRequested();
+  }
   // The character-set box now shows the newly opened book's code page; moving its selection as
   // well would declare a code page the bytes are not in.
   return qobject_cast<QComboBox*>(watched) != nullptr;
 }
 
 bool FieldRules::EnterRule(QObject* watched) {
-  for (const char* field : kPlainEnterFields) {
-    if (watched->objectName() == QLatin1String(field)) {
-      FocusNext(static_cast<QWidget*>(watched));
-      return true;
-    }
-  }
-  return false;
+  if (!m_enterMovesOn.contains(watched)) return false;
+  FocusNext(static_cast<QWidget*>(watched));
+  return true;
 }
 
-bool FieldRules::AuthorGridEnter(const QString& name) {
-  static const QRegularExpression kGridField(QStringLiteral("^E_TI_A([LFM])Name([234]?)$"));
-  const QRegularExpressionMatch match = kGridField.match(name);
-  if (!match.hasMatch() || name == QLatin1String("E_TI_AMName4")) return false;
-  const QString rowSuffix = match.captured(2);
-  const int row = rowSuffix.isEmpty() ? 1 : rowSuffix.toInt();
-  const auto field = [this](const char* kind, int n) {
-    const QString fieldName =
-        QStringLiteral("E_TI_A%1Name%2").arg(QLatin1String(kind), n == 1 ? QString() : QString::number(n));
-    return m_window.findChild<QLineEdit*>(fieldName);
-  };
-  auto* self = m_window.findChild<QLineEdit*>(name);
-  QLineEdit* last = field("L", row);
-  QLineEdit* first = field("F", row);
-  QWidget* genre = Control("E_TI_Genre");
+bool FieldRules::AuthorGridEnter(QObject* watched) {
+  // Rows 1 to 4 by index 0 to 3; the last row's middle name follows the plain rule.
+  int row = -1;
+  QLineEdit* self = nullptr;
+  for (int r = 0; r < 4; ++r) {
+    for (QLineEdit* field : m_authors[static_cast<std::size_t>(r)]) {
+      if (field == watched) {
+        row = r;
+        self = field;
+      }
+    }
+  }
+  if (!self || self == m_authors[3][2]) return false;
+  const auto& fields = m_authors[static_cast<std::size_t>(row)];
+  QLineEdit* last = fields[0];
+  QLineEdit* first = fields[1];
+  QWidget* genre = m_page.E_TI_Genre;
   const auto focus = [](QWidget* target) { target->setFocus(Qt::TabFocusReason); };
 
-  if (self == last || row == 4) {
+  if (self == last || row == 3) {
     // A last name, or the first name of the last row: on when filled, else the genre.
     if (Filled(self)) {
       FocusNext(self);
@@ -209,7 +215,7 @@ bool FieldRules::AuthorGridEnter(const QString& name) {
   } else if (Filled(first)) {
     FocusNext(self);
   } else if (Filled(last)) {
-    focus(field("L", row + 1));
+    focus(m_authors[static_cast<std::size_t>(row) + 1][0]);
   } else {
     focus(genre);
   }
@@ -247,8 +253,8 @@ bool FieldRules::DateMaskAllowsLeaving() {
   if (!text.mid(6, 4).contains(QLatin1Char('_'))) return true;
   m_dateChecking = true;
   QApplication::beep();
-  m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"),
-                                 tr("Invalid input value.  Use escape key to abandon changes"));
+  m_dialogs.ShowMessage(QStringLiteral("Pellimore"),
+                        tr("Invalid input value.  Use escape key to abandon changes"));
   m_dateChecking = false;
   return false;
 }
@@ -257,60 +263,57 @@ void FieldRules::ME_DateExit() {
   // A day the month does not have, or the year 0000, is as wrong as a 32nd day: the value goes
   // into the document's date value, which must be a real day.
   const QString text = DateText(m_date);
-  if (!MaskedDate::Parse(QStringToWorking(m_window.workspace().platform.codePage, text),
-                         m_window.workspace().platform.DateSeparator())) {
+  if (!MaskedDate::Parse(QStringToWorking(m_platform.codePage, text), m_platform.DateSeparator())) {
     m_dateChecking = true;
-    m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"), tr("date is wrong"));
+    m_dialogs.ShowMessage(QStringLiteral("Pellimore"), tr("date is wrong"));
     m_dateChecking = false;
     return;
   }
-  auto* dateText = Control<QLineEdit>("E_DI_Date");
-  if (dateText->text().isEmpty()) SetFieldText(dateText, text);
+  if (m_page.E_DI_Date->text().isEmpty()) SetFieldText(m_page.E_DI_Date, text);
 }
 
 void FieldRules::E_TI_GenreChange(QLineEdit* edit) {
   QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base,
-                   edit->text().isEmpty() ? m_requiredColour : m_window.palette().color(QPalette::Base));
+  palette.setColor(QPalette::Base, edit->text().isEmpty()
+                                       ? m_requiredColour
+                                       : m_page.E_TI_Genre->window()->palette().color(QPalette::Base));
   edit->setPalette(palette);
 }
 
 void FieldRules::SpeedButton1Click() {
-  auto* id = Control<QLineEdit>("E_DI_ID");
-  if (Filled(id) && !m_window.dialogs().AskYesNo(tr("Confirm"), tr("Replace ID?"))) return;
+  QLineEdit* id = m_page.E_DI_ID;
+  if (Filled(id) && !m_dialogs.AskYesNo(tr("Confirm"), tr("Replace ID?"))) return;
   SetFieldText(id, NewDocumentId());
 }
 
 void FieldRules::SBSelectGenreClick() {
-  auto* genre = Control<QLineEdit>("E_TI_Genre");
+  QLineEdit* genre = m_page.E_TI_Genre;
+  const CodePage& page = m_platform.codePage;
   QStringList lines;
-  const std::filesystem::path listPath = DataFilePath(m_window.folders(), "FictionBookGenres.txt");
+  const std::filesystem::path listPath = DataFilePath(m_folders, "FictionBookGenres.txt");
   QFile list(PathToQString(listPath.native()));
   if (list.exists()) {
     if (list.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = list.readAll();
       for (const std::string& line :
            GenreListLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        lines << WorkingToQString(m_window.workspace().platform.codePage, line);
+        lines << WorkingToQString(page, line);
     } else {
-      m_window.dialogs().ShowMessage(QStringLiteral("Pellimore"),
-                                     list.fileName() + QStringLiteral(": ") + list.errorString());
+      m_dialogs.ShowMessage(QStringLiteral("Pellimore"),
+                            list.fileName() + QStringLiteral(": ") + list.errorString());
     }
   }
-  const GenreNames names = GenreNames::Load(DataFilePath(m_window.folders(), "FictionBookGenreNames.txt"));
-  const bool russian = m_window.action(QStringLiteral("Act_SelLangRu"))->isChecked();
+  const GenreNames names = GenreNames::Load(DataFilePath(m_folders, "FictionBookGenreNames.txt"));
 
-  TFGenreList picker(lines, names, russian, &m_window);
+  TFGenreList picker(lines, names, m_russian(), genre->window());
   QStringList chosen;
-  for (const std::string& entry :
-       SplitGenreField(QStringToWorking(m_window.workspace().platform.codePage, genre->text())))
-    chosen << WorkingToQString(m_window.workspace().platform.codePage, entry);
+  for (const std::string& entry : SplitGenreField(QStringToWorking(page, genre->text())))
+    chosen << WorkingToQString(page, entry);
   picker.setChosen(chosen);
   if (picker.exec() == QDialog::Accepted) {
     std::vector<std::string> entries;
-    for (const QString& entry : picker.chosen())
-      entries.push_back(QStringToWorking(m_window.workspace().platform.codePage, entry));
-    SetFieldText(genre, WorkingToQString(m_window.workspace().platform.codePage, JoinGenreField(entries)));
+    for (const QString& entry : picker.chosen()) entries.push_back(QStringToWorking(page, entry));
+    SetFieldText(genre, WorkingToQString(page, JoinGenreField(entries)));
   }
   genre->setFocus(Qt::OtherFocusReason);
 }

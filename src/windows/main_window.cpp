@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,11 +11,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,15 +22,16 @@
 #include "text/codepage.h"
 #include "text/platform.h"
 #include "ui_batch_list_page.h"
-#include "ui_body_page.h"
 #include "ui_common_list_page.h"
 #include "ui_description_page.h"
 #include "ui_main_window.h"
 #include "ui_settings_page.h"
 #include "windows/batch_list_page_widget.h"
 #include "windows/batch_run_window.h"
+#include "windows/body_page_widget.h"
 #include "windows/common_list_page_widget.h"
 #include "windows/cover_view.h"
+#include "windows/description_page_widget.h"
 #include "windows/field_rules.h"
 #include "windows/field_widths.h"
 #include "windows/files_page_widget.h"
@@ -42,7 +40,7 @@
 #include "windows/name_template_field.h"
 #include "windows/program_icon.h"
 #include "windows/schema_check_window.h"
-#include "windows/series_table.h"
+#include "windows/settings_page_widget.h"
 #include "windows/status_panel.h"
 #include "windows/text_bridge.h"
 #include "windows/tinted_tab_widget.h"
@@ -58,22 +56,11 @@ constexpr int kDesignWidth = 840;
 constexpr int kDesignHeight = 672;
 constexpr int kDesignLeftPaneWidth = 334;
 
-// The fields whose font follows the charset chosen in the code-page box.
-const char* const kCharsetFieldNames[] = {
-    "Memo2",        "Memo3",        "E_TI_BookTitle", "E_TI_AFName",  "E_TI_ALName",  "E_TI_AMName",
-    "E_TI_AFName2", "E_TI_ALName2", "E_TI_AMName2",   "E_TI_AFName3", "E_TI_ALName3", "E_TI_AMName3",
-    "E_TI_AFName4", "E_TI_ALName4", "E_TI_AMName4",   "E_TI_Genre",   "E_CoverPage",  "E_TI_Language",
-    "E_DI_Date",    "E_DI_ID",      "E_DI_Version",   "E_DI_FName",   "E_DI_LName",   "E_DI_MName",
-};
-
 }  // namespace
 
 TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TForm1>()),
-      descriptionPage(std::make_unique<Ui::DescriptionPage>()),
-      bodyPage(std::make_unique<Ui::BodyPage>()),
-      settingsPage(std::make_unique<Ui::SettingsPage>()),
       m_folders(folders),
       m_dialogs(this),
       m_prompt(m_dialogs, m_workspace.platform.codePage),
@@ -88,7 +75,7 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
   SetUpToolBars();
   SetUpStatusBar();
   ConnectControls();
-  m_fieldRules = new FieldRules(*this);
+  SetUpFieldRules();
   SetUpBookFields();
   FormCreate();
   // The hidden log window lives as long as the main window, so language files reach it.
@@ -129,65 +116,33 @@ void TForm1::SetUpPages() {
   placePage(ui->TabSheet4, m_commonPage);
   m_batchPage = new BatchListPageWidget(m_sources.batch, ui->TabSheet7);
   placePage(ui->TabSheet7, m_batchPage);
-  descriptionPage->setupUi(ui->TabSheet1);
-  bodyPage->setupUi(ui->TabSheet5);
-  settingsPage->setupUi(ui->TabSheet6);
-  m_seriesTable = new SeriesTable(m_workspace.platform.codePage, descriptionPage->GroupBox1);
-  descriptionPage->layout16->addWidget(m_seriesTable, 10, 1, 1, 2);
-  m_coverView = new CoverView(descriptionPage->GroupBox1);
-  descriptionPage->layout16->addWidget(m_coverView, 10, 3);
-  connect(m_coverView, &CoverView::saveRequested, this, &TForm1::SaveCoverExecute);
-  m_templateField = new NameTemplateField(settingsPage->GroupBox7);
-  settingsPage->layout28->addWidget(m_templateField);
-  // The four name choices are one group, though the template's button lives in its own widget.
-  auto* nameChoices = new QButtonGroup(settingsPage->GroupBox7);
-  for (QAbstractButton* button : {static_cast<QAbstractButton*>(settingsPage->RadioButton5),
-                                  static_cast<QAbstractButton*>(settingsPage->RadioButton6),
-                                  static_cast<QAbstractButton*>(settingsPage->RadioButton7),
-                                  static_cast<QAbstractButton*>(m_templateField->choice())})
-    nameChoices->addButton(button);
+  m_descriptionPage = new DescriptionPageWidget(m_workspace.platform, m_dialogs, m_folders, ui->TabSheet1);
+  placePage(ui->TabSheet1, m_descriptionPage);
+  m_bodyPage = new BodyPageWidget(m_workspace.platform.codePage, ui->TabSheet5);
+  placePage(ui->TabSheet5, m_bodyPage);
+  m_settingsPage = new SettingsPageWidget(m_workspace.platform.codePage, ui->TabSheet6);
+  placePage(ui->TabSheet6, m_settingsPage);
+  connect(m_descriptionPage->coverView(), &CoverView::saveRequested, this, &TForm1::SaveCoverExecute);
   m_schemaRunner =
       new SchemaCheckRunner(FindSchemaFile(m_folders.executableFolder, m_folders.dataFolder), this);
   connect(m_schemaRunner, &SchemaCheckRunner::checked, this, &TForm1::SchemaChecked);
-  m_templateField->setExampleMaker(
+  m_settingsPage->templateField()->setExampleMaker(
       [this](const QString& text, bool latin) { return TemplateExample(text, latin); });
 
   ui->PageControl1->tintedTabBar()->setFixedTabWidth(150);
   ui->PageControl2->tintedTabBar()->setFixedTabWidth(110);
-  descriptionPage->PageControl3->tintedTabBar()->setFixedTabWidth(150);
-
-  // Captions over neighbouring fields keep apart whatever their language's length.
-  descriptionPage->layout21->setHorizontalSpacing(8);
-  bodyPage->Splitter1->setSizes({177, 400});
-  bodyPage->Splitter1->setStretchFactor(1, 1);
-  bodyPage->SpeedButton3->setIcon(WindowIcon("load-body"));
   ui->SBNewHead->setIcon(WindowIcon("new-header"));
 
   for (const std::string& entry : CharsetEntries())
     ui->ComboBox2->addItem(WorkingToQString(m_workspace.platform.codePage, entry));
-  FillCodePageList();
-
-  for (const auto& [name, member] : HeaderTextFields()) {
-    const QString objectName = QLatin1String(name);
-    if (objectName == QLatin1String("ME_Date") || objectName == QLatin1String("E_DI_Version")) continue;
-    if (auto* edit = findChild<QLineEdit*>(objectName)) m_textFields.emplace_back(edit, member);
-  }
-  for (const char* name : kCharsetFieldNames) {
-    if (auto* widget = findChild<QWidget*>(QLatin1String(name))) m_charsetFields.push_back(widget);
-  }
 
   // Read-only fields look it and are left out of the Tab order; the genre field keeps its place,
   // as F3 and Enter open the genre picker from it.
   for (QLineEdit* field : findChildren<QLineEdit*>()) {
     if (!field->isReadOnly()) continue;
     ShowAsReadOnly(field);
-    if (field != descriptionPage->E_TI_Genre) field->setFocusPolicy(Qt::ClickFocus);
+    if (field != m_descriptionPage->controls().E_TI_Genre) field->setFocusPolicy(Qt::ClickFocus);
   }
-
-  // The date field: two-digit day and month (digits may be left out), a four-digit year.
-  const QChar separator = QLatin1Char(m_workspace.platform.DateSeparator());
-  descriptionPage->ME_Date->setInputMask(QStringLiteral("00") + separator + QStringLiteral("00") + separator +
-                                         QStringLiteral("9999;_"));
 }
 
 void TForm1::FitToUsualContent() {
@@ -381,7 +336,7 @@ void TForm1::ConnectControls() {
   onTriggered("Act_SelLangEn", &TForm1::Act_SelLangEnExecute);
   onTriggered("Act_SelLangRu", &TForm1::Act_SelLangRuExecute);
   onTriggered("CreatePellimoreenlng1", &TForm1::CreatePellimoreenlng1Click);
-  connect(settingsPage->ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
+  connect(m_settingsPage, &SettingsPageWidget::workingCodePageChosen, this, &TForm1::UseWorkingCodePage);
   onTriggered("Act_View", &TForm1::Act_ViewExecute);
   onTriggered("mmiViewLog", &TForm1::mmiViewLogClick);
   onTriggered("Help2", &TForm1::Help2Click);
@@ -391,10 +346,9 @@ void TForm1::ConnectControls() {
   connect(ui->ButSave, &QPushButton::clicked, this, &TForm1::ButSaveClick);
   connect(ui->ButNext, &QPushButton::clicked, action(QStringLiteral("Act_next")), &QAction::trigger);
   connect(ui->ButPrev, &QPushButton::clicked, action(QStringLiteral("Act_Prev")), &QAction::trigger);
-  connect(bodyPage->SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(settingsPage->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
-  connect(settingsPage->RadioButton3, &QRadioButton::clicked, this, &TForm1::RadioButton4Click);
-  connect(settingsPage->RadioButton4, &QRadioButton::clicked, this, &TForm1::RadioButton4Click);
+  connect(m_bodyPage, &BodyPageWidget::loadBodyRequested, this, &TForm1::SpeedButton3Click);
+  connect(m_settingsPage, &SettingsPageWidget::chooseFolderRequested, this, &TForm1::SpeedButton5Click);
+  connect(m_settingsPage, &SettingsPageWidget::saveModeClicked, this, &TForm1::RadioButton4Click);
   connect(ui->ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
   connect(ui->RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
   connect(ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
@@ -422,6 +376,22 @@ void TForm1::ConnectControls() {
   qApp->installEventFilter(this);
 }
 
+void TForm1::SetUpFieldRules() {
+  FieldRules* rules = m_descriptionPage->rules();
+  // The required fields' pink stands over the read-only look of the genre field.
+  rules->ShowRequiredFields();
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           ui->RadioButton1, ui->RadioButton2, ui->ComboBox2, m_settingsPage->controls().RadioButton3,
+           m_settingsPage->controls().RadioButton4, m_settingsPage->controls().E_Dir_To_Save,
+           m_settingsPage->controls().RadioButton5, m_settingsPage->controls().RadioButton6, ui->ChBZip})
+    rules->AddEnterMovesOn(control);
+  rules->AddShiftOpensBooks(ui->ComboBox2);
+  for (QWidget* button : {ui->ButSave, ui->ButNext, ui->ButPrev}) rules->AddArrowButton(button);
+  rules->SetRussianGenreNames([this] { return RussianChosen(); });
+  connect(rules, &FieldRules::previousBookRequested, action(QStringLiteral("Act_Prev")), &QAction::trigger);
+  connect(rules, &FieldRules::nextBookRequested, action(QStringLiteral("Act_next")), &QAction::trigger);
+}
+
 void TForm1::FormCreate() {
   ModernLook = IsModernWindows();
   if (ModernLook) {
@@ -429,7 +399,8 @@ void TForm1::FormCreate() {
     Tint(ui->StatusBar1);
   }
   ui->StatusBar1->setSizeGripEnabled(!ModernLook);
-  for (TintedTabWidget* pages : {ui->PageControl1, ui->PageControl2, descriptionPage->PageControl3}) {
+  for (TintedTabWidget* pages :
+       {ui->PageControl1, ui->PageControl2, m_descriptionPage->controls().PageControl3}) {
     pages->setCurrentIndex(0);
     pages->tintedTabBar()->setOwnerDrawn(ModernLook);
   }

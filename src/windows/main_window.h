@@ -29,22 +29,18 @@ class QToolBar;
 
 namespace Ui {
 class TForm1;
-class DescriptionPage;
-class BodyPage;
-class SettingsPage;
 }  // namespace Ui
 
 namespace pellimore {
 
-class FieldRules;
 class StatusPanel;
 class FilesPageWidget;
 class CommonListPageWidget;
 class BatchListPageWidget;
+class BodyPageWidget;
+class DescriptionPageWidget;
+class SettingsPageWidget;
 class BatchRunWindow;
-class SeriesTable;
-class CoverView;
-class NameTemplateField;
 class SchemaCheckRunner;
 class SchemaProblemsWindow;
 struct SchemaCheckOutcome;
@@ -126,19 +122,16 @@ class TForm1 : public QMainWindow {
   void ApplyPlacement();
   void TakePlacement(WindowPlacement& placement) const;
   void ConnectControls();
+  // The window's own controls under the keyboard rules of the header fields.
+  void SetUpFieldRules();
   void FormCreate();
   // The message about a settings file that could not be read, empty when there is none.
   std::string LoadSettings();
   void ApplySettings(const WindowSettings& settings);
-  void FillCodePageList();
   void ShowWorkingCodePage();
   void ShowOwnTexts();
-  void ShowCodePageNames();
-  // The name of a Windows single-byte code page in the user's language.
-  static QString CodePageCaption(int number);
 
   // The model and the widgets.
-  void HeaderToWidgets();
   void WidgetsToHeader();
   void ShowCodePageBox();
   void ReadCodePageBox();
@@ -146,14 +139,22 @@ class TForm1 : public QMainWindow {
   void ReadSaveSettings();
   void ShowStatusPanels();
   void ApplyFieldsFont();
-  void ApplySaveControls();
   // The live example under the template field: the open book's name by that template.
   QString TemplateExample(const QString& text, bool latin) const;
-  void ShowModel();
+  // The parts of the model a command may change, which the window shows again after it.
+  enum ModelPart : unsigned {
+    kDescriptionPart = 1u << 0,  // the header record's fields of the description page
+    kBodyPart = 1u << 1,         // the annotation and the body text
+    kCodePageBoxPart = 1u << 2,  // the box, and the fonts that follow its charset
+    kSaveSettingsPart = 1u << 3,
+    kWholeModel = kDescriptionPart | kBodyPart | kCodePageBoxPart | kSaveSettingsPart,
+  };
+  // Shows the parts; the status bar always.
+  void ShowModel(unsigned parts = kWholeModel);
   void ReadModel();
-  // Writes the edits back, runs a core command, shows the model again; a failure's text is
-  // shown in a message box.
-  void RunCommand(const std::function<void()>& command);
+  // Writes the edits back, runs a core command, shows the parts it changes again; a failure's
+  // text is shown in a message box.
+  void RunCommand(const std::function<void()>& command, unsigned changes = kWholeModel);
   // The same for a command on a file: a failure is also told in the status bar after notDone.
   // False when the command failed.
   bool RunFileCommand(const QString& notDone, const std::function<void()>& command);
@@ -223,14 +224,10 @@ class TForm1 : public QMainWindow {
   void Act_SelLangEnExecute();
   void Act_SelLangRuExecute();
   void CreatePellimoreenlng1Click();
-  void ComboBox3Change(int index);
 
   bool IsWindowShortcut(const QKeySequence& key) const;
 
   std::unique_ptr<Ui::TForm1> ui;
-  std::unique_ptr<Ui::DescriptionPage> descriptionPage;
-  std::unique_ptr<Ui::BodyPage> bodyPage;
-  std::unique_ptr<Ui::SettingsPage> settingsPage;
 
   AppFolders m_folders;
   Translations m_translations{m_folders};
@@ -242,11 +239,11 @@ class TForm1 : public QMainWindow {
   FilesPageWidget* m_filesPage = nullptr;
   CommonListPageWidget* m_commonPage = nullptr;
   BatchListPageWidget* m_batchPage = nullptr;
+  DescriptionPageWidget* m_descriptionPage = nullptr;
+  BodyPageWidget* m_bodyPage = nullptr;
+  SettingsPageWidget* m_settingsPage = nullptr;
   BatchRunWindow* m_runWindow = nullptr;
   WindowPlacement m_placement;  // as read at start-up; the batch run window's is kept up to date
-  SeriesTable* m_seriesTable = nullptr;
-  CoverView* m_coverView = nullptr;
-  NameTemplateField* m_templateField = nullptr;
   SchemaCheckRunner* m_schemaRunner = nullptr;
   SchemaProblemsWindow* m_schemaWindow = nullptr;
   // The checks under way, in order: the status text when each started, whether it opens the window.
@@ -265,18 +262,11 @@ class TForm1 : public QMainWindow {
   QLabel* m_codePagePanel = nullptr;
   std::optional<int> m_chosenCodePage;  // the working code page the settings file records or the user chose
   int m_localeCodePage = 0;             // the working code page when the window was made: the locale's
-  FieldRules* m_fieldRules = nullptr;
 
   CharsetId m_fontCharset = DEFAULT_CHARSET;
-  std::vector<std::pair<QLineEdit*, std::string HeaderRecord::*>> m_textFields;
-  std::vector<QWidget*> m_charsetFields;
   std::vector<QWidget*> m_bookFields;
   std::vector<QString> m_bookFieldTexts;
   QString m_baseTitle = QStringLiteral("Pellimore");  // the language file's title of the window
 };
-
-// The elements of a window that a language file could hold but the table of the language files
-// leaves out (empty when every one is listed).
-std::vector<std::string> LocalisableElementsOutsideTheTable(QWidget* window);
 
 }  // namespace pellimore

@@ -13,13 +13,13 @@
 #include "reading/cover.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
-#include "ui_body_page.h"
 #include "ui_description_page.h"
 #include "ui_main_window.h"
-#include "ui_settings_page.h"
 #include "windows/cover_view.h"
+#include "windows/description_page_widget.h"
 #include "windows/main_window.h"
 #include "windows/schema_check_window.h"
+#include "windows/settings_page_widget.h"
 #include "windows/text_bridge.h"
 #include "writing/output_naming.h"
 #include "writing/save_pipeline.h"
@@ -45,20 +45,20 @@ QString SaveAsTarget(const QString& chosen, bool zip) {
 
 }  // namespace
 
-void TForm1::RunCommand(const std::function<void()>& command) {
+void TForm1::RunCommand(const std::function<void()>& command, unsigned changes) {
   ReadModel();
   try {
     command();
   } catch (const SaveAbandoned&) {
     // Its text was shown through the prompt already.
-    ShowModel();
+    ShowModel(changes);
     return;
   } catch (const std::exception& failure) {
-    ShowModel();
+    ShowModel(changes);
     ShowFailure(failure.what());
     return;
   }
-  ShowModel();
+  ShowModel(changes);
 }
 
 bool TForm1::RunFileCommand(const QString& notDone, const std::function<void()>& command) {
@@ -96,21 +96,21 @@ void TForm1::OpenFromCommandLine(const QString& path) {
   if (!MayDropEdits()) return;
   OpenBook(QStringToPath(named.absoluteFilePath()));
   ui->PageControl1->setCurrentIndex(0);
-  descriptionPage->E_TI_BookTitle->setFocus();
+  m_descriptionPage->controls().E_TI_BookTitle->setFocus();
 }
 
 // --- saving ------------------------------------------------------------------------------------
 
 void TForm1::Act_SaveExecute() {
   SaveResult result;
-  RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
   if (!result.writtenPath.empty()) RememberBookFields();
   CheckSavedBook(result);
 }
 
 void TForm1::ButSaveClick() {
   SaveResult result;
-  RunCommand([&] { result = pellimore::ButSaveClick(m_workspace, m_saveSettings); });
+  RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
   if (!result.writtenPath.empty()) RememberBookFields();
   CheckSavedBook(result);
   ui->ButNext->setFocus();
@@ -131,13 +131,13 @@ void TForm1::Act_SaveAsExecute() {
   }
   const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
   SaveResult result;
-  RunCommand([&] { result = pellimore::Act_SaveAsExecute(m_workspace, m_saveSettings, target); });
+  RunCommand([&] { result = pellimore::SaveBookAs(m_workspace, m_saveSettings, target); });
   if (!result.writtenPath.empty()) RememberBookFields();
   CheckSavedBook(result);
 }
 
 void TForm1::SaveCoverExecute() {
-  const QByteArray& picture = m_coverView->pictureBytes();
+  const QByteArray& picture = m_descriptionPage->coverView()->pictureBytes();
   if (picture.isEmpty()) return;
   const QString id = QString::fromStdString(CoverPictureId(m_workspace.header.E_CoverPage));
   const QString folder = QFileInfo(PathToQString(m_workspace.header.CurrentFileName)).absolutePath();
@@ -195,30 +195,30 @@ void TForm1::SchemaChecked(const SchemaCheckOutcome& outcome) {
 }
 
 void TForm1::SpeedButton5Click() {
-  RunCommand([&] { pellimore::SpeedButton5Click(m_workspace, m_saveSettings); });
+  RunCommand([&] { pellimore::ChooseSaveFolder(m_workspace, m_saveSettings); }, kSaveSettingsPart);
 }
 
 void TForm1::RadioButton4Click() {
   ReadSaveSettings();
-  ApplySaveControls();
+  m_settingsPage->ShowSaveControls(m_saveSettings);
 }
 
 // --- body, code-page box, window ---------------------------------------------------------------
 
 void TForm1::SpeedButton3Click() {
-  RunCommand([&] { pellimore::SpeedButton3Click(m_workspace); });
+  RunCommand([&] { pellimore::LoadBody(m_workspace); }, kBodyPart);
 }
 
 void TForm1::ComboBox2Change(int) {
-  RunCommand([&] { pellimore::ComboBox2Change(m_workspace); });
+  RunCommand([&] { pellimore::ApplySelectedCharset(m_workspace); }, kCodePageBoxPart);
 }
 
 void TForm1::RadioButton1Click() {
-  RunCommand([&] { pellimore::RadioButton1Click(m_workspace); });
+  RunCommand([&] { pellimore::UpdateOutputTabStop(m_workspace); }, kCodePageBoxPart);
 }
 
 void TForm1::ChBFixClick() {
-  RunCommand([&] { pellimore::ChBFixClick(m_workspace); });
+  RunCommand([&] { pellimore::UpdateFixState(m_workspace); }, kCodePageBoxPart);
 }
 
 void TForm1::Act_UnvisibleExecute() {

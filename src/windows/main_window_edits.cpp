@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "ui_body_page.h"
-#include "ui_description_page.h"
+#include "windows/body_page_widget.h"
+#include "windows/description_page_widget.h"
 #include "windows/main_window.h"
 #include "windows/text_bridge.h"
 #include "writing/save_pipeline.h"
@@ -14,15 +14,6 @@
 namespace pellimore {
 
 namespace {
-
-// The "New author" fields are kept from book to book: they are the user's, not the book's.
-bool IsNewAuthorField(const QString& name) {
-  for (const char* field :
-       {"E_DI_LName", "E_DI_FName", "E_DI_MName", "E_DI_NickName", "E_DI_HomePage", "E_DI_EMail"}) {
-    if (name == QLatin1String(field)) return true;
-  }
-  return false;
-}
 
 QString FieldText(const QWidget* field) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text();
@@ -32,12 +23,8 @@ QString FieldText(const QWidget* field) {
 }  // namespace
 
 void TForm1::SetUpBookFields() {
-  for (const auto& [edit, member] : m_textFields) {
-    if (!IsNewAuthorField(edit->objectName())) m_bookFields.push_back(edit);
-  }
-  m_bookFields.push_back(descriptionPage->ME_Date);
-  m_bookFields.push_back(descriptionPage->E_DI_Version);
-  m_bookFields.push_back(bodyPage->Memo3);
+  m_bookFields = m_descriptionPage->BookFields();
+  m_bookFields.push_back(m_bodyPage->annotation());
   for (QWidget* field : m_bookFields) {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
       connect(edit, &QLineEdit::textChanged, this, &TForm1::ShowWindowTitle);
@@ -95,7 +82,7 @@ bool TForm1::MayDropEdits() {
 
 bool TForm1::SaveOpenBookForLeaving() {
   SaveResult result;
-  RunCommand([&] { result = pellimore::Act_SaveExecute(m_workspace, m_saveSettings); });
+  RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
   if (result.writtenPath.empty()) return false;
   RememberBookFields();
   return true;

@@ -12,6 +12,7 @@
 #include "windows/batch_list_page_widget.h"
 #include "windows/batch_run_window.h"
 #include "windows/common_list_page_widget.h"
+#include "windows/description_page_widget.h"
 #include "windows/files_page_widget.h"
 #include "windows/main_window.h"
 #include "windows/text_bridge.h"
@@ -65,7 +66,7 @@ void TForm1::OpenFromList(SourcePage page) {
   if (!MayDropEdits()) return;
   OpenBook(QStringToPath(CurrentEntry(page)));
   if (ui->PageControl1->currentIndex() != 0) ui->PageControl1->setCurrentIndex(0);
-  descriptionPage->E_TI_BookTitle->setFocus();
+  m_descriptionPage->controls().E_TI_BookTitle->setFocus();
 }
 
 void TForm1::Act_GetFileExecute() {
@@ -86,12 +87,12 @@ void TForm1::Act_GetFileExecute() {
 
 void TForm1::Act_GoEditExecute() {
   ui->PageControl1->setCurrentIndex(0);
-  descriptionPage->E_TI_Genre->setFocus();
+  m_descriptionPage->controls().E_TI_Genre->setFocus();
 }
 
 void TForm1::Act_BeginEditExecute() {
   if (ui->PageControl1->currentIndex() != 0) ui->PageControl1->setCurrentIndex(0);
-  descriptionPage->E_TI_BookTitle->setFocus();
+  m_descriptionPage->controls().E_TI_BookTitle->setFocus();
 }
 
 void TForm1::Act_nextExecute() {
@@ -100,7 +101,7 @@ void TForm1::Act_nextExecute() {
   const std::string path = pellimore::Act_nextExecute(m_sources);
   ShowSourceLists();
   OpenBook(path);
-  if (ui->PageControl1->currentIndex() == 0) descriptionPage->E_TI_BookTitle->setFocus();
+  if (ui->PageControl1->currentIndex() == 0) m_descriptionPage->controls().E_TI_BookTitle->setFocus();
 }
 
 void TForm1::Act_PrevExecute() {
@@ -109,7 +110,7 @@ void TForm1::Act_PrevExecute() {
   const std::string path = pellimore::Act_PrevExecute(m_sources);
   ShowSourceLists();
   OpenBook(path);
-  if (ui->PageControl1->currentIndex() == 0) descriptionPage->E_TI_BookTitle->setFocus();
+  if (ui->PageControl1->currentIndex() == 0) m_descriptionPage->controls().E_TI_BookTitle->setFocus();
 }
 
 // --- the batch list ----------------------------------------------------------------------------
@@ -183,9 +184,9 @@ BatchRunWindow* TForm1::OpenRunWindow() {
   m_runWindow = new BatchRunWindow(m_workspace, m_saveSettings, m_sources.batch.entries, this);
   m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
   m_runWindow->setWindowModality(Qt::WindowModal);
-  const std::vector<int>& size = m_placement.batchRunSize;
-  if (size.size() == 2)
-    m_runWindow->resize(QSize(size[0], size[1]).expandedTo(m_runWindow->minimumSizeHint()));
+  const std::vector<int>& lastSize = m_placement.batchRunSize;
+  if (lastSize.size() == 2)
+    m_runWindow->resize(QSize(lastSize[0], lastSize[1]).expandedTo(m_runWindow->minimumSizeHint()));
   m_runWindow->setColumnWidths(m_placement.batchRunColumns);
   connect(m_runWindow, &BatchRunWindow::leaving, this, [this](QSize size, std::vector<int> columns) {
     m_placement.batchRunSize = {size.width(), size.height()};

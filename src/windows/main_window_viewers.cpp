@@ -34,11 +34,12 @@ void TForm1::SBNewHeadClick() {
   try {
     text = WorkingToQString(m_workspace.platform.codePage, BuildDescription(m_workspace));
   } catch (const std::exception& failure) {
-    ShowModel();
+    ShowModel(kDescriptionPart);
     ShowFailure(failure.what());
     return;
   }
-  ShowModel();
+  // Building trimmed the fields.
+  ShowModel(kDescriptionPart);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   TfViewHeader viewer(this);
   viewer.setHeaderText(text);

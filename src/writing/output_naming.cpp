@@ -218,7 +218,7 @@ bool EnsureFolder(const std::string& folder) {
   return FolderExists(folder);
 }
 
-void SpeedButton5Click(Workspace& workspace, SaveSettings& settings) {
+void ChooseSaveFolder(Workspace& workspace, SaveSettings& settings) {
   std::error_code error;
   const std::string start = std::filesystem::current_path(error).string();
   const std::optional<std::string> chosen = workspace.Prompt().ChooseFolder(start);
@@ -229,7 +229,7 @@ void SpeedButton5Click(Workspace& workspace, SaveSettings& settings) {
 
 std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   if (settings.E_Dir_To_Save.empty()) {
-    SpeedButton5Click(workspace, settings);
+    ChooseSaveFolder(workspace, settings);
     if (settings.E_Dir_To_Save.empty()) {
       workspace.Prompt().ShowMessage("Empty path");
       return {};

@@ -41,7 +41,7 @@ std::optional<std::string> MirroredFolder(const SaveSettings& settings, std::str
 bool EnsureFolder(const std::string& folder);
 // The "..." button: the folder dialog at the working folder; a chosen folder becomes the save
 // folder followed by "/". Cancelling changes nothing.
-void SpeedButton5Click(Workspace& workspace, SaveSettings& settings);
+void ChooseSaveFolder(Workspace& workspace, SaveSettings& settings);
 
 // The file-name part of a path (after its last "/") and the folder part (up to and including it).
 // The source path a "Save to dir" target would write over: the book itself, or its archive when

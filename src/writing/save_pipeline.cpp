@@ -195,7 +195,7 @@ SaveConcerns FindSaveConcerns(Workspace& workspace) {
   const std::optional<FileStamp> now = StampOf(SourceFile(header));
   concerns.sourceChanged = now && workspace.source.stamp != now;
   concerns.stamp = now;
-  if (LostInBodyNeeded(workspace, workspace.codePage.RadioButton2)) {
+  if (LostInBodyNeeded(workspace, workspace.codePage.SavesAsUtf8())) {
     try {
       if (const std::string* kept = KeptCurrentBookBytes(workspace)) {
         CountLostCharactersInBody(workspace, *kept);
@@ -207,7 +207,7 @@ SaveConcerns FindSaveConcerns(Workspace& workspace) {
     }
   }
   concerns.lostCharacters =
-      LostCharactersOnSave(workspace.source, header.SourceIsUtf8, workspace.codePage.RadioButton2);
+      LostCharactersOnSave(workspace.source, header.SourceIsUtf8, workspace.codePage.SavesAsUtf8());
   concerns.lostExample = workspace.source.lostExample;
   return concerns;
 }
@@ -273,15 +273,11 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   return result;
 }
 
-SaveResult Act_SaveExecute(Workspace& workspace, SaveSettings& settings) {
+SaveResult SaveBook(Workspace& workspace, SaveSettings& settings) {
   return SaveOpenBook(workspace, settings, SaveTarget::Naming());
 }
 
-SaveResult ButSaveClick(Workspace& workspace, SaveSettings& settings) {
-  return Act_SaveExecute(workspace, settings);
-}
-
-SaveResult Act_SaveAsExecute(Workspace& workspace, SaveSettings& settings, const std::string& chosenPath) {
+SaveResult SaveBookAs(Workspace& workspace, SaveSettings& settings, const std::string& chosenPath) {
   if (workspace.header.CurrentFileName.empty() || chosenPath.empty()) return {};
   return SaveOpenBook(workspace, settings, SaveTarget::Chosen(chosenPath));
 }

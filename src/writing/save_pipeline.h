@@ -102,12 +102,10 @@ std::string ZipArchivePath(const HeaderRecord& header, const SaveSettings& setti
 // The entry name: target's file name with its extension replaced by (or extended with) ".fb2".
 std::string ZipEntryName(const std::string& target);
 
-// Command logic; the window shows the dialogs, the failures and moves the focus.
-SaveResult Act_SaveExecute(Workspace& workspace, SaveSettings& settings);
-// The "Save" button: as Act_SaveExecute; the window then moves the focus to ButNext.
-SaveResult ButSaveClick(Workspace& workspace, SaveSettings& settings);
+// Saves the open book where the save settings say; the window shows the dialogs and the failures.
+SaveResult SaveBook(Workspace& workspace, SaveSettings& settings);
 // "Save As...": nothing when no book is open or the dialog was cancelled (empty chosenPath);
 // the dialog, preset to CurrentFileName, gives the path, which is used exactly as typed.
-SaveResult Act_SaveAsExecute(Workspace& workspace, SaveSettings& settings, const std::string& chosenPath);
+SaveResult SaveBookAs(Workspace& workspace, SaveSettings& settings, const std::string& chosenPath);
 
 }  // namespace pellimore

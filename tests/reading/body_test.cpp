@@ -34,7 +34,7 @@ TEST(GetBody, LoadBodyFillsMemo2) {
   ReaderFixture f;
   GetDescription(f.workspace, ReadingData("full_cp1251_lf.fb2"));
   f.workspace.header.Memo2 = "typed";
-  SpeedButton3Click(f.workspace);
+  LoadBody(f.workspace);
   EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), f.workspace.header.Memo2), kFullBookBody);
 }
 

@@ -51,6 +51,11 @@ std::string WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& e
   return path;
 }
 
+// A book's lines as the reader sees them: its bytes split at every line break.
+Lines LoadLines(const std::string& path, Workspace& workspace) {
+  return SplitLines(LoadBookBytes(path, workspace));
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -96,7 +101,7 @@ class BookLoadingTest : public ::testing::Test {
   Lines LoadFailingNaming(const std::string& path) {
     Lines lines;
     try {
-      LoadBookLines(lines, path, workspace);
+      lines = LoadLines(path, workspace);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
@@ -194,8 +199,7 @@ TEST_F(BookLoadingTest, PlainBookFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.Write(c.name, c.bytes);
-    Lines lines;
-    LoadBookLines(lines, path, workspace);
+    const Lines lines = LoadLines(path, workspace);
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(workspace.header.CurrentFileName, path);
     EXPECT_EQ(workspace.header.CurrentZipName, "");
@@ -207,8 +211,7 @@ TEST_F(BookLoadingTest, PlainBookFile) {
 TEST_F(BookLoadingTest, PlainFileDateFollowsTheShortDateFormat) {
   const std::string path = folder.Write("dated.fb2", "<a/>");
   SetModificationTime(path, LocalTime(2007, 3, 5, 23));
-  Lines lines;
-  LoadBookLines(lines, path, workspace);
+  LoadBookBytes(path, workspace);
   EXPECT_EQ(workspace.header.CurrentFileDate, "05.03.2007");
   EXPECT_EQ(FileDateText(path, "M/d/yy"), "3/5/07");
   EXPECT_THROW(FileDateText(folder.File("missing.fb2"), "M/d/yy"), std::runtime_error);
@@ -218,8 +221,7 @@ TEST_F(BookLoadingTest, OtherExtensionsGiveNothing) {
   for (const char* name : {"notes.txt", "book.fb2.bak", "fb2", "book"}) {
     SCOPED_TRACE(name);
     const std::string path = folder.Write(name, "<FictionBook/>");
-    Lines lines;
-    LoadBookLines(lines, path, workspace);
+    const Lines lines = LoadLines(path, workspace);
     ExpectNothingLoaded(lines);
   }
 }
@@ -238,8 +240,7 @@ TEST_F(BookLoadingTest, ArchiveGivesItsFirstBookEntry) {
                {{"readme.txt", "not a book\n", 0},
                 {"books/Tolstoj.FB2", "<FictionBook>\n<body/>\n", LocalTime(2009, 11, 7, 12)},
                 {"second.fb2", "<other/>", 0}});
-  Lines lines;
-  LoadBookLines(lines, path, workspace);
+  const Lines lines = LoadLines(path, workspace);
   EXPECT_EQ(lines, (Lines{"<FictionBook>", "<body/>"}));
   EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "Tolstoj.FB2");
   EXPECT_EQ(workspace.header.CurrentZipName, path);
@@ -251,8 +252,7 @@ TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
   for (const char* name : {"book.fbz", "BOOK.FBZ"}) {
     SCOPED_TRACE(name);
     const std::string path = WriteZip(folder.File(name), {{"inner.fb2", "<FictionBook/>\n", 0}});
-    Lines lines;
-    LoadBookLines(lines, path, workspace);
+    const Lines lines = LoadLines(path, workspace);
     EXPECT_EQ(lines, (Lines{"<FictionBook/>"}));
     EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "inner.fb2");
     EXPECT_EQ(workspace.header.CurrentZipName, path);
@@ -262,8 +262,7 @@ TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
 TEST_F(BookLoadingTest, ArchiveEntryDateIgnoresTheShortDateFormat) {
   workspace.platform.shortDateFormat = "M/d/yy";
   const std::string path = WriteZip(folder.File("dated.zip"), {{"b.fb2", "<a/>", LocalTime(2010, 2, 3, 12)}});
-  Lines lines;
-  LoadBookLines(lines, path, workspace);
+  LoadBookBytes(path, workspace);
   EXPECT_EQ(workspace.header.CurrentFileDate, "03.02.2010");
 }
 
@@ -274,8 +273,7 @@ TEST_F(BookLoadingTest, ArchiveEntryNamesBecomeUtf8FileNames) {
       WriteZip(folder.File("legacy.zip"), {{"\xD2\xEE\xEB\xF1\xF2\xEE\xE9.fb2", "<a/>", 0}});
   for (const std::string& path : {utf8, legacy}) {
     SCOPED_TRACE(path);
-    Lines lines;
-    LoadBookLines(lines, path, workspace);
+    const Lines lines = LoadLines(path, workspace);
     EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "Толстой.fb2");
     EXPECT_EQ(lines, Lines{"<a/>"});
   }
@@ -412,7 +410,7 @@ TEST_F(BookLoadingTest, BooksThatCannotBeReadSayWhy) {
     EXPECT_EQ(PathLoadFailure(c.path), c.seenFromThePath);
     try {
       Workspace fresh = pellimore::testing::TestWorkspace();
-      LoadBookText(c.path, fresh);
+      LoadBookBytes(c.path, fresh);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
@@ -438,7 +436,7 @@ TEST_F(BookLoadingTest, AnEntryWhoseSizeDoesNotMatchIsADamagedArchive) {
   bytes[bytes.find("PK\x03\x04"s) + 22] = bytes[central + 24];
   const std::string path = folder.Write("sizes-wrong.zip", bytes);
   try {
-    LoadBookText(path, workspace);
+    LoadBookBytes(path, workspace);
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
@@ -500,7 +498,7 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
     const std::string path = folder.Write("case.fb2", c.bytes);
     Workspace fresh = pellimore::testing::TestWorkspace();
     if (c.opens) {
-      LoadBookText(path, fresh);
+      LoadBookBytes(path, fresh);
       EXPECT_EQ(fresh.header.CurrentFileName, path);
       EXPECT_EQ(fresh.source.notReadWhole.substr(0, c.reason.size()), c.reason);
       EXPECT_EQ(fresh.statusPanels[2].empty(), c.reason.empty()) << fresh.statusPanels[2];
@@ -508,7 +506,7 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
       EXPECT_EQ(fresh.source.stamp->size, static_cast<std::int64_t>(c.bytes.size()));
     } else {
       try {
-        LoadBookText(path, fresh);
+        LoadBookBytes(path, fresh);
         ADD_FAILURE() << "no exception";
       } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
@@ -536,11 +534,11 @@ TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
   // With and without a byte order mark: the NUL bytes of the first characters tell the order.
   for (const std::string& bytes : {le, "\xFE\xFF" + be, le.substr(2), be}) {
     Workspace fresh = pellimore::testing::TestWorkspace();
-    EXPECT_EQ(LoadBookText(folder.Write("wide.fb2", bytes), fresh), utf8);
+    EXPECT_EQ(CrLfText(LoadBookBytes(folder.Write("wide.fb2", bytes), fresh)), utf8);
     EXPECT_EQ(fresh.source.notReadWhole, "");
     HeaderRecord header;
     header.CurrentFileName = folder.File("wide.fb2");
-    EXPECT_EQ(ReloadCurrentBookText(header), utf8);
+    EXPECT_EQ(CrLfText(ReloadCurrentBookBytes(header)), utf8);
   }
 }
 
@@ -553,7 +551,7 @@ TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
   }
   std::filesystem::resize_file(big, kMaxBookSize + 1);
   try {
-    LoadBookText(big, workspace);
+    LoadBookBytes(big, workspace);
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("larger than 256 MiB"), std::string::npos) << error.what();
@@ -573,7 +571,7 @@ TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
   claim(bytes.find("PK\x01\x02"s) + 24);
   const std::string archive = folder.Write("claims-big.zip", bytes);
   try {
-    LoadBookText(archive, workspace);
+    LoadBookBytes(archive, workspace);
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("larger than 256 MiB"), std::string::npos) << error.what();
@@ -589,12 +587,12 @@ TEST_F(BookLoadingTest, ReloadReadsTheSameBookWithoutChangingFields) {
   header.CurrentZipName = archive;
   header.CurrentFileName = plain;  // the archive wins when both are set
   Lines lines{"stale"};
-  ReloadCurrentBook(lines, header);
+  lines = SplitLines(ReloadCurrentBookBytes(header));
   EXPECT_EQ(lines, Lines{"<zipped/>"});
   EXPECT_EQ(header.CurrentZipName, archive);
 
   header.CurrentZipName.clear();
-  ReloadCurrentBook(lines, header);
+  lines = SplitLines(ReloadCurrentBookBytes(header));
   EXPECT_EQ(lines, (Lines{"<plain/>", "<x/>"}));
   EXPECT_EQ(header.CurrentFileName, plain);
 }
@@ -630,13 +628,13 @@ TEST_F(BookLoadingTest, TheBytesKeptAtOpeningServeOnceAndOnlyWhileTheFileIsUncha
 TEST_F(BookLoadingTest, ReloadOfAMissingBookGivesNoLines) {
   HeaderRecord header;
   Lines lines;
-  ReloadCurrentBook(lines, header);
+  lines = SplitLines(ReloadCurrentBookBytes(header));
   EXPECT_TRUE(lines.empty());
   header.CurrentFileName = folder.File("gone.fb2");
-  ReloadCurrentBook(lines, header);
+  lines = SplitLines(ReloadCurrentBookBytes(header));
   EXPECT_TRUE(lines.empty());
   header.CurrentZipName = folder.File("gone.zip");
-  ReloadCurrentBook(lines, header);
+  lines = SplitLines(ReloadCurrentBookBytes(header));
   EXPECT_TRUE(lines.empty());
 }
 
@@ -646,19 +644,16 @@ TEST_F(BookLoadingTest, CorpusArchiveHoldsTheSameBookAsThePlainFile) {
   const std::string archive = (books / "gribov_fb21_demo_cp1251.fb2.zip").string();
   const std::string plain = (books / "gribov_fb21_demo_cp1251.fb2").string();
 
-  Lines fromArchive;
-  LoadBookLines(fromArchive, archive, workspace);
+  const Lines fromArchive = LoadLines(archive, workspace);
   EXPECT_EQ(workspace.header.CurrentFileName, books.string() + "/test2.1.fb2");
   EXPECT_EQ(workspace.header.CurrentFileDate, "16.08.2007");
-  Lines fromFile;
-  LoadBookLines(fromFile, plain, workspace);
+  const Lines fromFile = LoadLines(plain, workspace);
   EXPECT_EQ(fromArchive, fromFile);
   EXPECT_GT(fromFile.size(), 100u);
   EXPECT_EQ(fromFile.front().rfind("<?xml", 0), 0u);
 
   // A .fbz is a zipped FictionBook too.
-  Lines fromFbz;
-  LoadBookLines(fromFbz, (books / "file_format_sample.fbz").string(), workspace);
+  const Lines fromFbz = LoadLines((books / "file_format_sample.fbz").string(), workspace);
   EXPECT_EQ(workspace.header.CurrentFileName, books.string() + "/sample.fb2");
   EXPECT_GT(fromFbz.size(), 10u);
 }

@@ -126,7 +126,7 @@ TEST(GetDescription, ReadsUtf8BookIntoTheSameHeader) {
   ExpectFullBookHeader(f.workspace.header);
   EXPECT_TRUE(f.workspace.header.SourceIsUtf8);
   EXPECT_EQ(f.workspace.statusPanels[1], "utf-8");
-  EXPECT_TRUE(f.workspace.codePage.RadioButton2);
+  EXPECT_TRUE(f.workspace.codePage.SavesAsUtf8());
   EXPECT_TRUE(f.workspace.LogList.empty());
 }
 

@@ -70,8 +70,7 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     header.SourceIsUtf8 = true;
     header.SourceCharset = header.SaveCharset = RUSSIAN_CHARSET;
     f.workspace.codePage.ComboBox2Index = kRussianEntry;
-    f.workspace.codePage.RadioButton1 = false;
-    f.workspace.codePage.RadioButton2 = true;
+    f.workspace.codePage.output = OutputEncoding::Utf8;
 
     GetDescription(f.workspace, folder.Write("book.fb2", BookWith(c.declaration)));
 
@@ -80,10 +79,8 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     EXPECT_EQ(header.SaveCharset, c.utf8 ? RUSSIAN_CHARSET : c.charset);
     EXPECT_EQ(f.workspace.statusPanels[1], c.status);
     EXPECT_EQ(f.workspace.codePage.ComboBox2Index, c.entry);
-    EXPECT_EQ(f.workspace.codePage.RadioButton2, c.utf8);
-    EXPECT_EQ(f.workspace.codePage.RadioButton1, !c.utf8);
-    EXPECT_EQ(f.workspace.codePage.RadioButton2TabStop, c.utf8);
-    EXPECT_EQ(f.workspace.codePage.RadioButton1TabStop, !c.utf8);
+    EXPECT_EQ(f.workspace.codePage.SavesAsUtf8(), c.utf8);
+    EXPECT_TRUE(f.workspace.codePage.outputTabStop);
     // Decoded only under a UTF-8 declaration or from a converted encoding; otherwise the bytes
     // stay as written.
     EXPECT_EQ(header.SourceConvertedFrom, c.convertedFrom);
@@ -139,7 +136,7 @@ TEST(ReadDeclaredEncoding, UndeclaredSingleByteTextIsNotReadAsUtf8) {
     f.workspace.header.SourceIsUtf8 = true;  // left by the previous book
     GetDescription(f.workspace, folder.Write("book.fb2", c.book));
     EXPECT_FALSE(f.workspace.header.SourceIsUtf8);
-    EXPECT_TRUE(f.workspace.codePage.RadioButton1);
+    EXPECT_EQ(f.workspace.codePage.output, OutputEncoding::CodePage);
     EXPECT_EQ(f.workspace.statusPanels[1], "windows-1251");
   }
   ReaderFixture f;
@@ -153,22 +150,19 @@ TEST(ReadDeclaredEncoding, FixKeepsTheRadioButtonsButNotTheList) {
   TempFolder folder;
   CodePageBox& box = f.workspace.codePage;
   box.ChBFix = true;
-  box.RadioButton1 = false;
-  box.RadioButton2 = true;
+  box.output = OutputEncoding::Utf8;
   GetDescription(f.workspace,
                  folder.Write("a.fb2", BookWith("<?xml version=\"1.0\" encoding=\"windows-1253\"?>")));
-  EXPECT_TRUE(box.RadioButton2);
-  EXPECT_FALSE(box.RadioButton1TabStop);
-  EXPECT_FALSE(box.RadioButton2TabStop);
+  EXPECT_EQ(box.output, OutputEncoding::Utf8);
+  EXPECT_FALSE(box.outputTabStop);
   EXPECT_EQ(box.ComboBox2Index, kGreekEntry);
   EXPECT_EQ(f.workspace.statusPanels[1], "windows-1253");
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "utf-8");
   EXPECT_TRUE(f.workspace.header.SaveAsUtf8);
 
-  box.RadioButton1 = true;
-  box.RadioButton2 = false;
+  box.output = OutputEncoding::CodePage;
   GetDescription(f.workspace, folder.Write("b.fb2", BookWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
-  EXPECT_TRUE(box.RadioButton1);
+  EXPECT_EQ(box.output, OutputEncoding::CodePage);
   EXPECT_EQ(f.workspace.header.E_TI_BookTitle, W("Ёж"));
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "windows-1253");
   EXPECT_FALSE(f.workspace.header.SaveAsUtf8);
@@ -198,8 +192,7 @@ TEST(ChooseOutputEncoding, FollowsTheBoxAtTheMomentOfSaving) {
     EXPECT_EQ(f.workspace.header.SaveCharset, c.charset);
     EXPECT_FALSE(f.workspace.header.SaveAsUtf8);
   }
-  box.RadioButton1 = false;
-  box.RadioButton2 = true;
+  box.output = OutputEncoding::Utf8;
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "utf-8");
   EXPECT_TRUE(f.workspace.header.SaveAsUtf8);
 }
@@ -250,12 +243,12 @@ TEST(ApplyCharset, AppliesOnlyAChangedCharset) {
   HeaderRecord& header = f.workspace.header;
 
   box.ComboBox2Index = 0;  // ANSI_CHARSET as the first action: SourceCharset is already 0
-  ComboBox2Change(f.workspace);
+  ApplySelectedCharset(f.workspace);
   EXPECT_EQ(box.FieldsCharset, DEFAULT_CHARSET);
   EXPECT_EQ(header.SourceCharset, ANSI_CHARSET);
 
   box.ComboBox2Index = kGreekEntry;
-  ComboBox2Change(f.workspace);
+  ApplySelectedCharset(f.workspace);
   EXPECT_EQ(box.FieldsCharset, GREEK_CHARSET);
   EXPECT_EQ(header.SourceCharset, GREEK_CHARSET);
   EXPECT_FALSE(box.CharsetApplying);
@@ -270,7 +263,7 @@ TEST(ApplyCharset, AppliesOnlyAChangedCharset) {
 
   box.CharsetApplying = true;  // while ApplyCharset runs, the list's handler does nothing
   box.ComboBox2Index = kGreekEntry;
-  ComboBox2Change(f.workspace);
+  ApplySelectedCharset(f.workspace);
   EXPECT_EQ(box.FieldsCharset, ARABIC_CHARSET);
 }
 
@@ -289,25 +282,20 @@ TEST(CodePageBox, FixAndRadioButtonHandlers) {
   ReaderFixture f;
   CodePageBox& box = f.workspace.codePage;
   box.ChBFix = true;
-  ChBFixClick(f.workspace);
-  EXPECT_FALSE(box.RadioButton1Enabled);
-  EXPECT_FALSE(box.RadioButton2Enabled);
+  UpdateFixState(f.workspace);
+  EXPECT_FALSE(box.outputEnabled);
   EXPECT_FALSE(box.ComboBox2Enabled);
 
-  box.RadioButton1 = false;
-  box.RadioButton2 = true;
-  RadioButton1Click(f.workspace);
-  EXPECT_FALSE(box.RadioButton1TabStop);
-  EXPECT_FALSE(box.RadioButton2TabStop);
+  box.output = OutputEncoding::Utf8;
+  UpdateOutputTabStop(f.workspace);
+  EXPECT_FALSE(box.outputTabStop);
 
   box.ChBFix = false;
-  ChBFixClick(f.workspace);
-  EXPECT_TRUE(box.RadioButton1Enabled);
-  EXPECT_TRUE(box.RadioButton2Enabled);
+  UpdateFixState(f.workspace);
+  EXPECT_TRUE(box.outputEnabled);
   EXPECT_TRUE(box.ComboBox2Enabled);
-  RadioButton1Click(f.workspace);
-  EXPECT_FALSE(box.RadioButton1TabStop);
-  EXPECT_TRUE(box.RadioButton2TabStop);
+  UpdateOutputTabStop(f.workspace);
+  EXPECT_TRUE(box.outputTabStop);
 }
 
 TEST(CountLostCharacters, CharactersTheCodePageLacksAreCountedInTheHeaderAndTheBody) {

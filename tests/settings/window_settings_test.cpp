@@ -105,6 +105,25 @@ TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrd
   EXPECT_FALSE(file.HasEntry("main", "CodePage"));
 }
 
+TEST_F(WindowSettingsTest, AFullFileReadAndWrittenFromNothingHasTheSameBytes) {
+  // Every entry, none of them at its default, in the order and the form they are written.
+  const std::string full =
+      "[main]\r\nLibPath=/книги\r\ntabIndex=2\r\nlang=0\r\nfileAct=1\r\nSavePath=/out/\r\nfileName=3\r\n"
+      "nameTemplateText={author}/Серии {title}\r\nnameTemplateLatin=1\r\nDoSubfolders=0\r\n"
+      "FixCodePage=1\r\nRBCode=0\r\nZip=1\r\nCommZip=1\r\nZipName=1\r\nCodePage=1253\r\n"
+      "[docAuth]\r\nfname=Лев\r\nlname=Толстой\r\nmname=Н.\r\nnick=lt\r\nemail=a@b\r\nhpage=http://x\r\n"
+      "[window]\r\ngeometry=10,20,800,600\r\nmaximised=1\r\npanes=300,500\r\nbatchRunSize=640,480\r\n"
+      "batchRunColumns=100,200,50\r\n";
+  const WindowSettings settings = ReadSettings(IniFile(full), "/w", page);
+  EXPECT_NE(settings, ReadSettings(IniFile(), "/w", page));
+  IniFile written;
+  WriteSettings(written, settings, page);
+  EXPECT_EQ(written.Text(), full);
+  IniFile rewritten(full);
+  WriteSettings(rewritten, settings, page);
+  EXPECT_EQ(rewritten.Text(), full);
+}
+
 TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
   const IniFile cyrillic("[docAuth]\r\nlname=Толстой\r\nfname=Лев\r\n");
   const CodePage greek(1253);

@@ -116,8 +116,7 @@ inline SaveOutcome SaveDamaged(const Platform& platform, const std::string& path
   GetDescription(workspace, path);
   if (workspace.header.CurrentFileName.empty()) return SaveOutcome::Refused;
   // UTF-8 books are saved as UTF-8, others in the working code page: their bodies pass unchanged.
-  workspace.codePage.RadioButton2 = workspace.header.SourceIsUtf8;
-  workspace.codePage.RadioButton1 = !workspace.header.SourceIsUtf8;
+  workspace.codePage.output = workspace.header.SourceIsUtf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
   const bool unicode = bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xFF\xFE") ||
                        bytes.starts_with("\xFE\xFF");
   const bool converts =

@@ -143,6 +143,15 @@ TEST_F(PlatformLocaleTest, SystemValuesComeFromTheLocale) {
   EXPECT_EQ(SystemDecimalMark(), '.');
 }
 
+TEST_F(PlatformLocaleTest, SystemPlatformTakesTheAskedPageOrFallsBackToASingleBytePage) {
+  setenv("LC_ALL", "C", 1);
+  const Platform asked = SystemPlatform(1251);
+  EXPECT_EQ(asked.codePage.Number(), 1251);
+  EXPECT_EQ(asked.shortDateFormat, "MM/dd/yy");
+  EXPECT_EQ(asked.decimalMark, '.');
+  EXPECT_EQ(SystemPlatform(932).codePage.Number(), 1252);  // multi-byte: the core cannot work in it
+}
+
 TEST(PlatformTest, DefaultsToDayFirstDatesAndAPoint) {
   const Platform platform;
   EXPECT_EQ(platform.shortDateFormat, "dd.MM.yyyy");

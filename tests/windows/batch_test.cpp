@@ -46,7 +46,6 @@ class BatchTest : public QObject {
     window->ChooseFolder(m_sources->path());
     return window;
   }
-  static void Trigger(TForm1& window, const char* action) { window.action(QLatin1String(action))->trigger(); }
   static QStringList BatchEntries(TForm1& window) {
     QStringList entries;
     for (const std::string& entry : window.sources().batch.entries) entries << PathToQString(entry);

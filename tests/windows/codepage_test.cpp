@@ -22,7 +22,7 @@ class CodePageTest : public QObject {
 
   static void Open(TForm1& window, const QString& name) {
     SelectText(ListView(window, "FileListBox1"), name);
-    window.action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(window, "Act_GetFile");
   }
 
   std::unique_ptr<TForm1> WindowOnFolder() {

@@ -63,7 +63,7 @@ class CollectionTest : public QObject {
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Outer"));
     QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("2.1"));
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     QVERIFY(ReadFile(m_book).contains(
         "<sequence name=\"Basics\" number=\"2\"/>\r\n"
         "<sequence name=\"Outer\"><sequence name=\"Inner\" number=\"1\"/></sequence>\r\n"));
@@ -78,7 +78,7 @@ class CollectionTest : public QObject {
     QTest::mouseClick(Button(*window, QStringLiteral("Add")), Qt::LeftButton);
     table->item(1, 0)->setText(QStringLiteral("Added"));
     QTest::mouseClick(Button(*window, QStringLiteral("Up")), Qt::LeftButton);
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     const QByteArray saved = ReadFile(m_book);
     QVERIFY2(
         saved.contains("   <sequence name=\"Added\"/>\r\n   <sequence name=\"Basics\" number=\"2.5\"/>\r\n"
@@ -90,7 +90,7 @@ class CollectionTest : public QObject {
   void theSchemaCheckRunsOnDemandAndAfterEachSave() {
     auto window = WindowWithBook();
     auto* panel = Find<QLabel>(*window, "StatusPanel2");
-    window->action(QStringLiteral("Act_CheckSchema"))->trigger();
+    Trigger(*window, "Act_CheckSchema");
     QTRY_VERIFY(panel->text().startsWith(QStringLiteral("Schema check of")));
     QVERIFY2(panel->text().endsWith(QStringLiteral(": 1 schema problem")), qPrintable(panel->text()));
     auto* problems = window->findChild<QTreeWidget*>(QStringLiteral("SchemaProblems"));
@@ -103,7 +103,7 @@ class CollectionTest : public QObject {
         QStringLiteral("Element 'sequence': This element is not expected.")));
 
     // The saved book puts the series in their place; the open window follows.
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     QTRY_VERIFY2(panel->text().endsWith(QStringLiteral("; header valid")), qPrintable(panel->text()));
     QVERIFY(panel->text().startsWith(QStringLiteral("Saved to ")));
     QCOMPARE(problems->topLevelItemCount(), 0);
@@ -128,7 +128,7 @@ class CollectionTest : public QObject {
     pages->setCurrentIndex(2);  // the Description page is hidden while the book opens
     window->ChooseFolder(m_folder->path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     auto* cover = window->findChild<CoverView*>(QStringLiteral("CoverView"));
     QTest::qWait(50);
     QVERIFY(!cover->loaded());
@@ -146,7 +146,7 @@ class CollectionTest : public QObject {
 
     // A book without a cover says so.
     WriteFile(m_folder->path(), QStringLiteral("book.fb2"), BookBytes("windows-1251", "XML Basics"));
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QTRY_VERIFY(cover->loaded());
     QCOMPARE(Find<QLabel>(*window, "CoverPicture")->text(), QStringLiteral("no cover"));
     QVERIFY(!Find<QPushButton>(*window, "ButSaveCover")->isEnabled());
@@ -170,7 +170,7 @@ class CollectionTest : public QObject {
     text->setText(QStringLiteral("{author}/{shelf}"));
     QCOMPARE(example->text(), QStringLiteral("Cannot be used: unknown field {shelf}"));
     text->setText(QStringLiteral("{lang}/{author} - {title}"));
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     QVERIFY(QFileInfo::exists(target + QStringLiteral("/en/Smith J. - XML Basics.fb2")));
     const WindowSettings settings = window->SettingsFromControls();
     QCOMPARE(settings.save.nameTemplate, NameTemplate::Custom);

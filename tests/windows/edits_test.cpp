@@ -45,7 +45,7 @@ class EditsTest : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral("Pellimore"));
     window->ChooseFolder(m_folder->path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QCOMPARE(window->windowTitle(), QStringLiteral("first.fb2[*] \u2014 Pellimore"));
     QVERIFY(!window->isWindowModified());
     TypeTitle(*window, QStringLiteral("Changed"));
@@ -60,7 +60,7 @@ class EditsTest : public QObject {
 
   void nextWithoutEditsJustMoves() {
     auto window = WindowWithBook();
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(TitleField(*window)->text(), QStringLiteral("Second"));
     QVERIFY(window->dialogs().asked().empty());
   }
@@ -69,7 +69,7 @@ class EditsTest : public QObject {
     auto window = WindowWithBook();
     TypeTitle(*window, QStringLiteral("Changed"));
     Answer(*window, false, false);
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(window->dialogs().asked().size(), std::size_t{1});
     QVERIFY(window->dialogs().asked().front().kind == ModalDialogs::Kind::SaveChanges);
     QCOMPARE(window->dialogs().asked().front().text, QStringLiteral("Save changes to \"first.fb2\"?"));
@@ -82,7 +82,7 @@ class EditsTest : public QObject {
     auto window = WindowWithBook();
     TypeTitle(*window, QStringLiteral("Changed"));
     Answer(*window, false, true);
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(TitleField(*window)->text(), QStringLiteral("Second"));
     QVERIFY(ReadFile(m_first).contains("<book-title>First</book-title>"));
   }
@@ -92,7 +92,7 @@ class EditsTest : public QObject {
     QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton3"), Qt::LeftButton);
     TypeTitle(*window, QStringLiteral("Changed"));
     Answer(*window, true, false);
-    window->action(QStringLiteral("Act_Prev"))->trigger();
+    Trigger(*window, "Act_Prev");
     QVERIFY(ReadFile(m_first).contains("<book-title>Changed</book-title>"));
     QCOMPARE(TitleField(*window)->text(), QStringLiteral("Changed"));  // Previous stayed on the first
     QVERIFY(!window->isWindowModified());
@@ -104,7 +104,7 @@ class EditsTest : public QObject {
     TypeTitle(*window, QStringLiteral("Changed"));
     QFile::remove(m_first);  // the source is gone: the save cannot write
     Answer(*window, true, false);
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(TitleField(*window)->text(), QStringLiteral("Changed"));
   }
 
@@ -113,7 +113,7 @@ class EditsTest : public QObject {
     QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton3"), Qt::LeftButton);
     TypeTitle(*window, QStringLiteral("Changed"));
     FillList(*window, SourcePage::BatchList, {QDir(m_folder->path()).filePath(QStringLiteral("second.fb2"))});
-    window->action(QStringLiteral("Act_StartBatch"))->trigger();
+    Trigger(*window, "Act_StartBatch");
     BatchRunWindow* run = window->runWindow();
     QVERIFY(run);
     QVERIFY(QTest::qWaitFor([run] { return !run->running(); }, 20000));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +90,24 @@ class FieldRulesTest : public QObject {
       PressEnter(Edit(*window, name));
       QVERIFY2(FocusedName() == QLatin1String(c.next),
                qPrintable(name + QStringLiteral(" went to ") + FocusedName()));
+    }
+  }
+
+  void enterMovesOnFromTheWindowsOwnControls() {
+    // Controls of the main window and the Settings page that follow the header fields' Enter rule.
+    const struct {
+      int page;  // of the right pane
+      const char* control;
+    } cases[] = {{0, "RadioButton1"}, {0, "ComboBox2"},     {0, "ChBZip"},       {2, "RadioButton4"},
+                 {2, "RadioButton3"}, {2, "E_Dir_To_Save"}, {2, "RadioButton5"}, {2, "RadioButton6"}};
+    auto window = MakeWindow();
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (const auto& c : cases) {
+      pages->setCurrentIndex(c.page);
+      QWidget* control = window->findChild<QWidget*>(QLatin1String(c.control));
+      PressEnter(control);
+      QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget() != control,
+               qPrintable(QLatin1String(c.control) + QStringLiteral(" kept the focus")));
     }
   }
 
@@ -190,7 +209,7 @@ class FieldRulesTest : public QObject {
     WriteBook(folder.path(), QStringLiteral("a.fb2"), "Title");
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     for (const char* name : {"E_TI_BookTitle", "E_TI_Genre", "E_TI_Language", "E_DI_ID"})
       QCOMPARE(Edit(*window, QLatin1String(name))->palette().color(QPalette::Base), normal);
   }
@@ -249,7 +268,7 @@ class FieldRulesTest : public QObject {
     auto window = MakeWindow();
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QLineEdit* title = Edit(*window, QStringLiteral("E_TI_BookTitle"));
     QCOMPARE(title->text(), QStringLiteral("Book1"));
 

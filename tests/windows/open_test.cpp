@@ -160,13 +160,13 @@ class OpenTest : public QObject {
   void f5WithNothingSelectedChoosesABookInAFileDialog() {
     auto window = WindowOnFolder();
     // Cancelled: nothing is opened.
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QVERIFY(window->workspace().header.CurrentFileName.empty());
     QCOMPARE(window->dialogs().asked().size(), std::size_t{1});
     QVERIFY(window->dialogs().asked().front().kind == ModalDialogs::Kind::OpenFile);
     // Chosen: opened and selected on the "Files" page.
     window->dialogs().queueAnswer({true, m_books[3]});
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QCOMPARE(Title(*window), QStringLiteral("Book4"));
     QCOMPARE(Row(List(*window, "FileListBox1")), 3);
   }
@@ -215,35 +215,35 @@ class OpenTest : public QObject {
     QListView* files = List(*window, "FileListBox1");
     auto* title = window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"));
     SetRow(files, 4);
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(Title(*window), QStringLiteral("Book5"));
     // Typed changes are dropped, when the user says so, as the last entry is opened again.
     title->setText(QStringLiteral("typed"));
     title->setModified(true);
     window->dialogs().queueAnswer({false, {}, true});
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(Row(files), 4);
     QCOMPARE(Title(*window), QStringLiteral("Book5"));
 
     SetRow(files, 0);
-    window->action(QStringLiteral("Act_Prev"))->trigger();
+    Trigger(*window, "Act_Prev");
     QCOMPARE(Row(files), 0);
     QCOMPARE(Title(*window), QStringLiteral("Book1"));
   }
 
   void withNothingSelectedNextOpensTheFirstAndPreviousNothing() {
     auto window = WindowOnFolder();
-    window->action(QStringLiteral("Act_Prev"))->trigger();
+    Trigger(*window, "Act_Prev");
     QVERIFY(Title(*window).isEmpty());
-    window->action(QStringLiteral("Act_next"))->trigger();
+    Trigger(*window, "Act_next");
     QCOMPARE(Title(*window), QStringLiteral("Book1"));
   }
 
   void anEmptyListOpensNothingAndSaysNothing() {
     auto window = WindowOnFolder();
     Pages(*window, "PageControl2")->setCurrentIndex(2);
-    window->action(QStringLiteral("Act_next"))->trigger();
-    window->action(QStringLiteral("Act_Prev"))->trigger();
+    Trigger(*window, "Act_next");
+    Trigger(*window, "Act_Prev");
     QVERIFY(Title(*window).isEmpty());
     QVERIFY(window->dialogs().asked().empty());
   }
@@ -275,7 +275,7 @@ class OpenTest : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("E_TI_Genre"));
 
     // The second F2 command shows the title field when run.
-    window->action(QStringLiteral("Act_BeginEdit"))->trigger();
+    Trigger(*window, "Act_BeginEdit");
     QCOMPARE(QApplication::focusWidget(), title);
   }
 };

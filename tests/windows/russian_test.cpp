@@ -154,12 +154,12 @@ class RussianTest : public QObject {
 
     english << EnglishInModal([&] { Find<QToolButton>(*window, "SBSelectGenre")->click(); });
     english << EnglishInModal([&] { Find<QToolButton>(*window, "SBNewHead")->click(); });
-    english << EnglishInModal([&] { window->action(QStringLiteral("mmiViewLog"))->trigger(); });
-    english << EnglishInModal([&] { window->action(QStringLiteral("Help2"))->trigger(); });
-    english << EnglishInModal([&] { window->action(QStringLiteral("About1"))->trigger(); });
+    english << EnglishInModal([&] { Trigger(*window, "mmiViewLog"); });
+    english << EnglishInModal([&] { Trigger(*window, "Help2"); });
+    english << EnglishInModal([&] { Trigger(*window, "About1"); });
 
     FillList(*window, SourcePage::BatchList, {book});
-    window->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    Trigger(*window, "Act_PreviewBatch");
     QVERIFY(window->runWindow());
     english << EnglishTexts(window->runWindow());
     window->runWindow()->close();
@@ -207,7 +207,7 @@ class RussianTest : public QObject {
     auto window = RussianWindow();
     QCOMPARE(Find<QComboBox>(*window, "FilterComboBox1")->itemText(3), QStringLiteral("Все файлы (*.*)"));
     QVERIFY(Find<QCheckBox>(*window, "ChBFix")->toolTip().contains(QStringLiteral("кодировку")));
-    window->action(QStringLiteral("Act_SelLangEn"))->trigger();
+    Trigger(*window, "Act_SelLangEn");
     QCOMPARE(Find<QComboBox>(*window, "FilterComboBox1")->itemText(3), QStringLiteral("All files (*.*)"));
     QCOMPARE(
         Find<QCheckBox>(*window, "ChBFix")->toolTip(),

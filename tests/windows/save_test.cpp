@@ -43,7 +43,7 @@ class SaveTest : public QObject {
     auto* version = Find<QLineEdit>(*window, "E_DI_Version");
     version->selectAll();
     QTest::keyClicks(version, QStringLiteral("2.5"));
-    window->action(QStringLiteral("Act_Save"))->trigger();  // no book open: only writes back
+    Trigger(*window, "Act_Save");  // no book open: only writes back
     QCOMPARE(window->workspace().header.ME_Date, std::string("05.03.2007"));
     QCOMPARE(window->workspace().header.E_DI_Version, std::string("2.5"));
     QCOMPARE(version->text(), QStringLiteral("2.50"));
@@ -54,7 +54,7 @@ class SaveTest : public QObject {
     auto window = WindowWithBook();
     QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton3"), Qt::LeftButton);
     TypeTitle(*window, QStringLiteral("Edited Title"));
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     const QByteArray saved = ReadFile(m_book);
     QVERIFY(saved.contains("<book-title>Edited Title</book-title>"));
     QVERIFY(saved.contains("<body><section><p>Body text</p></section></body>"));
@@ -90,7 +90,7 @@ class SaveTest : public QObject {
     Find<QLineEdit>(*window, "E_Dir_To_Save")->setText(target + QLatin1Char('/'));
     Find<QCheckBox>(*window, "ChBSubfolders")->setChecked(false);
     QTest::mouseClick(window->findChild<QRadioButton*>(button), Qt::LeftButton);
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{name});
     QCOMPARE(ReadFile(m_book), BookBytes("windows-1251", "XML Basics"));
   }
@@ -143,11 +143,11 @@ class SaveTest : public QObject {
   void saveAsCancelledOrWithoutABookWritesNothing() {
     auto window = WindowWithBook();
     window->dialogs().queueAnswer({false, {}});
-    window->action(QStringLiteral("Act_SaveAs"))->trigger();
+    Trigger(*window, "Act_SaveAs");
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files).size(), 1);
 
     auto empty = MakeWindow();
-    empty->action(QStringLiteral("Act_SaveAs"))->trigger();
+    Trigger(*empty, "Act_SaveAs");
     QVERIFY(empty->dialogs().asked().empty());
   }
 
@@ -155,7 +155,7 @@ class SaveTest : public QObject {
     auto window = WindowWithBook();
     window->dialogs().queueAnswer(
         {true, QDir(m_folder->path()).filePath(QStringLiteral("missing/dir/x.fb2"))});
-    window->action(QStringLiteral("Act_SaveAs"))->trigger();
+    Trigger(*window, "Act_SaveAs");
     const auto& asked = window->dialogs().asked();
     QCOMPARE(asked.size(), std::size_t{2});
     QCOMPARE(asked.back().kind, ModalDialogs::Kind::Message);
@@ -169,7 +169,7 @@ class SaveTest : public QObject {
   void outcomesAreShownInStatusPanelTwo() {
     auto window = WindowWithBook();
     QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton3"), Qt::LeftButton);
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QStringLiteral("Saved to ") + m_book);
 
     // A failed open names the path in panel 0 and the reason in panel 2; "Save" then says so.
@@ -180,11 +180,11 @@ class SaveTest : public QObject {
     file.close();
     window->ChooseFolder(m_folder->path());
     QVERIFY(SelectText(ListView(*window, "FileListBox1"), QStringLiteral("wide.fb2")));
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QCOMPARE(Find<QLabel>(*window, "StatusPanel0")->text(), utf16);
     QVERIFY2(Find<QLabel>(*window, "StatusPanel2")->text().contains(QStringLiteral("UTF-16")),
              qPrintable(Find<QLabel>(*window, "StatusPanel2")->text()));
-    window->action(QStringLiteral("Act_Save"))->trigger();
+    Trigger(*window, "Act_Save");
     QCOMPARE(window->dialogs().asked().back().text, QStringLiteral("No book is open"));
   }
 };

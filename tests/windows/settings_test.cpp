@@ -22,6 +22,7 @@
 #include "text/codepage.h"
 #include "window_test_support.h"
 #include "windows/batch_run_window.h"
+#include "windows/language_engine.h"
 #include "windows/text_bridge.h"
 
 namespace pellimore::test {
@@ -64,7 +65,7 @@ class SettingsTest : public QObject {
       QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton7"), Qt::LeftButton);
       QTest::mouseClick(Find<QCheckBox>(*window, "ChBZip"), Qt::LeftButton);
       Find<QLineEdit>(*window, "E_Dir_To_Save")->setText(QStringLiteral("/книги/"));
-      window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+      Trigger(*window, "Act_SelLangRu");
     }
     const QByteArray file = ReadFile(own.Bin() + QStringLiteral("/Pellimore.ini"));
     QVERIFY(
@@ -176,14 +177,14 @@ class SettingsTest : public QObject {
     // The batch run window keeps its size and column widths too.
     QTemporaryDir books;
     FillList(*again, SourcePage::BatchList, {WriteBook(books.path(), QStringLiteral("a.fb2"), "A")});
-    again->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    Trigger(*again, "Act_PreviewBatch");
     QVERIFY(again->runWindow());
     again->runWindow()->resize(900, 500);
     again->runWindow()->setColumnWidths({300, 350, 100});
     again.reset();  // closing the program with the run window open keeps its place too
     auto third = MakeWindow(own.folders);
     FillList(*third, SourcePage::BatchList, {PathToQString(books.path().toStdString() + "/a.fb2")});
-    third->action(QStringLiteral("Act_PreviewBatch"))->trigger();
+    Trigger(*third, "Act_PreviewBatch");
     QVERIFY(third->runWindow());
     QCOMPARE(third->runWindow()->size(), QSize(900, 500));
     // The last column fills the rest of the table.
@@ -205,7 +206,7 @@ class SettingsTest : public QObject {
     WriteFile(own.Bin(), QStringLiteral("Pellimore_eng.lng"), "[Form1]\r\nLabel1=Authors:\r\n");
     auto window = MakeWindow(own.folders);
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
-    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    Trigger(*window, "Act_SelLangRu");
     QVERIFY(window->action(QStringLiteral("Act_SelLangRu"))->isChecked());
     QVERIFY(!window->action(QStringLiteral("Act_SelLangEn"))->isChecked());
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QString());
@@ -220,7 +221,7 @@ class SettingsTest : public QObject {
     // One entry.
     WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
               "[Form1]\r\nLabel3=\xD4\xE0\xEC\xE8\xEB\xE8\xFF\r\n");
-    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    Trigger(*window, "Act_SelLangRu");
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QStringLiteral("Фамилия"));
     QCOMPARE(Find<QLabel>(*window, "Label4")->text(), QStringLiteral("First Name"));
     QCOMPARE(Find<QCheckBox>(*window, "CHZip")->toolTip(), QStringLiteral("Show *.zip"));
@@ -231,7 +232,7 @@ class SettingsTest : public QObject {
     WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
               "[form1]\r\nlabel3=\r\nGetFile2=Nothing\r\nAct_GetFile=\xCE\xF2\xEA\xF0\xFB\xF2\xFC...\r\n"
               "CHZip=Zip!\r\nChBSubfolders=Sub\r\nSpeedButton2=\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC\r\n");
-    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    Trigger(*window, "Act_SelLangRu");
     QCOMPARE(Find<QLabel>(*window, "Label3")->text(), QString());
     QAction* open = window->action(QStringLiteral("Act_GetFile"));
     QCOMPARE(open->text(), QStringLiteral("Открыть..."));
@@ -254,7 +255,7 @@ class SettingsTest : public QObject {
     WriteFile(own.Bin(), QStringLiteral("Pellimore_eng.lng"), "[Form1]\r\nForm1=Header editor\r\n");
     auto window = MakeWindow(own.folders);
     QCOMPARE(window->windowTitle(), QStringLiteral("Pellimore"));
-    window->action(QStringLiteral("Act_SelLangEn"))->trigger();
+    Trigger(*window, "Act_SelLangEn");
     QCOMPARE(window->windowTitle(), QStringLiteral("Header editor"));
   }
 
@@ -262,7 +263,7 @@ class SettingsTest : public QObject {
     WorkingFolderGuard guard;
     OwnFolders own;
     auto window = MakeWindow(own.folders);
-    window->action(QStringLiteral("CreatePellimoreenlng1"))->trigger();
+    Trigger(*window, "CreatePellimoreenlng1");
     const IniFile written(ReadFile(own.Bin() + QStringLiteral("/Pellimore_eng.lng")).toStdString());
     const IniFile shipped(ReadFile(QStringLiteral(PELLIMORE_DATA_DIR "/Pellimore_eng.lng")).toStdString());
 
@@ -293,7 +294,7 @@ class SettingsTest : public QObject {
     WorkingFolderGuard guard;
     OwnFolders own;
     auto window = MakeWindow(own.folders);
-    window->action(QStringLiteral("CreatePellimoreenlng1"))->trigger();
+    Trigger(*window, "CreatePellimoreenlng1");
     const IniFile written(ReadFile(own.Bin() + QStringLiteral("/Pellimore_eng.lng")).toStdString());
     QCOMPARE(written.Sections(), (std::vector<std::string>{"Form1", "fViewLog"}));
     std::vector<std::string> names;
@@ -313,7 +314,7 @@ class SettingsTest : public QObject {
     auto window = MakeWindow(own.folders);
     WriteFile(own.Bin(), QStringLiteral("Pellimore_ru.lng"),
               "[fViewLog]\r\nfViewLog=\xC6\xF3\xF0\xED\xE0\xEB\r\n");
-    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    Trigger(*window, "Act_SelLangRu");
     auto* log = window->findChild<QDialog*>(QStringLiteral("fViewLog"));
     QVERIFY(log);
     QVERIFY(log->isHidden());
@@ -323,7 +324,7 @@ class SettingsTest : public QObject {
   void russianShowsTheWholeWindowInRussian() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
-    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    Trigger(*window, "Act_SelLangRu");
     const IniFile russian(ReadFile(QStringLiteral(PELLIMORE_DATA_DIR "/Pellimore_ru.lng")).toStdString());
     QCOMPARE(TabText(*window, "PageControl1", 2), QStringLiteral("Настройки"));
     QCOMPARE(TabText(*window, "PageControl2", 1), QStringLiteral("Общий список"));
@@ -337,7 +338,7 @@ class SettingsTest : public QObject {
       QObject* element = window->findChild<QObject*>(QString::fromStdString(name));
       QVERIFY2(element || name == "Form1", name.c_str());
     }
-    window->action(QStringLiteral("Act_SelLangEn"))->trigger();
+    Trigger(*window, "Act_SelLangEn");
     QCOMPARE(TabText(*window, "PageControl1", 2), QStringLiteral("Settings"));
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Authors:"));
   }
@@ -347,7 +348,7 @@ class SettingsTest : public QObject {
     WindowSettings western;
     western.CodePage = 1252;
     auto window = MakeWindow(western);
-    window->action(QStringLiteral("Act_SelLangRu"))->trigger();
+    Trigger(*window, "Act_SelLangRu");
     QCOMPARE(Find<QPushButton>(*window, "ButSave")->text(), QStringLiteral("Сохранить"));
     QCOMPARE(Find<QLabel>(*window, "Label1")->text(), QStringLiteral("Авторы:"));
   }
@@ -363,7 +364,7 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("CP1252"));
     window->ChooseFolder(books.path());
     QVERIFY(SelectText(ListView(*window, "FileListBox1"), QStringLiteral("anna.fb2")));
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QStringLiteral("Àííà Êàðåíèíà"));
     QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QStringLiteral("CP1251"));
 

@@ -261,7 +261,7 @@ class StartupTest : public QObject {
   void quitAndCtrlQCloseTheWindow() {
     WorkingFolderGuard guard;
     auto window = MakeWindow();
-    window->action(QStringLiteral("Quit1"))->trigger();
+    Trigger(*window, "Quit1");
     QVERIFY(!window->isVisible());
     auto again = MakeWindow();
     QTest::keyClick(again.get(), Qt::Key_Q, Qt::ControlModifier);

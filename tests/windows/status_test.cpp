@@ -39,13 +39,12 @@ class StatusTest : public QObject {
     auto window = Window();
     window->ChooseFolder(m_folder->path());
     SelectText(ListView(*window, "FileListBox1"), QStringLiteral("book.fb2"));
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     return window;
   }
   static void Answer(TForm1& window, std::initializer_list<ModalDialogs::Answer> answers) {
     for (const ModalDialogs::Answer& answer : answers) window.dialogs().queueAnswer(answer);
   }
-  static void Trigger(TForm1& window, const char* action) { window.action(QLatin1String(action))->trigger(); }
   static QString Status(const TForm1& window) {
     return window.findChild<QLabel*>(QStringLiteral("StatusPanel2"))->text();
   }

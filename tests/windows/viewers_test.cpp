@@ -52,7 +52,7 @@ QString LogText(TForm1& window) {
     text = log->memo()->toPlainText();
     log->accept();
   });
-  window.action(QStringLiteral("mmiViewLog"))->trigger();
+  Trigger(window, "mmiViewLog");
   return text;
 }
 
@@ -70,7 +70,7 @@ class ViewersTest : public QObject {
     auto window = MakeWindow();
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     auto* title = window->findChild<QLineEdit*>(QStringLiteral("E_TI_BookTitle"));
     title->setText(QStringLiteral("  New title "));
     title->setModified(true);
@@ -131,7 +131,7 @@ class ViewersTest : public QObject {
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
     window->workspace().platform.shortDateFormat = "dd.MM";
-    window->action(QStringLiteral("Act_GetFile"))->trigger();
+    Trigger(*window, "Act_GetFile");
     window->workspace().platform.shortDateFormat = "dd.MM.yyyy";
 
     const QString first = LogText(*window);
@@ -254,7 +254,7 @@ class ViewersTest : public QObject {
     auto window = MakeWindow();
     window->ChooseFolder(folder.path());
     SetRow(ListView(*window, "FileListBox1"), 0);
-    window->action(QStringLiteral("Act_View"))->trigger();
+    Trigger(*window, "Act_View");
     SetUrlOpener({});
     QVERIFY2(Find<QLabel>(*window, "StatusPanel2")
                  ->text()
@@ -266,8 +266,8 @@ class ViewersTest : public QObject {
     auto window = MakeWindow();
     const std::function<void()> opens[] = {
         [&] { Find<QToolButton>(*window, "SBNewHead")->click(); },
-        [&] { window->action(QStringLiteral("mmiViewLog"))->trigger(); },
-        [&] { window->action(QStringLiteral("Help2"))->trigger(); },
+        [&] { Trigger(*window, "mmiViewLog"); },
+        [&] { Trigger(*window, "Help2"); },
     };
     for (const auto& open : opens) {
       bool closed = false;
@@ -293,7 +293,7 @@ class ViewersTest : public QObject {
         link = link || label->text().contains(QLatin1String("://"));
       QTest::keyClick(modal, Qt::Key_Escape);
     });
-    window->action(QStringLiteral("About1"))->trigger();
+    Trigger(*window, "About1");
     QCOMPARE(version, QLatin1String(kPellimoreVersion));
     QVERIFY(!link);
   }

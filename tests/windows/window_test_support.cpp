@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -170,8 +171,17 @@ std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders, const Platform& pl
   return window;
 }
 
+void Trigger(TForm1& window, const char* action) {
+  QAction* named = window.action(QLatin1String(action));
+  if (!named) {
+    qWarning("no action %s", action);
+    return;
+  }
+  named->trigger();
+}
+
 void WhenModalShown(std::function<void(QWidget*)> drive) {
-  QTimer::singleShot(0, [drive = std::move(drive)] {
+  QTimer::singleShot(0, qApp, [drive = std::move(drive)] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) {
       qWarning("no modal window opened");

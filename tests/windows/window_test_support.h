@@ -55,6 +55,9 @@ std::unique_ptr<TForm1> MakeWindow(const Platform& platform);
 // The same with the settings written into the given folders (its data files read from there).
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFolders& folders);
 
+// Runs the window's action of that object name, as its menu entry or shortcut would.
+void Trigger(TForm1& window, const char* action);
+
 // Runs drive with the modal window that opens next, once it is shown; drive must close it.
 void WhenModalShown(std::function<void(QWidget*)> drive);
 

@@ -287,8 +287,7 @@ TEST_F(DescriptionWriterTest, TrimsFieldsAndChoosesTheEncoding) {
   r.E_TI_BookTitle = " Title\t";
   r.E_TI_Language = "   ";
   r.Memo3 = "  ";
-  workspace.codePage.RadioButton1 = false;
-  workspace.codePage.RadioButton2 = true;
+  workspace.codePage.output = OutputEncoding::Utf8;
   const std::string text = Build();
   EXPECT_EQ(r.E_TI_BookTitle, "Title");
   EXPECT_TRUE(r.SaveAsUtf8);

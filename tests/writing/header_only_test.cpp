@@ -59,7 +59,7 @@ TEST_F(HeaderOnlyTest, OpeningReadsTheHeaderAndTheSaveTheWholeBook) {
     EXPECT_LT(workspace.source.bytesRead, std::size_t{256} << 10);
     settings.ChBZip = path == zipped;
     settings.zipName = ZipNameFrom::ZipFileName;
-    ASSERT_FALSE(Act_SaveExecute(workspace, settings).writtenPath.empty()) << workspace.statusPanels[2];
+    ASSERT_FALSE(SaveBook(workspace, settings).writtenPath.empty()) << workspace.statusPanels[2];
     const std::string written = path == zipped ? testing::ReadZip(zipped).at(0).second : ReadFileBytes(path);
     EXPECT_TRUE(testing::KeepsBody(book, written));
   }
@@ -73,7 +73,7 @@ TEST_F(HeaderOnlyTest, WhatOnlyTheWholeTextShowsIsRefusedAtTheSaveInTheSameWords
   EXPECT_EQ(workspace.source.notReadWhole, "");
   const std::string reason =
       "a NUL byte at offset " + std::to_string(book.find('\0')) + " ends its text before the end of the file";
-  EXPECT_THROW(Act_SaveExecute(workspace, settings), SaveAbandoned);
+  EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
   EXPECT_EQ(workspace.statusPanels[2], "\"" + path + "\" was not saved: " + reason + ".");
   EXPECT_EQ(ReadFileBytes(path), book);
 }

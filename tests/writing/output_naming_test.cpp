@@ -299,13 +299,13 @@ TEST(OutputNaming, SpeedButton5AppendsTheSeparator) {
   workspace.prompt = &prompt;
   SaveSettings settings;
   settings.E_Dir_To_Save = "/old/";
-  SpeedButton5Click(workspace, settings);
+  ChooseSaveFolder(workspace, settings);
   EXPECT_EQ(settings.E_Dir_To_Save, "/old/") << "cancelling changes nothing";
   prompt.folderAnswer = "/new";
-  SpeedButton5Click(workspace, settings);
+  ChooseSaveFolder(workspace, settings);
   EXPECT_EQ(settings.E_Dir_To_Save, "/new/");
   prompt.folderAnswer = "/";
-  SpeedButton5Click(workspace, settings);
+  ChooseSaveFolder(workspace, settings);
   EXPECT_EQ(settings.E_Dir_To_Save, "/");
 }
 

@@ -106,8 +106,8 @@ TEST_P(SaveCase, WritesItsExpectedFilesOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveCases, SaveCase, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) {
-                           return info.param.filename().string();
+                         [](const ::testing::TestParamInfo<fs::path>& caseInfo) {
+                           return caseInfo.param.filename().string();
                          });
 
 }  // namespace

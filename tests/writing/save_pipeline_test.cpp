@@ -48,8 +48,7 @@ class SavePipelineTest : public ::testing::Test {
     return path;
   }
   void SelectUtf8(bool utf8) {
-    workspace.codePage.RadioButton1 = !utf8;
-    workspace.codePage.RadioButton2 = utf8;
+    workspace.codePage.output = utf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
   }
 
   testing::TempFolder temp;
@@ -63,7 +62,7 @@ TEST_F(SavePipelineTest, SavesOverAPlainSource) {
   workspace.header.E_TI_BookTitle = "  New title ";
   settings.E_Dir_To_Save = temp.Slashed();
 
-  const SaveResult result = Act_SaveExecute(workspace, settings);
+  const SaveResult result = SaveBook(workspace, settings);
   EXPECT_EQ(result.targetPath, path);
   EXPECT_EQ(result.writtenPath, path);
   const std::string saved = ReadFileBytes(path);
@@ -93,7 +92,7 @@ TEST_F(SavePipelineTest, PrefixesDeclaredOnTheSourceRootStayBound) {
   GetDescription(workspace, path);
   EXPECT_EQ(workspace.header.RootNamespacesRaw, " xmlns:l=\"http://www.w3.org/1999/xlink\"");
 
-  Act_SaveAsExecute(workspace, settings, path);
+  SaveBookAs(workspace, settings, path);
   const std::string saved = ReadFileBytes(path);
   EXPECT_NE(saved.find("<FictionBook xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                        "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
@@ -107,7 +106,7 @@ TEST_F(SavePipelineTest, ZipFromFb2NameLeavesThePlainSource) {
   settings.E_Dir_To_Save = temp.Slashed();
   settings.ChBZip = true;
 
-  const SaveResult result = Act_SaveExecute(workspace, settings);
+  const SaveResult result = SaveBook(workspace, settings);
   EXPECT_EQ(result.writtenPath, path + ".zip");
   EXPECT_EQ(ReadFileBytes(path), Fixture("plain_cp1251.fb2"));
   const ZipEntries entries = ReadZip(path + ".zip");
@@ -135,7 +134,7 @@ TEST_F(ZippedSourceTest, ZipFromZipNameRebuildsTheSourceArchive) {
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
 
-  const SaveResult result = Act_SaveExecute(workspace, settings);
+  const SaveResult result = SaveBook(workspace, settings);
   EXPECT_EQ(result.writtenPath, archive);
   const ZipEntries entries = ReadZip(archive);
   ASSERT_EQ(entries.size(), 1u) << "the other entries of the old archive are gone";
@@ -146,7 +145,7 @@ TEST_F(ZippedSourceTest, ZipFromZipNameRebuildsTheSourceArchive) {
 
 TEST_F(ZippedSourceTest, ZipFromFb2NameWritesBesideTheArchive) {
   settings.ChBZip = true;
-  const SaveResult result = Act_SaveExecute(workspace, settings);
+  const SaveResult result = SaveBook(workspace, settings);
   EXPECT_EQ(result.writtenPath, temp / "Book.fb2.zip");
   EXPECT_EQ(ReadFileBytes(archive), original);
   EXPECT_EQ(ReadZip(temp / "Book.fb2.zip").at(0).first, "Book.fb2");
@@ -154,7 +153,7 @@ TEST_F(ZippedSourceTest, ZipFromFb2NameWritesBesideTheArchive) {
 
 TEST_F(ZippedSourceTest, WithoutZipAPlainBookIsWrittenBesideTheArchive) {
   ASSERT_EQ(settings.mode, SaveMode::ReplaceSource);
-  const SaveResult result = Act_SaveExecute(workspace, settings);
+  const SaveResult result = SaveBook(workspace, settings);
   EXPECT_EQ(result.writtenPath, temp / "Book.fb2");
   EXPECT_EQ(ReadFileBytes(archive), original);
   // The second copy is no surprise: the status bar says the archive was kept.
@@ -171,7 +170,7 @@ TEST_F(ZippedSourceTest, ZipFromZipNameInAnotherFolderLeavesTheSourceArchive) {
   settings.E_Dir_To_Save = temp / "lib/";
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, temp / "lib/Arc.zip");
+  EXPECT_EQ(SaveBook(workspace, settings).writtenPath, temp / "lib/Arc.zip");
   EXPECT_EQ(ReadFileBytes(archive), original);
   EXPECT_EQ(ReadZip(temp / "lib/Arc.zip").at(0).first, "Book.fb2");
 }
@@ -182,7 +181,7 @@ TEST_F(ZippedSourceTest, ZipFromZipNameIntoTheSourceFolderNeverRebuildsTheSource
   settings.nameTemplate = NameTemplate::Cyrillic;
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, "");
+  EXPECT_EQ(SaveBook(workspace, settings).writtenPath, "");
   EXPECT_EQ(ReadFileBytes(archive), original) << "its other entries stay";
   ASSERT_EQ(prompt.messages.size(), 1u);
   EXPECT_NE(prompt.messages[0].find("is the source itself"), std::string::npos);
@@ -192,7 +191,7 @@ TEST_F(ZippedSourceTest, VanishedArchiveWritesNothing) {
   std::filesystem::remove(archive);
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
-  EXPECT_THROW(Act_SaveExecute(workspace, settings), SaveAbandoned);
+  EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
   EXPECT_EQ(prompt.messages,
             std::vector<std::string>{"Cannot read the source \"" + archive + "\". The book was not saved."});
   EXPECT_TRUE(FolderEntries(temp.Path()).empty());
@@ -201,16 +200,16 @@ TEST_F(ZippedSourceTest, VanishedArchiveWritesNothing) {
 TEST_F(SavePipelineTest, SaveAsUsesThePathAsTyped) {
   OpenCopy("plain_cp1251.fb2", "X.fb2");
   const std::string typed = temp / "copy";
-  EXPECT_EQ(Act_SaveAsExecute(workspace, settings, typed).writtenPath, typed);
+  EXPECT_EQ(SaveBookAs(workspace, settings, typed).writtenPath, typed);
   EXPECT_EQ(SavedBody(ReadFileBytes(typed)), BodyOf(Fixture("plain_cp1251.fb2")));
 
   settings.ChBZip = true;
-  EXPECT_EQ(Act_SaveAsExecute(workspace, settings, typed).writtenPath, typed + ".zip");
+  EXPECT_EQ(SaveBookAs(workspace, settings, typed).writtenPath, typed + ".zip");
   EXPECT_EQ(ReadZip(typed + ".zip").at(0).first, "copy.fb2");
   settings.ChBZip = false;
   EXPECT_EQ(ZipEntryName(temp / "Title.txt"), "Title.fb2");
 
-  EXPECT_EQ(Act_SaveAsExecute(workspace, settings, "").writtenPath, "") << "a cancelled dialog";
+  EXPECT_EQ(SaveBookAs(workspace, settings, "").writtenPath, "") << "a cancelled dialog";
   EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"X.fb2", "copy", "copy.zip"}));
   EXPECT_TRUE(prompt.folderRequests.empty()) << "Save As uses no save folder";
 }
@@ -219,7 +218,7 @@ TEST_F(SavePipelineTest, ZipEntryNamesAreStoredAsUtf8AndReadBack) {
   OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.ChBZip = true;
   const std::string typed = temp / "Книга";
-  EXPECT_EQ(Act_SaveAsExecute(workspace, settings, typed).writtenPath, typed + ".zip");
+  EXPECT_EQ(SaveBookAs(workspace, settings, typed).writtenPath, typed + ".zip");
   EXPECT_EQ(ReadZip(typed + ".zip").at(0).first, "Книга.fb2");
   GetDescription(workspace, typed + ".zip");
   EXPECT_EQ(workspace.header.CurrentFileName, typed + ".fb2");
@@ -229,7 +228,7 @@ TEST_F(SavePipelineTest, Utf8OutputFromASingleByteSource) {
   const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(true);
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u) << "no byte order mark";
   EXPECT_NE(saved.find("<book-title>Война и мир</book-title>"), std::string::npos);
@@ -238,10 +237,10 @@ TEST_F(SavePipelineTest, Utf8OutputFromASingleByteSource) {
 
 TEST_F(SavePipelineTest, Utf8BookSavedAsUtf8KeepsItsBodyBytesAndGainsCrLf) {
   const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
-  ASSERT_TRUE(workspace.codePage.RadioButton2) << "the reader selects utf-8 for a UTF-8 book";
+  ASSERT_TRUE(workspace.codePage.SavesAsUtf8()) << "the reader selects utf-8 for a UTF-8 book";
   settings.E_Dir_To_Save = temp.Slashed();
   prompt.yesAnswer = true;
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   EXPECT_EQ(prompt.questions,
             std::vector<std::string>{"1 character that code page 1251 lacks will be written as "
                                      "\"?\" (the first: U+00E9). Save all the same?"})
@@ -265,11 +264,11 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(false);
   const std::string source = ReadFileBytes(path);
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).notSaved, "6 characters would be written as \"?\"");
+  EXPECT_EQ(SaveBook(workspace, settings).notSaved, "6 characters would be written as \"?\"");
   EXPECT_EQ(ReadFileBytes(path), source) << "the user said No";
   EXPECT_EQ(workspace.statusPanels[2], "Not saved: 6 characters would be written as \"?\"");
   prompt.yesAnswer = true;
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path);
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
@@ -282,7 +281,7 @@ TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThem
   settings.E_Dir_To_Save = temp.Slashed();
   EXPECT_FALSE(workspace.source.lostInBody) << "opening leaves the body alone";
   prompt.yesAnswer = true;
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   EXPECT_FALSE(workspace.source.lostInBody) << "a UTF-8 save keeps the body's bytes and never counts them";
 
   // The body saved in UTF-8 still holds the characters 1251 lacks; the description no longer does.
@@ -290,7 +289,7 @@ TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThem
   prompt.yesAnswer = false;
   SelectUtf8(false);
   EXPECT_EQ(FindSaveConcerns(workspace).lostCharacters, 5u);
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).notSaved, "5 characters would be written as \"?\"");
+  EXPECT_EQ(SaveBook(workspace, settings).notSaved, "5 characters would be written as \"?\"");
   EXPECT_EQ(prompt.questions, std::vector<std::string>{"5 characters that code page 1251 lacks will be "
                                                        "written as \"?\" (the first: U+00E9). Save all "
                                                        "the same?"});
@@ -306,7 +305,7 @@ TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThem
 TEST_F(SavePipelineTest, SourceWithoutBodyIsSavedWithTheHeaderAndTheRootEndTag) {
   const std::string path = OpenCopy("no_body.fb2", "n.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
   EXPECT_NE(saved.find("   <book-title>Only a header</book-title>\r\n"), std::string::npos);
@@ -317,8 +316,8 @@ TEST_F(SavePipelineTest, NoBookOpenWritesNothingAndSaysSo) {
   for (SaveMode mode : {SaveMode::ReplaceSource, SaveMode::SaveToDir}) {
     settings.mode = mode;
     settings.ChBSubfolders = mode == SaveMode::SaveToDir;
-    EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, "");
-    EXPECT_EQ(Act_SaveAsExecute(workspace, settings, temp / "x.fb2").writtenPath, "");
+    EXPECT_EQ(SaveBook(workspace, settings).writtenPath, "");
+    EXPECT_EQ(SaveBookAs(workspace, settings, temp / "x.fb2").writtenPath, "");
   }
   EXPECT_TRUE(FolderEntries(temp.Path()).empty());
   EXPECT_EQ(prompt.messages, (std::vector<std::string>{"No book is open", "No book is open"}));
@@ -337,7 +336,7 @@ TEST_F(SavePipelineTest, FailedWriteKeepsTheOldBook) {
     if (zip) testing::WriteFileBytes(written, "old archive");
     ScopedWriteFailure failure(100);
     try {
-      Act_SaveExecute(workspace, settings);
+      SaveBook(workspace, settings);
       FAIL() << "the save should fail";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + written + "\". ", 0), 0u) << e.what();
@@ -353,7 +352,7 @@ TEST_F(SavePipelineTest, UnwritableTargetReportsCannotCreateFile) {
   EXPECT_THROW(
       {
         try {
-          Act_SaveAsExecute(workspace, settings, target);
+          SaveBookAs(workspace, settings, target);
         } catch (const std::runtime_error& e) {
           EXPECT_EQ(std::string(e.what()),
                     "Cannot create file \"" + target + "\". No such file or directory");
@@ -371,7 +370,7 @@ TEST_F(SavePipelineTest, VanishedSourceWritesNothing) {
   std::filesystem::create_directories(temp / "lib");
   std::filesystem::remove(path);
 
-  EXPECT_THROW(Act_SaveExecute(workspace, settings), SaveAbandoned);
+  EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
   ASSERT_EQ(prompt.messages.size(), 1u);
   EXPECT_NE(prompt.messages[0].find("\"" + path + "\""), std::string::npos) << prompt.messages[0];
   EXPECT_TRUE(FolderEntries(temp / "lib").empty());
@@ -407,14 +406,14 @@ TEST_F(SavePipelineTest, EveryWriteStepThatFailsKeepsTheOldBookPlainAndZipped) {
     for (WriteStep step : {WriteStep::Write, WriteStep::Fsync, WriteStep::Close, WriteStep::Rename}) {
       SCOPED_TRACE(std::to_string(zip) + " step " + std::to_string(static_cast<int>(step)));
       ScopedStepFailure failure(step);
-      EXPECT_THROW(Act_SaveExecute(workspace, settings), std::runtime_error);
+      EXPECT_THROW(SaveBook(workspace, settings), std::runtime_error);
       EXPECT_EQ(ReadFileBytes(written), zip ? "old archive" : Fixture("plain_cp1251.fb2"));
       EXPECT_EQ(workspace.statusPanels[2].rfind("Cannot create file \"" + written + "\". ", 0), 0u)
           << workspace.statusPanels[2];
     }
   }
   EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"X.fb2", "X.fb2.zip"}));
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path + ".zip");
 }
 
@@ -425,7 +424,7 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
   testing::WriteFileBytes(path, changed);
   EXPECT_TRUE(FindSaveConcerns(workspace).sourceChanged);
 
-  const SaveResult declined = Act_SaveExecute(workspace, settings);
+  const SaveResult declined = SaveBook(workspace, settings);
   ASSERT_EQ(prompt.questions.size(), 1u);
   EXPECT_NE(prompt.questions[0].find("changed on disk since it was opened"), std::string::npos);
   EXPECT_EQ(declined.writtenPath, "");
@@ -433,7 +432,7 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
   EXPECT_NE(workspace.statusPanels[2].find("Not saved"), std::string::npos);
 
   prompt.yesAnswer = true;
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, path);
+  EXPECT_EQ(SaveBook(workspace, settings).writtenPath, path);
   EXPECT_NE(ReadFileBytes(path).find("<!-- changed -->"), std::string::npos) << "the body as it is now";
 
   // Answers given beforehand, as a batch run gives them, ask nothing.
@@ -470,7 +469,7 @@ TEST_F(SavePipelineTest, AnotherExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   GetDescription(workspace, archive);
   settings.E_Dir_To_Save = temp.Slashed();
 
-  const SaveResult declined = Act_SaveExecute(workspace, settings);
+  const SaveResult declined = SaveBook(workspace, settings);
   ASSERT_EQ(prompt.questions.size(), 1u);
   EXPECT_EQ(prompt.questions[0], "\"" + other + "\" already exists. Replace it?");
   EXPECT_EQ(declined.writtenPath, "");
@@ -478,7 +477,7 @@ TEST_F(SavePipelineTest, AnotherExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(ReadFileBytes(other), "another book");
 
   prompt.yesAnswer = true;
-  const SaveResult replaced = Act_SaveExecute(workspace, settings);
+  const SaveResult replaced = SaveBook(workspace, settings);
   EXPECT_EQ(replaced.writtenPath, other);
   EXPECT_TRUE(replaced.replacedExisting);
   EXPECT_NE(ReadFileBytes(other).find("<body"), std::string::npos);
@@ -486,7 +485,7 @@ TEST_F(SavePipelineTest, AnotherExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   // The book's own source is no other file: saving over it asks nothing.
   prompt.questions.clear();
   GetDescription(workspace, other);
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, other);
+  EXPECT_EQ(SaveBook(workspace, settings).writtenPath, other);
   EXPECT_TRUE(prompt.questions.empty());
 }
 
@@ -530,8 +529,8 @@ TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
     EXPECT_FALSE(FindSaveConcerns(workspace).notReadWhole.empty());
     for (bool zip : {false, true}) {
       settings.ChBZip = zip;
-      EXPECT_THROW(Act_SaveExecute(workspace, settings), SaveAbandoned);
-      EXPECT_THROW(Act_SaveAsExecute(workspace, settings, temp / "other.fb2"), SaveAbandoned);
+      EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
+      EXPECT_THROW(SaveBookAs(workspace, settings, temp / "other.fb2"), SaveAbandoned);
     }
     EXPECT_EQ(ReadFileBytes(path), c.bytes);
     EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"cut.fb2"});
@@ -542,7 +541,7 @@ TEST_F(SavePipelineTest, AReadOnlyBookIsRefused) {
   const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   ::chmod(path.c_str(), 0444);
-  EXPECT_THROW(Act_SaveExecute(workspace, settings), std::runtime_error);
+  EXPECT_THROW(SaveBook(workspace, settings), std::runtime_error);
   EXPECT_EQ(ReadFileBytes(path), Fixture("plain_cp1251.fb2"));
   EXPECT_NE(workspace.statusPanels[2].find("read-only"), std::string::npos);
 }
@@ -558,11 +557,11 @@ TEST_F(SavePipelineTest, SavingTwiceOverTheSourceReadsTheBookAsFirstWritten) {
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(false);
   prompt.yesAnswer = true;
-  Act_SaveExecute(workspace, settings);
+  SaveBook(workspace, settings);
   const std::string first = ReadFileBytes(path);
   prompt.questions.clear();
   prompt.yesAnswer = false;
-  EXPECT_EQ(Act_SaveExecute(workspace, settings).writtenPath, path);
+  EXPECT_EQ(SaveBook(workspace, settings).writtenPath, path);
   EXPECT_TRUE(prompt.questions.empty()) << prompt.questions.front();
   EXPECT_EQ(ReadFileBytes(path), first) << "the body, now in code page 1251, is not decoded as UTF-8 again";
 }

@@ -159,7 +159,7 @@ void CheckSavedBook(const fs::path& source, const testing::TempFolder& temp) {
   GetDescription(workspace, source.string());
   ASSERT_FALSE(workspace.header.CurrentFileName.empty());
   const std::string target = temp / (source.filename().string() + ".saved.fb2");
-  ASSERT_EQ(Act_SaveAsExecute(workspace, settings, target).writtenPath, target);
+  ASSERT_EQ(SaveBookAs(workspace, settings, target).writtenPath, target);
 
   const XmlCheck saved = RunXmllint(target);
   EXPECT_TRUE(saved.wellFormed) << saved.output;

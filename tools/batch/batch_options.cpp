@@ -176,8 +176,7 @@ SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& 
 
 void ApplyEncodingChoice(const BatchOptions& options, const WindowSettings& file, CodePageBox& box) {
   box.ChBFix = options.utf8.has_value() || file.FixCodePage;
-  box.RadioButton2 = options.utf8.value_or(!file.RBCode);
-  box.RadioButton1 = !box.RadioButton2;
+  box.output = options.utf8.value_or(!file.RBCode) ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
 }
 
 }  // namespace pellimore::batch

@@ -34,22 +34,6 @@ class StderrPrompt : public UserPrompt {
   void ReportParserProblem(std::string_view, std::string_view) override {}
 };
 
-// The working code page is the one asked for, else the system's ANSI page; a page the core
-// cannot work in falls back to 1252.
-Platform SystemPlatform(std::optional<int> asked) {
-  int codePage = asked.value_or(SystemAnsiCodePage());
-  Platform platform;
-  try {
-    platform.codePage = CodePage(codePage);
-  } catch (const std::invalid_argument&) {
-    codePage = 1252;
-    platform.codePage = CodePage(codePage);
-  }
-  platform.shortDateFormat = SystemShortDateFormat();
-  platform.decimalMark = SystemDecimalMark();
-  return platform;
-}
-
 // The --series options as the sequence markup every book gets.
 std::string SeriesForEveryBook(const std::vector<std::string>& typed, const CodePage& page) {
   std::vector<SeriesEntry> series;

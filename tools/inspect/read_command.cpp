@@ -17,7 +17,7 @@ namespace {
 // Collects the tokenizer's reports instead of showing them.
 class ReportCollector : public SilentPrompt {
  public:
-  explicit ReportCollector(const CodePage& page) : page(page) {}
+  explicit ReportCollector(const CodePage& codePage) : page(codePage) {}
   void ReportParserProblem(std::string_view message, std::string_view text) override {
     reports.push_back(
         {{"message", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
@@ -69,15 +69,16 @@ nlohmann::json CodePageJson(const CodePageBox& box) {
   const auto& entries = CharsetEntries();
   const bool inList =
       box.ComboBox2Index >= 0 && static_cast<std::size_t>(box.ComboBox2Index) < entries.size();
-  return {{"RadioButton1", box.RadioButton1},
-          {"RadioButton2", box.RadioButton2},
+  const bool utf8 = box.SavesAsUtf8();
+  return {{"RadioButton1", !utf8},
+          {"RadioButton2", utf8},
           {"ComboBox2Index", box.ComboBox2Index},
           {"ComboBox2Text", inList ? entries[static_cast<std::size_t>(box.ComboBox2Index)] : ""},
           {"ChBFix", box.ChBFix},
-          {"RadioButton1TabStop", box.RadioButton1TabStop},
-          {"RadioButton2TabStop", box.RadioButton2TabStop},
-          {"RadioButton1Enabled", box.RadioButton1Enabled},
-          {"RadioButton2Enabled", box.RadioButton2Enabled},
+          {"RadioButton1TabStop", box.outputTabStop && !utf8},
+          {"RadioButton2TabStop", box.outputTabStop && utf8},
+          {"RadioButton1Enabled", box.outputEnabled},
+          {"RadioButton2Enabled", box.outputEnabled},
           {"ComboBox2Enabled", box.ComboBox2Enabled},
           {"CharsetApplying", box.CharsetApplying},
           {"FieldsCharset", box.FieldsCharset}};

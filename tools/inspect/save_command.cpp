@@ -16,7 +16,7 @@ namespace {
 // records what was shown.
 class ScriptedPrompt : public UserPrompt {
  public:
-  ScriptedPrompt(const nlohmann::json& answers, const CodePage& page) : page(page) {
+  ScriptedPrompt(const nlohmann::json& answers, const CodePage& codePage) : page(codePage) {
     if (answers.is_null()) return;
     if (!answers.is_object()) throw std::runtime_error("answers: expected an object");
     for (const auto& [key, value] : answers.items()) {
@@ -76,7 +76,7 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
   nlohmann::json report;
   int exitCode = 0;
   try {
-    const SaveResult result = Act_SaveExecute(workspace, settings);
+    const SaveResult result = SaveBook(workspace, settings);
     report["target"] = PathText(page, result.targetPath);
     report["written"] = nlohmann::json::array();
     if (!result.writtenPath.empty()) report["written"].push_back(PathText(page, result.writtenPath));

@@ -83,8 +83,7 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, C
   Workspace workspace;
   HeaderRecord& header = workspace.header;
   PutNewAuthor(settings, header);
-  workspace.codePage.RadioButton1 = settings.RBCode;
-  workspace.codePage.RadioButton2 = !settings.RBCode;
+  workspace.codePage.output = settings.RBCode ? OutputEncoding::CodePage : OutputEncoding::Utf8;
   workspace.codePage.ChBFix = settings.FixCodePage;
 
   nlohmann::json rest = nlohmann::json::object();
@@ -115,7 +114,7 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, C
   workspace.platform.codePage = page;
   ApplyState(rest, workspace, settings.save);
   TakeNewAuthor(header, settings);
-  settings.RBCode = workspace.codePage.RadioButton1;
+  settings.RBCode = !workspace.codePage.SavesAsUtf8();
   settings.FixCodePage = workspace.codePage.ChBFix;
 }
 

@@ -75,8 +75,7 @@ std::string SeriesValue(const CodePage& page, const nlohmann::json& value) {
 }
 
 void SelectCodeBox(CodePageBox& box, bool utf8) {
-  box.RadioButton1 = !utf8;
-  box.RadioButton2 = utf8;
+  box.output = utf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
 }
 
 std::map<std::string, Setter> ControlSetters() {
