@@ -40,7 +40,7 @@ void ForEachIndex(std::size_t count, unsigned jobs, const std::atomic<bool>& sto
 // The entry opened again and saved to the target its plan decided. It is decided as the other
 // runs decide it: a book that changed or vanished since it was planned is skipped.
 EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry,
-                       bool allowLostCharacters, DeferredSync& sync) {
+                       RunChoices choices, DeferredSync& sync) {
   const ScopedDeferredSync deferred(sync);
   EntryOutcome outcome;
   outcome.processed = true;
@@ -53,13 +53,13 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
       outcome.skipped = EntrySkip{SkipReason::SourceChanged, "changed since the run was planned"};
       return outcome;
     }
-    outcome.skipped = OpenRunEntry(workspace, entry.path, allowLostCharacters);
+    outcome.skipped = OpenRunEntry(workspace, entry.path, choices.allowLostCharacters);
     if (outcome.skipped) return outcome;
     const std::string_view folder = FolderPart(entry.saveTarget);
     if (!folder.empty() && !EnsureFolder(std::string(folder))) {
       throw std::runtime_error("Dir " + std::string(folder) + " not found");
     }
-    const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, allowLostCharacters);
+    const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, choices);
     outcome.skipped = saved.skipped;
     outcome.written = saved.written;
     outcome.replacedExisting = saved.replacedExisting;
@@ -73,16 +73,16 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
 
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
                                 const std::vector<std::string>& entries, unsigned jobs,
-                                const BatchProgress& progress, bool allowLostCharacters) {
+                                const BatchProgress& progress, RunChoices choices) {
   jobs = std::max(jobs, 1u);
   const std::atomic<bool> never{false};
   std::vector<BatchPlanEntry> plan(entries.size());
   ForEachIndex(entries.size(), jobs, never, [&](std::size_t i) {
     SilentPrompt silent;
     Workspace scratch = ScratchWorkspace(workspace, silent);
-    plan[i] = PlanEntry(scratch, settings, entries[i], allowLostCharacters);
+    plan[i] = PlanEntry(scratch, settings, entries[i]);
   });
-  MarkCollisions(plan);
+  DecidePlan(plan, choices);
 
   std::vector<EntryOutcome> outcomes(entries.size());
   DeferredSync sync;
@@ -90,16 +90,22 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
   std::mutex progressMutex;
   std::size_t started = 0;
   ForEachIndex(entries.size(), jobs, stop, [&](std::size_t i) {
-    if (progress) {
-      const std::lock_guard lock(progressMutex);
-      progress(started++, entries.size(), entries[i]);
-    }
-    if (plan[i].problem) {
+    try {
+      if (progress) {
+        const std::lock_guard lock(progressMutex);
+        progress(started++, entries.size(), entries[i]);
+      }
+      if (plan[i].problem == SkipReason::Failed) throw std::runtime_error(plan[i].detail);
+      if (plan[i].problem) {
+        outcomes[i].processed = true;
+        outcomes[i].skipped = EntrySkip{*plan[i].problem, plan[i].detail};
+        return;
+      }
+      outcomes[i] = SaveEntry(workspace, settings, plan[i], choices, sync);
+    } catch (const std::exception& failure) {
       outcomes[i].processed = true;
-      outcomes[i].skipped = EntrySkip{*plan[i].problem, plan[i].detail};
-      return;
+      outcomes[i].failure = failure.what();
     }
-    outcomes[i] = SaveEntry(workspace, settings, plan[i], allowLostCharacters, sync);
     if (outcomes[i].failure) stop = true;
   });
 
@@ -113,7 +119,8 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
       if (!summary.failure) summary.failure = BatchFailure{entries[i], *outcome.failure};
     } else if (outcome.skipped) {
       const SkipReason reason = outcome.skipped->reason;
-      const std::string target = reason == SkipReason::Collision ? plan[i].target : std::string();
+      const bool namesTarget = reason == SkipReason::Collision || reason == SkipReason::TargetExists;
+      const std::string target = namesTarget ? plan[i].target : std::string();
       summary.skipped.push_back({entries[i], reason, target, outcome.skipped->detail});
     } else {
       summary.saved.emplace_back(entries[i], outcome.written);

@@ -19,9 +19,10 @@ using BatchProgress = std::function<void(std::size_t started, std::size_t total,
 // the rest, whose targets are all different, are saved by `jobs` workers at once. A failure
 // lets the workers finish their current book and take no further one. The summary lists the
 // entries in list order, as the one-thread run does. Questions are not asked: a book without a
-// target is skipped. progress is called from the workers, one call at a time.
+// target is skipped. progress is called from the workers, one call at a time. Whatever a worker
+// throws becomes the failure of its entry, which ends the run as a failed save does.
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
                                 const std::vector<std::string>& entries, unsigned jobs,
-                                const BatchProgress& progress = {}, bool allowLostCharacters = false);
+                                const BatchProgress& progress = {}, RunChoices choices = {});
 
 }  // namespace pellimore

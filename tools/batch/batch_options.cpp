@@ -38,6 +38,8 @@ const char* const kBatchUsage =
     "  --no-series             remove every book's series\n"
     "  --allow-lost-characters write characters the output encoding lacks as \"?\" (without it\n"
     "                          such books are skipped and listed)\n"
+    "  --existing replace|skip a target that is another existing file is replaced (default),\n"
+    "                          or the book is skipped and listed\n"
     "  --dry-run               print the target of every entry and its problems; write nothing\n"
     "  --validate              check every written book against the FictionBook schema; the\n"
     "                          summary gets a line per book (\"valid\" or \"N schema problems\")\n"
@@ -126,6 +128,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.series.emplace();
     } else if (arg == "--allow-lost-characters") {
       options.allowLostCharacters = true;
+    } else if (arg == "--existing") {
+      const std::string& choice = value();
+      if (choice != "replace" && choice != "skip") throw UsageError("--existing is replace or skip");
+      options.skipExisting = choice == "skip";
     } else if (arg == "--dry-run") {
       options.dryRun = true;
     } else if (arg == "--validate") {
