@@ -4,7 +4,7 @@
 // `find -type f`, the dry run against reading the first 64 KiB of every book (`head -c 65536`
 // through xargs), the batch run against `cp -r` of the tree, `--jobs 2` against `--jobs 1`; and a
 // save of the 20 MB book over itself against the header_save yardstick. The counters give the
-// time per book and the peak memory (maximum resident set) of the program. The library is
+// time per book, the processor time and the peak memory (maximum resident set) of the program. The library is
 // generated when the first of these benchmarks starts (about 3 GB) and removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -32,8 +32,13 @@ using Clock = std::chrono::steady_clock;
 
 struct ProcessRun {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system
   double peakMb = 0;
 };
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 // Runs argv with its output thrown away; its wall time and maximum resident set. A run that fails
 // shows the end of its standard error.
@@ -56,6 +61,7 @@ ProcessRun RunProcess(const std::vector<std::string>& argv) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "failed: %s\n", args[0]);
@@ -116,12 +122,16 @@ void ProgramAgainstYardstick(benchmark::State& state, std::size_t books, Program
                              Yardstick yardstick) {
   double programSeconds = 0;
   double yardstickSeconds = 0;
+  double programCpu = 0;
+  double yardstickCpu = 0;
   double peakMb = 0;
   for (auto _ : state) {
     const ProcessRun ran = program();
     const ProcessRun measure = yardstick();
     programSeconds += ran.seconds;
     yardstickSeconds += measure.seconds;
+    programCpu += ran.cpuSeconds;
+    yardstickCpu += measure.cpuSeconds;
     peakMb = std::max(peakMb, ran.peakMb);
     state.SetIterationTime(ran.seconds);
   }
@@ -130,6 +140,10 @@ void ProgramAgainstYardstick(benchmark::State& state, std::size_t books, Program
   state.counters["ms"] = 1000 * programSeconds / n;
   state.counters["yardstick_ms"] = 1000 * yardstickSeconds / n;
   state.counters["ratio"] = yardstickSeconds > 0 ? programSeconds / yardstickSeconds : 0;
+  // By the processor time of the processes: steadier on a shared machine, and below the wall
+  // time by what a program waits for (the disk).
+  state.counters["cpu_ms"] = 1000 * programCpu / n;
+  state.counters["cpu_ratio"] = yardstickCpu > 0 ? programCpu / yardstickCpu : 0;
   state.counters["us_per_book"] = books > 0 ? 1e6 * programSeconds / n / static_cast<double>(books) : 0;
   state.counters["peak_MB"] = peakMb;
 }

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -103,34 +102,6 @@ void BM_WalkVersusFind(benchmark::State& state) {
   state.counters["ratio"] = findSeconds > 0 ? walkSeconds / findSeconds : 0;
 }
 BENCHMARK(BM_WalkVersusFind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Runs a shell command with its output thrown away; the time it took.
-double RunQuietly(const std::string& command) {
-  const auto start = Clock::now();
-  if (std::system((command + " > /dev/null").c_str()) != 0)
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-  return Seconds(start, Clock::now());
-}
-
-// The library scan as a user runs it, `pellimore-inspect scan --zip` printing every path as JSON,
-// against `find -type f` printing every file, both as whole processes on the same tree.
-void BM_ScanProcessVersusFind(benchmark::State& state) {
-  const fs::path& root = LibraryTree();
-  double scanSeconds = 0;
-  double findSeconds = 0;
-  for (auto _ : state) {
-    const double scan = RunQuietly(std::string(PELLIMORE_INSPECT) + " scan '" + root.string() + "' --zip");
-    const double find = RunQuietly("find '" + root.string() + "' -type f");
-    scanSeconds += scan;
-    findSeconds += find;
-    state.SetIterationTime(scan);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["scan_ms"] = 1000 * scanSeconds / n;
-  state.counters["find_ms"] = 1000 * findSeconds / n;
-  state.counters["ratio"] = findSeconds > 0 ? scanSeconds / findSeconds : 0;
-}
-BENCHMARK(BM_ScanProcessVersusFind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 10,000 small books in 100 folders, and their batch list.
 struct BookTree {
