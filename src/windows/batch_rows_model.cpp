@@ -33,6 +33,7 @@ BatchRowsModel::BatchRowsModel(const std::vector<std::string>& entries, RunChoic
     row.book = PathToQString(entry);
     m_rows.push_back(std::move(row));
   }
+  m_counts.notPreviewed = static_cast<int>(m_rows.size());
 }
 
 int BatchRowsModel::rowCount(const QModelIndex& parent) const {
@@ -106,9 +107,11 @@ void BatchRowsModel::AddPlanned(std::size_t first, std::vector<BatchPlanEntry> e
   if (first != m_planned || first + entries.size() > m_rows.size()) return;
   for (BatchPlanEntry& entry : entries) {
     Row& row = m_rows[m_planned++];
+    Tally(row, -1);
     row.verdict = m_decider.Decide(entry);
     row.plan = std::move(entry);
     row.planned = true;
+    Tally(row, +1);
   }
   EmitRowsChanged(static_cast<int>(first), static_cast<int>(m_planned) - 1);
 }
@@ -120,7 +123,9 @@ void BatchRowsModel::SetChoices(RunChoices choices) {
     Row& row = m_rows[i];
     const std::optional<SkipReason> verdict = m_decider.Decide(row.plan);
     if (verdict == row.verdict) continue;
+    Tally(row, -1);
     row.verdict = verdict;
+    Tally(row, +1);
     if (!row.result) EmitRowsChanged(static_cast<int>(i), static_cast<int>(i));
   }
 }
@@ -129,36 +134,35 @@ void BatchRowsModel::SetRunResult(std::size_t index, BatchEntryResult::Kind kind
                                   const QString& reason) {
   if (index >= m_rows.size()) return;
   Row& row = m_rows[index];
+  Tally(row, -1);
   row.result = kind;
+  Tally(row, +1);
   row.runTarget = target;
   row.runReason = reason;
   EmitRowsChanged(static_cast<int>(index), static_cast<int>(index));
 }
 
-BatchRowsModel::Counts BatchRowsModel::counts() const {
-  Counts counts;
-  for (const Row& row : m_rows) {
-    if (row.result) {
-      switch (*row.result) {
-        case BatchEntryResult::Kind::Saved:
-          ++counts.saved;
-          break;
-        case BatchEntryResult::Kind::Skipped:
-          ++counts.skipped;
-          break;
-        case BatchEntryResult::Kind::Failed:
-          ++counts.failed;
-          break;
-      }
-    } else if (!row.planned) {
-      ++counts.notPreviewed;
-    } else if (row.verdict) {
-      ++counts.toSkip;
-    } else {
-      ++counts.toSave;
+void BatchRowsModel::Tally(const Row& row, int delta) {
+  if (row.result) {
+    switch (*row.result) {
+      case BatchEntryResult::Kind::Saved:
+        m_counts.saved += delta;
+        return;
+      case BatchEntryResult::Kind::Skipped:
+        m_counts.skipped += delta;
+        return;
+      case BatchEntryResult::Kind::Failed:
+        m_counts.failed += delta;
+        return;
     }
   }
-  return counts;
+  if (!row.planned) {
+    m_counts.notPreviewed += delta;
+  } else if (row.verdict) {
+    m_counts.toSkip += delta;
+  } else {
+    m_counts.toSave += delta;
+  }
 }
 
 QString BatchRowsModel::CsvText(const std::vector<int>& rows) const {

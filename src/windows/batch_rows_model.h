@@ -43,7 +43,7 @@ class BatchRowsModel : public QAbstractTableModel {
   // What the run did with the entry at index: its target and the reason, in the user's words.
   void SetRunResult(std::size_t index, BatchEntryResult::Kind kind, const QString& target,
                     const QString& reason);
-  Counts counts() const;
+  const Counts& counts() const { return m_counts; }
   // Every row as text, in the order given (list rows of this model).
   QString CsvText(const std::vector<int>& rows) const;
 
@@ -58,12 +58,15 @@ class BatchRowsModel : public QAbstractTableModel {
     QString runReason;
   };
   QString Text(const Row& row, int column) const;
+  // Adds delta to the count the row falls under; the counts follow every change of a row.
+  void Tally(const Row& row, int delta);
   void EmitRowsChanged(int first, int last);
 
   std::vector<Row> m_rows;
   std::size_t m_planned = 0;
   RunChoices m_choices;
   PlanDecider m_decider;
+  Counts m_counts;
 };
 
 }  // namespace pellimore

@@ -255,6 +255,8 @@ class BatchTest : public QObject {
     QCOMPARE(changed[0][1].value<QModelIndex>().row(), 0);
     QCOMPARE(Cell(*run, 0, 3), QString());
     QCOMPARE(Cell(*run, 0, 2), QStringLiteral("to save"));
+    QCOMPARE(run->findChild<QLabel*>(QStringLiteral("LabelCounts"))->text(),
+             QStringLiteral("To save: 2, to skip: 0"));
     WriteFile(m_sources->path(), QStringLiteral("lossy.fb2"), lossyBytes);
     run->findChild<QPushButton*>(QStringLiteral("ButStart"))->click();
     QTRY_VERIFY(!run->running());
