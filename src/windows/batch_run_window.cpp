@@ -90,6 +90,10 @@ BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std
   m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   // Long paths keep both ends in sight; the whole path shows as the tooltip.
   m_table->setTextElideMode(Qt::ElideMiddle);
+  // Until the settings give the widths of the last window: room for paths, and for the result.
+  m_table->setColumnWidth(BatchRowsModel::BookColumn, 250);
+  m_table->setColumnWidth(BatchRowsModel::TargetColumn, 250);
+  m_table->setColumnWidth(BatchRowsModel::ResultColumn, 90);
   m_table->setSortingEnabled(true);
   m_table->sortByColumn(-1, Qt::AscendingOrder);  // list order until a heading is clicked
 
