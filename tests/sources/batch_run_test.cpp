@@ -562,3 +562,32 @@ TEST_F(BatchRunTest, AStoppedBackgroundPreviewDeliversNothingMore) {
 
 }  // namespace
 }  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST_F(BatchRunTest, ThePreviewReadsABookOnlyUpToItsHeader) {
+  std::string big = SmallBook("Adams", "Big");
+  big.insert(big.find("</body>"), std::string(1 << 20, 'x'));
+  const std::string book = Put(sources, "big.fb2", big);
+  Deliveries got;
+  bool readWhole = true;
+  std::size_t bytesRead = 0;
+  {
+    BackgroundPreview preview(workspace, settings, {book}, got.Sink(),
+                              [&](Workspace& scratch, const SaveSettings& save, const std::string& path) {
+                                BatchPlanEntry entry = PlanEntry(scratch, save, path);
+                                readWhole = scratch.source.readWhole;
+                                bytesRead = scratch.source.bytesRead;
+                                return entry;
+                              });
+    ASSERT_TRUE(got.WaitForEnd());
+  }
+  EXPECT_FALSE(got.entries[0].ownProblem);
+  EXPECT_EQ(got.entries[0].target, library / "Adams_J._Big.fb2");
+  EXPECT_FALSE(readWhole);
+  EXPECT_LT(bytesRead, big.size() / 2);
+}
+
+}  // namespace
+}  // namespace pellimore
