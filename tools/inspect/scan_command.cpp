@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -12,12 +13,21 @@ namespace {
 
 // text (well-formed UTF-8) as a JSON string, escaped as the JSON library escapes it: quote,
 // backslash and control characters.
+bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
+
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
+  // Most paths need no escape: one pass to tell, one append.
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+    out.append(text);
+    out += '"';
+    return;
+  }
   std::size_t plain = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    if (!NeedsEscape(byte)) continue;
     out.append(text, plain, i - plain);
     plain = i + 1;
     switch (byte) {
