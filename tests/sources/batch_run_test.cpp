@@ -159,7 +159,7 @@ TEST_F(BatchRunTest, EachSkipNamesItsCauseInThePreviewAndBothRuns) {
   }
 }
 
-TEST_F(BatchRunTest, ABookThatVanishesOrChangesAfterPlanningIsSkippedAndTheParallelRunGoesOn) {
+TEST_F(BatchRunTest, TheParallelRunReadsEachBookAtItsTurnAndGoesOnPastThoseItCannotSave) {
   std::vector<std::string> entries;
   for (const char* name : {"A", "B", "C", "D", "E"})
     entries.push_back(Book(std::string(name) + ".fb2", name, name));
@@ -174,11 +174,12 @@ TEST_F(BatchRunTest, ABookThatVanishesOrChangesAfterPlanningIsSkippedAndTheParal
   const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 2, progress);
   EXPECT_TRUE(summary.Succeeded());
   EXPECT_EQ(summary.notProcessed, 0u);
-  ASSERT_EQ(summary.saved.size(), 2u);
-  ASSERT_EQ(summary.skipped.size(), 3u);
+  ASSERT_EQ(summary.saved.size(), 3u);
+  EXPECT_EQ(summary.saved[2].first, entries[4]);
+  EXPECT_NE(ReadFileBytes(summary.saved[2].second).find("Rewritten by another program"), std::string::npos);
+  ASSERT_EQ(summary.skipped.size(), 2u);
   EXPECT_EQ(summary.skipped[0].reason, SkipReason::Missing);
-  EXPECT_EQ(summary.skipped[1].reason, SkipReason::SourceChanged);
-  EXPECT_EQ(summary.skipped[2].reason, SkipReason::SourceChanged);
+  EXPECT_EQ(summary.skipped[1].reason, PreviewBatch(workspace, settings, {entries[3]})[0].problem);  // empty
 }
 
 TEST_F(BatchRunTest, OneBookUnderTwoSpellingsAndTwoBooksForOneArchiveCollide) {
