@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pellimore with warnings as errors and runs every test;
 # then runs the core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs each fuzz target for twenty seconds.
+# runs the tests of the threads (the library scan, the batch preview, the parallel batch run)
+# under ThreadSanitizer, and runs each fuzz target for twenty seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,13 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLIMORE_WERRO
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L core
+
+# Only the test program of the threads is built, and only its thread tests run.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIMORE_WERROR=ON \
+  -DPELLIMORE_TSAN=ON -DPELLIMORE_BUILD_GUI=OFF -DPELLIMORE_BUILD_BENCHMARKS=OFF
+cmake --build build/tsan -j "$jobs" --target pellimore_sources_tests
+TSAN_OPTIONS=halt_on_error=1 \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R 'SearchThread|BackgroundPreview|Parallel'
 
 # Each libFuzzer target for a short bounded time (scripts/fuzz.sh runs them for hours).
 ./scripts/fuzz.sh 20

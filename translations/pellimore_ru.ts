@@ -57,14 +57,26 @@
     </message>
 </context>
 <context>
-    <name>pellimore::BatchRunWindow</name>
+    <name>pellimore::BatchRowsModel</name>
     <message>
-        <source>Elapsed: %1:%2</source>
-        <translation>Прошло: %1:%2</translation>
+        <source>saved</source>
+        <translation>сохранена</translation>
     </message>
     <message>
-        <source>Batch run</source>
-        <translation>Пакетная обработка</translation>
+        <source>skipped</source>
+        <translation>пропущена</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>to skip</source>
+        <translation>будет пропущена</translation>
+    </message>
+    <message>
+        <source>to save</source>
+        <translation>будет сохранена</translation>
     </message>
     <message>
         <source>Book</source>
@@ -75,8 +87,23 @@
         <translation>Куда</translation>
     </message>
     <message>
-        <source>Note</source>
-        <translation>Примечание</translation>
+        <source>Result</source>
+        <translation>Итог</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Причина</translation>
+    </message>
+</context>
+<context>
+    <name>pellimore::BatchRunWindow</name>
+    <message>
+        <source>Elapsed: %1:%2</source>
+        <translation>Прошло: %1:%2</translation>
+    </message>
+    <message>
+        <source>Batch run</source>
+        <translation>Пакетная обработка</translation>
     </message>
     <message>
         <source>Start</source>
@@ -142,12 +169,76 @@
         <source>Book %1 of %2</source>
         <translation>Книга %1 из %2</translation>
     </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Skip books whose target is another existing file</source>
+        <translation>Пропускать книги, чей целевой файл уже есть</translation>
+    </message>
+    <message>
+        <source>Without it, such files are replaced and listed</source>
+        <translation>Без этого такие файлы заменяются и перечисляются</translation>
+    </message>
+    <message>
+        <source>Save as CSV...</source>
+        <translation>Сохранить как CSV...</translation>
+    </message>
+    <message>
+        <source>Previewing %1 books...</source>
+        <translation>Просмотр %1 книг...</translation>
+    </message>
+    <message>
+        <source>Preview of %1 books done</source>
+        <translation>Просмотр %1 книг закончен</translation>
+    </message>
+    <message>
+        <source>Previewed %1 of %2 books</source>
+        <translation>Просмотрено %1 из %2 книг</translation>
+    </message>
+    <message>
+        <source>Preview stopped at %1 of %2 books</source>
+        <translation>Просмотр остановлен на %1 из %2 книг</translation>
+    </message>
+    <message>
+        <source>replaced an existing file</source>
+        <translation>заменён прежний файл</translation>
+    </message>
+    <message>
+        <source>To save: %1, to skip: %2</source>
+        <translation>Будет сохранено: %1, пропущено: %2</translation>
+    </message>
+    <message>
+        <source>, not previewed yet: %1</source>
+        <translation>, ещё не просмотрено: %1</translation>
+    </message>
+    <message>
+        <source>Saved: %1, skipped: %2, failed: %3</source>
+        <translation>Сохранено: %1, пропущено: %2, ошибок: %3</translation>
+    </message>
+    <message>
+        <source>Save as CSV</source>
+        <translation>Сохранить как CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Файлы CSV (*.csv);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удалось записать %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>pellimore::CommonListPageWidget</name>
     <message>
         <source>done</source>
         <translation>готово</translation>
+    </message>
+    <message>
+        <source>Scan ended early: %1</source>
+        <translation>Поиск прерван: %1</translation>
     </message>
 </context>
 <context>
@@ -307,6 +398,14 @@
     <message>
         <source>&quot;%1&quot; already exists. Replace it?</source>
         <translation>&quot;%1&quot; уже существует. Заменить?</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>replaces an existing file</source>
+        <translation>заменит прежний файл</translation>
     </message>
 </context>
 <context>

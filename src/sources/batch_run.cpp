@@ -122,6 +122,8 @@ const char* SkipReasonText(SkipReason reason) {
       return "characters lost as ?";
     case SkipReason::TargetExists:
       return "target exists";
+    case SkipReason::Failed:
+      return "failed";
   }
   return "";
 }
@@ -180,11 +182,11 @@ std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& p
 }
 
 EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::string& target,
-                       bool allowLostCharacters) {
+                       RunChoices choices) {
   const ScopedSilence silence(workspace);
   const ConcernAnswers answers{ConcernAnswer::Skip,
-                               allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip,
-                               ConcernAnswer::Proceed};
+                               choices.allowLostCharacters ? ConcernAnswer::Proceed : ConcernAnswer::Skip,
+                               choices.skipExisting ? ConcernAnswer::Skip : ConcernAnswer::Proceed};
   EntrySave entry;
   try {
     const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Chosen(target), answers);
@@ -201,49 +203,71 @@ EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::
   return entry;
 }
 
-BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
-                         bool allowLostCharacters) {
-  BatchPlanEntry entry;
-  entry.path = path;
-  scratch.LogList.clear();
-  if (const std::optional<EntrySkip> skip = OpenRunEntry(scratch, path, allowLostCharacters)) {
-    entry.problem = skip->reason;
+namespace {
+
+void PlanOpenedEntry(BatchPlanEntry& entry, Workspace& scratch, const SaveSettings& settings) {
+  if (const std::optional<EntrySkip> skip = OpenRunEntry(scratch, entry.path, true)) {
+    entry.ownProblem = skip->reason;
     entry.detail = skip->detail;
-    return entry;
+    return;
   }
+  const HeaderRecord& header = scratch.header;
+  entry.lostCharacters =
+      LostCharactersOnSave(scratch.source, header.SourceIsUtf8, scratch.codePage.RadioButton2);
   entry.stamp = scratch.source.stamp;
   entry.saveTarget = PlannedTargetPath(scratch, settings);
   entry.target = WrittenPath(scratch, settings, entry.saveTarget);
-  if (entry.target.empty()) entry.problem = SkipReason::EmptyTarget;
-  return entry;
-}
-
-void MarkCollisions(std::vector<BatchPlanEntry>& plan) {
-  std::set<std::string> targets;
-  for (BatchPlanEntry& entry : plan) {
-    if (!entry.problem && !targets.insert(TargetKey(entry.target)).second)
-      entry.problem = SkipReason::Collision;
+  if (entry.target.empty()) {
+    entry.ownProblem = SkipReason::EmptyTarget;
+  } else {
+    entry.replacesExisting = ReplacesAnotherFile(entry.target, SourceFile(header));
   }
 }
 
+}  // namespace
+
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path) {
+  BatchPlanEntry entry;
+  entry.path = path;
+  scratch.LogList.clear();
+  try {
+    PlanOpenedEntry(entry, scratch, settings);
+  } catch (const std::exception& failure) {
+    entry = BatchPlanEntry{};
+    entry.path = path;
+    entry.ownProblem = SkipReason::Failed;
+    entry.detail = failure.what();
+  }
+  return entry;
+}
+
+std::optional<SkipReason> PlanDecider::Decide(const BatchPlanEntry& entry) {
+  if (entry.ownProblem) return entry.ownProblem;
+  if (entry.lostCharacters > 0 && !m_choices.allowLostCharacters) return SkipReason::LostCharacters;
+  if (entry.replacesExisting && m_choices.skipExisting) return SkipReason::TargetExists;
+  if (!m_targets.insert(TargetKey(entry.target)).second) return SkipReason::Collision;
+  return std::nullopt;
+}
+
+void DecidePlan(std::vector<BatchPlanEntry>& plan, RunChoices choices) {
+  PlanDecider decider(choices);
+  for (BatchPlanEntry& entry : plan) entry.problem = decider.Decide(entry);
+}
+
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries, bool allowLostCharacters) {
+                                         const std::vector<std::string>& entries, RunChoices choices) {
   SilentPrompt silent;
   Workspace scratch = ScratchWorkspace(workspace, silent);
   std::vector<BatchPlanEntry> plan;
   plan.reserve(entries.size());
-  for (const std::string& path : entries)
-    plan.push_back(PlanEntry(scratch, settings, path, allowLostCharacters));
-  MarkCollisions(plan);
+  for (const std::string& path : entries) plan.push_back(PlanEntry(scratch, settings, path));
+  DecidePlan(plan, choices);
   return plan;
 }
 
 BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
-                   bool allowLostCharacters)
-    : m_workspace(workspace),
-      m_settings(settings),
-      m_entries(std::move(entries)),
-      m_allowLostCharacters(allowLostCharacters) {
+                   RunChoices choices)
+    : m_workspace(workspace), m_settings(settings), m_entries(std::move(entries)), m_choices(choices) {
   m_summary.total = m_entries.size();
   if (m_entries.empty()) m_finished = true;
 }
@@ -263,7 +287,7 @@ BatchRun::~BatchRun() {
 std::string BatchRun::NextPath() const { return m_finished ? std::string() : m_entries[m_next]; }
 
 void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target, std::string detail) {
-  m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonText(reason)};
+  m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonText(reason), detail, false};
   m_summary.skipped.push_back({path, reason, std::move(target), std::move(detail)});
 }
 
@@ -286,36 +310,41 @@ void BatchRun::Stop() {
 void BatchRun::Step() {
   if (m_finished) return;
   const std::string path = m_entries[m_next++];
-  if (const std::optional<EntrySkip> skip = OpenRunEntry(m_workspace, path, m_allowLostCharacters)) {
-    Skip(path, skip->reason, {}, skip->detail);
-  } else {
-    try {
-      const std::string target = MakeTargetPath(m_workspace, m_settings);
-      const std::string written = WrittenPath(m_workspace, m_settings, target);
-      if (target.empty()) {
-        Skip(path, SkipReason::EmptyTarget);
-      } else if (m_written.count(TargetKey(written)) != 0) {
-        Skip(path, SkipReason::Collision, written);
-      } else {
-        const ScopedDeferredSync deferred(m_sync);
-        const EntrySave saved = SaveRunEntry(m_workspace, m_settings, target, m_allowLostCharacters);
-        if (saved.skipped) {
-          Skip(path, saved.skipped->reason, {}, saved.skipped->detail);
-        } else {
-          m_written.insert(TargetKey(written));
-          m_summary.saved.emplace_back(path, saved.written);
-          if (saved.replacedExisting) m_summary.replaced.push_back(saved.written);
-          m_last = {BatchEntryResult::Kind::Saved, saved.written, "saved"};
-        }
-      }
-    } catch (const std::exception& failure) {
-      m_summary.failure = BatchFailure{path, failure.what()};
-      m_last = {BatchEntryResult::Kind::Failed, {}, failure.what()};
-      Finish();
-      return;
-    }
+  try {
+    SaveEntry(path);
+  } catch (const std::exception& failure) {
+    m_summary.failure = BatchFailure{path, failure.what()};
+    m_last = {BatchEntryResult::Kind::Failed, {}, failure.what(), {}, false};
+    Finish();
+    return;
   }
   if (m_next == m_entries.size()) Finish();
+}
+
+void BatchRun::SaveEntry(const std::string& path) {
+  if (const std::optional<EntrySkip> skip = OpenRunEntry(m_workspace, path, m_choices.allowLostCharacters)) {
+    Skip(path, skip->reason, {}, skip->detail);
+    return;
+  }
+  const std::string target = MakeTargetPath(m_workspace, m_settings);
+  const std::string written = WrittenPath(m_workspace, m_settings, target);
+  if (target.empty()) {
+    Skip(path, SkipReason::EmptyTarget);
+  } else if (m_written.count(TargetKey(written)) != 0) {
+    Skip(path, SkipReason::Collision, written);
+  } else {
+    const ScopedDeferredSync deferred(m_sync);
+    const EntrySave saved = SaveRunEntry(m_workspace, m_settings, target, m_choices);
+    if (saved.skipped) {
+      const bool exists = saved.skipped->reason == SkipReason::TargetExists;
+      Skip(path, saved.skipped->reason, exists ? written : std::string(), saved.skipped->detail);
+    } else {
+      m_written.insert(TargetKey(written));
+      m_summary.saved.emplace_back(path, saved.written);
+      if (saved.replacedExisting) m_summary.replaced.push_back(saved.written);
+      m_last = {BatchEntryResult::Kind::Saved, saved.written, "saved", {}, saved.replacedExisting};
+    }
+  }
 }
 
 void BatchRun::RunToEnd() {

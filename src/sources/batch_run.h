@@ -28,30 +28,55 @@ enum class SkipReason {
   SourceChanged,   // the file changed on disk since it was opened
   LostCharacters,  // characters would be written as "?" and the run does not allow it
   TargetExists,    // the target is another existing file and the run does not replace such files
+  Failed,          // an unexpected failure while the entry was looked at
 };
 const char* SkipReasonText(SkipReason reason);
+// The mark of an entry whose target is another file that exists.
+inline constexpr const char* kReplacesExistingText = "replaces an existing file";
+
+// What a run does where a book could be saved but the user may not want it.
+struct RunChoices {
+  bool allowLostCharacters = false;  // write characters the output lacks as "?"
+  bool skipExisting = false;         // skip a target that is another existing file instead of replacing it
+};
 
 // One entry of the preview: the file that would be written for it, or why none would.
 struct BatchPlanEntry {
   std::string path;
   std::string target;      // the file written: the .fb2, or its archive when zipping
   std::string saveTarget;  // the .fb2 path the save is given
+  // What stands against the entry whatever the run's choices: reading it, or its target.
+  std::optional<SkipReason> ownProblem;
+  // Why the run skips it, with its choices and the entries before it (see DecidePlan).
   std::optional<SkipReason> problem;
   std::string detail;              // the words of the check that found the problem, when there are more
   std::optional<FileStamp> stamp;  // of the book's file when the entry was planned
+  std::size_t lostCharacters = 0;  // characters the save would write as "?"
+  bool replacesExisting = false;   // the target is another file that exists now
 };
 
 // What a run would do, entry by entry, without writing anything, asking anything or creating
 // folders. workspace and settings are those the run would start with; they are not changed.
-// allowLostCharacters: the user allowed characters the output lacks to be written as "?".
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries,
-                                         bool allowLostCharacters = false);
+                                         const std::vector<std::string>& entries, RunChoices choices = {});
 
-// One entry of the preview, read with scratch (its prompt should answer nothing); collisions
-// are not marked.
-BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path,
-                         bool allowLostCharacters = false);
+// One entry of the preview, read with scratch (its prompt should answer nothing), whatever the
+// run's choices: only ownProblem is set. A failure while reading it becomes SkipReason::Failed.
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path);
+
+// Decides planned entries in list order: an entry's own problem, else the run's choices (lost
+// characters, an existing target), else a target an earlier entry of the run takes.
+class PlanDecider {
+ public:
+  explicit PlanDecider(RunChoices choices) : m_choices(choices) {}
+  std::optional<SkipReason> Decide(const BatchPlanEntry& entry);
+
+ private:
+  RunChoices m_choices;
+  std::set<std::string> m_targets;
+};
+// Sets every entry's problem as PlanDecider decides it.
+void DecidePlan(std::vector<BatchPlanEntry>& plan, RunChoices choices);
 // Why a run does not save an entry, with the words of the check that found it.
 struct EntrySkip {
   SkipReason reason;
@@ -69,14 +94,11 @@ struct EntrySave {
   std::optional<EntrySkip> skipped;
   bool replacedExisting = false;
 };
-// Saves the open book to target as a run does: no questions (a change on disk and lost
-// characters skip it, unless allowLostCharacters; another existing target is replaced), and a
-// book that cannot be written whole or whose file vanished is skipped. Throws only when storing
-// the book fails.
+// Saves the open book to target as a run does: no questions (a change on disk skips it; lost
+// characters and another existing target as choices say), and a book that cannot be written
+// whole or whose file vanished is skipped. Throws only when storing the book fails.
 EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::string& target,
-                       bool allowLostCharacters);
-// Marks every entry whose target an earlier entry has as a collision.
-void MarkCollisions(std::vector<BatchPlanEntry>& plan);
+                       RunChoices choices);
 // A scratch copy of what a run carries from book to book (the header's new author and choices,
 // the code-page box), answering with prompt.
 Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt);
@@ -90,7 +112,7 @@ std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings
 struct BatchSkip {
   std::string path;
   SkipReason reason;
-  std::string target;  // for a collision: the target already written
+  std::string target;  // for a collision or an existing target: that target
   std::string detail;  // the words of the check that found the problem, when there are more
 };
 
@@ -119,22 +141,25 @@ std::string SummaryText(const BatchSummary& summary);
 // What became of one entry of a run.
 struct BatchEntryResult {
   enum class Kind { Saved, Skipped, Failed } kind = Kind::Saved;
-  std::string target;  // the file written, or the colliding target
+  std::string target;  // the file written, or the colliding or existing target
   std::string note;    // "saved", the skip reason, or the failure's text
+  std::string detail;  // the words of the check that skipped it, when there are more
+  bool replacedExisting = false;
 };
 
 // The batch run: every entry opened and saved as "Save" does, one entry per Step, so a caller
 // can show progress between books and stop after the current one. A missing file, a book
 // without a target and a target an earlier entry of this run already wrote are skipped and
 // listed, and so is a book not read whole or that cannot be written whole, changed on disk since
-// it was opened, or one that would lose characters as "?" unless the run allows it; only a
-// failure while storing a book ends the run.
+// it was opened, one that would lose characters as "?" unless the run allows it, and one whose
+// target is another existing file when the run skips those; only a failure while storing a book
+// ends the run.
 // New files wait for the disk once, when the run ends (a failed sync is the run's failure); a
 // file written over another is synced before it replaces it.
 class BatchRun {
  public:
   BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
-           bool allowLostCharacters = false);
+           RunChoices choices = {});
   ~BatchRun();
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
@@ -154,13 +179,14 @@ class BatchRun {
   const BatchEntryResult& LastResult() const { return m_last; }
 
  private:
+  void SaveEntry(const std::string& path);
   void Skip(const std::string& path, SkipReason reason, std::string target = {}, std::string detail = {});
   void Finish();
 
   Workspace& m_workspace;
   SaveSettings& m_settings;
   std::vector<std::string> m_entries;
-  bool m_allowLostCharacters;
+  RunChoices m_choices;
   std::size_t m_next = 0;
   bool m_finished = false;
   std::set<std::string> m_written;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -37,35 +38,41 @@ void ForEachIndex(std::size_t count, unsigned jobs, const std::atomic<bool>& sto
   for (std::thread& thread : threads) thread.join();
 }
 
-// The entry opened again and saved to the target its plan decided. It is decided as the other
-// runs decide it: a book that changed or vanished since it was planned is skipped.
-EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const BatchPlanEntry& entry,
-                       bool allowLostCharacters, DeferredSync& sync) {
+// Hands out turns in list order: entry i's target is decided only after every earlier entry's,
+// so a collision is always the later entry's, as in the one-thread run.
+class ListOrder {
+ public:
+  explicit ListOrder(RunChoices choices) : m_decider(choices) {}
+  std::optional<SkipReason> Decide(std::size_t index, const BatchPlanEntry& entry) {
+    std::unique_lock lock(m_mutex);
+    m_turn.wait(lock, [&] { return m_next == index; });
+    const std::optional<SkipReason> verdict = m_decider.Decide(entry);
+    ++m_next;
+    m_turn.notify_all();
+    return verdict;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_turn;
+  std::size_t m_next = 0;
+  PlanDecider m_decider;
+};
+
+// Saves the entry opened in workspace to its planned target.
+EntryOutcome SaveEntry(Workspace& workspace, SaveSettings settings, const BatchPlanEntry& entry,
+                       RunChoices choices, DeferredSync& sync) {
   const ScopedDeferredSync deferred(sync);
   EntryOutcome outcome;
   outcome.processed = true;
-  SilentPrompt silent;
-  Workspace workspace = ScratchWorkspace(base, silent);
-  try {
-    // Its target was decided from the book as it was then.
-    const std::optional<FileStamp> now = StampOf(entry.path);
-    if (now && now != entry.stamp) {
-      outcome.skipped = EntrySkip{SkipReason::SourceChanged, "changed since the run was planned"};
-      return outcome;
-    }
-    outcome.skipped = OpenRunEntry(workspace, entry.path, allowLostCharacters);
-    if (outcome.skipped) return outcome;
-    const std::string_view folder = FolderPart(entry.saveTarget);
-    if (!folder.empty() && !EnsureFolder(std::string(folder))) {
-      throw std::runtime_error("Dir " + std::string(folder) + " not found");
-    }
-    const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, allowLostCharacters);
-    outcome.skipped = saved.skipped;
-    outcome.written = saved.written;
-    outcome.replacedExisting = saved.replacedExisting;
-  } catch (const std::exception& failure) {
-    outcome.failure = failure.what();
+  const std::string_view folder = FolderPart(entry.saveTarget);
+  if (!folder.empty() && !EnsureFolder(std::string(folder))) {
+    throw std::runtime_error("Dir " + std::string(folder) + " not found");
   }
+  const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, choices);
+  outcome.skipped = saved.skipped;
+  outcome.written = saved.written;
+  outcome.replacedExisting = saved.replacedExisting;
   return outcome;
 }
 
@@ -73,34 +80,46 @@ EntryOutcome SaveEntry(const Workspace& base, SaveSettings settings, const Batch
 
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
                                 const std::vector<std::string>& entries, unsigned jobs,
-                                const BatchProgress& progress, bool allowLostCharacters) {
+                                const BatchProgress& progress, RunChoices choices) {
   jobs = std::max(jobs, 1u);
-  const std::atomic<bool> never{false};
   std::vector<BatchPlanEntry> plan(entries.size());
-  ForEachIndex(entries.size(), jobs, never, [&](std::size_t i) {
-    SilentPrompt silent;
-    Workspace scratch = ScratchWorkspace(workspace, silent);
-    plan[i] = PlanEntry(scratch, settings, entries[i], allowLostCharacters);
-  });
-  MarkCollisions(plan);
-
   std::vector<EntryOutcome> outcomes(entries.size());
+  ListOrder order(choices);
   DeferredSync sync;
   std::atomic<bool> stop{false};
   std::mutex progressMutex;
   std::size_t started = 0;
+  // Each book is opened once: its target is planned from the open book, decided in list order,
+  // and the same open book is saved. Every entry taken is decided, even one that failed, so
+  // that the entries after it get their turn.
   ForEachIndex(entries.size(), jobs, stop, [&](std::size_t i) {
-    if (progress) {
-      const std::lock_guard lock(progressMutex);
-      progress(started++, entries.size(), entries[i]);
+    EntryOutcome& outcome = outcomes[i];
+    outcome.processed = true;
+    SilentPrompt silent;
+    Workspace scratch = ScratchWorkspace(workspace, silent);
+    try {
+      if (progress) {
+        const std::lock_guard lock(progressMutex);
+        progress(started++, entries.size(), entries[i]);
+      }
+      plan[i] = PlanEntry(scratch, settings, entries[i]);
+    } catch (const std::exception& failure) {
+      plan[i].ownProblem = SkipReason::Failed;
+      plan[i].detail = failure.what();
     }
-    if (plan[i].problem) {
-      outcomes[i].processed = true;
-      outcomes[i].skipped = EntrySkip{*plan[i].problem, plan[i].detail};
-      return;
+    plan[i].problem = order.Decide(i, plan[i]);
+    try {
+      if (plan[i].problem == SkipReason::Failed) {
+        outcome.failure = plan[i].detail;
+      } else if (plan[i].problem) {
+        outcome.skipped = EntrySkip{*plan[i].problem, plan[i].detail};
+      } else {
+        outcome = SaveEntry(scratch, settings, plan[i], choices, sync);
+      }
+    } catch (const std::exception& failure) {
+      outcome.failure = failure.what();
     }
-    outcomes[i] = SaveEntry(workspace, settings, plan[i], allowLostCharacters, sync);
-    if (outcomes[i].failure) stop = true;
+    if (outcome.failure) stop = true;
   });
 
   BatchSummary summary;
@@ -113,7 +132,8 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
       if (!summary.failure) summary.failure = BatchFailure{entries[i], *outcome.failure};
     } else if (outcome.skipped) {
       const SkipReason reason = outcome.skipped->reason;
-      const std::string target = reason == SkipReason::Collision ? plan[i].target : std::string();
+      const bool namesTarget = reason == SkipReason::Collision || reason == SkipReason::TargetExists;
+      const std::string target = namesTarget ? plan[i].target : std::string();
       summary.skipped.push_back({entries[i], reason, target, outcome.skipped->detail});
     } else {
       summary.saved.emplace_back(entries[i], outcome.written);

@@ -1,5 +1,6 @@
 #include "sources/search_thread.h"
 
+#include <exception>
 #include <thread>
 
 namespace pellimore {
@@ -24,10 +25,18 @@ void TSearchThread::Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, st
     shared->status = folder;
     shared->statusChanged = true;
   };
-  walk.SearchFolder(rootPath, walk.Recursive);
+  std::string failure;
+  try {
+    walk.SearchFolder(rootPath, walk.Recursive);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown failure";
+  }
   {
     const std::lock_guard lock(shared->mutex);
     shared->result = std::move(walk.FoundFiles);
+    shared->failure = std::move(failure);
   }
   shared->finished.store(true, std::memory_order_release);
 }
@@ -40,6 +49,12 @@ std::optional<std::string> TSearchThread::TakeStatus() {
 }
 
 bool TSearchThread::Finished() const { return m_shared->finished.load(std::memory_order_acquire); }
+
+std::string TSearchThread::Failure() const {
+  if (!Finished()) return {};
+  const std::lock_guard lock(m_shared->mutex);
+  return m_shared->failure;
+}
 
 std::vector<std::string> TSearchThread::TakeResult() {
   if (!Finished()) return {};

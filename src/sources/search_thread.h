@@ -14,7 +14,8 @@ namespace pellimore {
 // A library scan on its own thread. The worker never waits for its owner: it leaves the folder
 // it enters and, at the end, its result in shared state that the owner polls. The owner may drop
 // its handle at any time (the thread keeps the state alive and ends on its own); asking it to stop
-// ends the walk at the next entry.
+// ends the walk at the next entry. A failure of the walk ends it with what was found so far and
+// the failure's text, never the program.
 class TSearchThread {
  public:
   // Starts the walk of rootPath at once.
@@ -33,6 +34,8 @@ class TSearchThread {
   bool Finished() const;
   // The paths found, once Finished; empty before.
   std::vector<std::string> TakeResult();
+  // Why the walk ended early, once Finished; empty when it did not.
+  std::string Failure() const;
 
  private:
   struct Shared {
@@ -40,6 +43,7 @@ class TSearchThread {
     std::string status;
     bool statusChanged = false;
     std::vector<std::string> result;
+    std::string failure;
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
   };

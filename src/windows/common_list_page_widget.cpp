@@ -72,7 +72,8 @@ void CommonListPageWidget::PollScans() {
     }
     ReplaceEntries(m_common, (*scan)->TakeResult());
     ShowCommonList();
-    emit statusText(tr("done"));
+    const std::string failure = (*scan)->Failure();
+    emit statusText(failure.empty() ? tr("done") : tr("Scan ended early: %1").arg(PathToQString(failure)));
     scan = m_scans.erase(scan);
   }
   if (m_scans.empty()) m_poll.stop();

@@ -57,6 +57,8 @@ constexpr CoreMessage kMessages[] = {
     {"^read error$", QT_TRANSLATE_NOOP("pellimore::CoreText", "read error")},
     {"^cannot be written whole$", QT_TRANSLATE_NOOP("pellimore::CoreText", "cannot be written whole")},
     {"^target exists$", QT_TRANSLATE_NOOP("pellimore::CoreText", "target exists")},
+    {"^failed$", QT_TRANSLATE_NOOP("pellimore::CoreText", "failed")},
+    {"^replaces an existing file$", QT_TRANSLATE_NOOP("pellimore::CoreText", "replaces an existing file")},
     {"^replaced: (.+)$", QT_TRANSLATE_NOOP("pellimore::CoreText", "replaced: %1")},
     // Why a book is not saved whole.
     {"^\"(.+)\" was not saved: the markup opened at line (\\d+) is never closed\\.$",

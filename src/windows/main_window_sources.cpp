@@ -181,7 +181,7 @@ BatchRunWindow* TForm1::OpenRunWindow() {
   ReadModel();
   m_sources.batch.selected = 0;
   m_batchPage->ShowBatchList();
-  m_runWindow = new BatchRunWindow(m_workspace, m_saveSettings, m_sources.batch.entries, this);
+  m_runWindow = new BatchRunWindow(m_workspace, m_saveSettings, m_sources.batch.entries, dialogs(), this);
   m_runWindow->setAttribute(Qt::WA_DeleteOnClose);
   m_runWindow->setWindowModality(Qt::WindowModal);
   const std::vector<int>& lastSize = m_placement.batchRunSize;

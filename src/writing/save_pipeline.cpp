@@ -186,6 +186,10 @@ std::string WriteZippedDocument(const Workspace& workspace, const SaveSettings& 
   return archivePath;
 }
 
+bool ReplacesAnotherFile(const std::string& willWrite, const std::string& source) {
+  return SomethingAt(willWrite) && !SameFile(willWrite, source);
+}
+
 SaveConcerns FindSaveConcerns(Workspace& workspace) {
   SaveConcerns concerns;
   const HeaderRecord& header = workspace.header;
@@ -247,7 +251,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   if (result.targetPath.empty()) return NotSaved(workspace, NotSavedReason::NoTarget, "no target");
   const std::string willWrite =
       settings.ChBZip ? ZipArchivePath(workspace.header, settings, result.targetPath) : result.targetPath;
-  result.replacedExisting = SomethingAt(willWrite) && !SameFile(willWrite, SourceFile(workspace.header));
+  result.replacedExisting = ReplacesAnotherFile(willWrite, SourceFile(workspace.header));
   if (result.replacedExisting &&
       !GoesOn(workspace, answers.replaceExisting, "\"" + willWrite + "\" already exists. Replace it?")) {
     return NotSaved(workspace, NotSavedReason::TargetExists, "\"" + willWrite + "\" already exists");

@@ -54,6 +54,9 @@ struct ConcernAnswers {
   ConcernAnswer replaceExisting = ConcernAnswer::Ask;
 };
 
+// Whether writing willWrite replaces a file other than source (any entry there, even a broken link).
+bool ReplacesAnotherFile(const std::string& willWrite, const std::string& source);
+
 // Why a save was given up.
 enum class AbandonReason {
   NotReadWhole,      // the book's text was not read whole when it was opened

@@ -159,7 +159,7 @@ TEST_F(BatchRunTest, EachSkipNamesItsCauseInThePreviewAndBothRuns) {
   }
 }
 
-TEST_F(BatchRunTest, ABookThatVanishesOrChangesAfterPlanningIsSkippedAndTheParallelRunGoesOn) {
+TEST_F(BatchRunTest, TheParallelRunReadsEachBookAtItsTurnAndGoesOnPastThoseItCannotSave) {
   std::vector<std::string> entries;
   for (const char* name : {"A", "B", "C", "D", "E"})
     entries.push_back(Book(std::string(name) + ".fb2", name, name));
@@ -174,11 +174,12 @@ TEST_F(BatchRunTest, ABookThatVanishesOrChangesAfterPlanningIsSkippedAndTheParal
   const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 2, progress);
   EXPECT_TRUE(summary.Succeeded());
   EXPECT_EQ(summary.notProcessed, 0u);
-  ASSERT_EQ(summary.saved.size(), 2u);
-  ASSERT_EQ(summary.skipped.size(), 3u);
+  ASSERT_EQ(summary.saved.size(), 3u);
+  EXPECT_EQ(summary.saved[2].first, entries[4]);
+  EXPECT_NE(ReadFileBytes(summary.saved[2].second).find("Rewritten by another program"), std::string::npos);
+  ASSERT_EQ(summary.skipped.size(), 2u);
   EXPECT_EQ(summary.skipped[0].reason, SkipReason::Missing);
-  EXPECT_EQ(summary.skipped[1].reason, SkipReason::SourceChanged);
-  EXPECT_EQ(summary.skipped[2].reason, SkipReason::SourceChanged);
+  EXPECT_EQ(summary.skipped[1].reason, PreviewBatch(workspace, settings, {entries[3]})[0].problem);  // empty
 }
 
 TEST_F(BatchRunTest, OneBookUnderTwoSpellingsAndTwoBooksForOneArchiveCollide) {
@@ -386,7 +387,7 @@ TEST_F(BatchRunTest, BooksThatWouldLoseCharactersAreSkippedUnlessTheRunAllowsIt)
   const std::string plain = Book("plain.fb2", "Brown", "Plain");
   workspace.codePage.ChBFix = true;  // every book written in the working code page
   EXPECT_EQ(PreviewBatch(workspace, settings, {lossy})[0].problem, SkipReason::LostCharacters);
-  EXPECT_FALSE(PreviewBatch(workspace, settings, {lossy}, true)[0].problem);
+  EXPECT_FALSE(PreviewBatch(workspace, settings, {lossy}, RunChoices{true})[0].problem);
 
   BatchRun careful(workspace, settings, {lossy, plain});
   careful.RunToEnd();
@@ -397,10 +398,196 @@ TEST_F(BatchRunTest, BooksThatWouldLoseCharactersAreSkippedUnlessTheRunAllowsIt)
             std::string::npos);
   EXPECT_TRUE(prompt.messages.empty());
 
-  BatchRun allowing(workspace, settings, {lossy}, true);
+  BatchRun allowing(workspace, settings, {lossy}, RunChoices{true});
   allowing.RunToEnd();
   EXPECT_EQ(allowing.Summary().saved.size(), 1u);
   EXPECT_EQ(RunBatchInParallel(workspace, settings, {lossy}, 2).skipped.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pellimore
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "sources/background_preview.h"
+
+namespace pellimore {
+namespace {
+
+TEST(PlanDeciderTest, DecidesByOwnProblemThenChoicesThenEarlierTargets) {
+  const auto entry = [](std::string target, std::size_t lost = 0, bool exists = false,
+                        std::optional<SkipReason> own = std::nullopt) {
+    BatchPlanEntry planned;
+    planned.path = "/src/" + target;
+    planned.target = "/lib/" + target;
+    planned.lostCharacters = lost;
+    planned.replacesExisting = exists;
+    planned.ownProblem = own;
+    return planned;
+  };
+  using Verdicts = std::vector<std::optional<SkipReason>>;
+  std::vector<BatchPlanEntry> plan = {entry("a"), entry("lossy", 2), entry("old", 0, true),
+                                      entry("x", 0, false, SkipReason::Missing), entry("./a")};
+  const struct {
+    RunChoices choices;
+    Verdicts verdicts;
+  } cases[] = {
+      {{},
+       {std::nullopt, SkipReason::LostCharacters, std::nullopt, SkipReason::Missing, SkipReason::Collision}},
+      {{true, true},
+       {std::nullopt, std::nullopt, SkipReason::TargetExists, SkipReason::Missing, SkipReason::Collision}},
+  };
+  for (const auto& c : cases) {
+    DecidePlan(plan, c.choices);
+    Verdicts verdicts;
+    for (const BatchPlanEntry& planned : plan) verdicts.push_back(planned.problem);
+    EXPECT_EQ(verdicts, c.verdicts);
+  }
+  // A book skipped for its characters leaves its target to a later entry.
+  std::vector<BatchPlanEntry> twins = {entry("t", 1), entry("t")};
+  DecidePlan(twins, {});
+  EXPECT_EQ(twins[1].problem, std::nullopt);
+  DecidePlan(twins, {true, false});
+  EXPECT_EQ(twins[1].problem, SkipReason::Collision);
+}
+
+TEST_F(BatchRunTest, AnExistingTargetIsReplacedAndListedOrSkippedAsTheRunChooses) {
+  const std::string book = Book("1.fb2", "Adams", "One");
+  const std::string target = library / "Adams_J._One.fb2";
+  Put(library, "Adams_J._One.fb2", "an older file");
+  const BatchPlanEntry planned = PreviewBatch(workspace, settings, {book})[0];
+  EXPECT_TRUE(planned.replacesExisting);
+  EXPECT_FALSE(planned.problem);
+  EXPECT_EQ(PreviewBatch(workspace, settings, {book}, {false, true})[0].problem, SkipReason::TargetExists);
+
+  BatchRun skipping(workspace, settings, {book}, {false, true});
+  skipping.RunToEnd();
+  ASSERT_EQ(skipping.Summary().skipped.size(), 1u);
+  EXPECT_EQ(skipping.Summary().skipped[0].reason, SkipReason::TargetExists);
+  EXPECT_EQ(skipping.Summary().skipped[0].target, target);
+  const BatchSummary parallel = RunBatchInParallel(workspace, settings, {book}, 2, {}, {false, true});
+  ASSERT_EQ(parallel.skipped.size(), 1u);
+  EXPECT_EQ(parallel.skipped[0].reason, SkipReason::TargetExists);
+  EXPECT_EQ(ReadFileBytes(target), "an older file");
+
+  BatchRun replacing(workspace, settings, {book});
+  replacing.RunToEnd();
+  EXPECT_EQ(replacing.Summary().replaced, std::vector<std::string>{target});
+  EXPECT_TRUE(replacing.LastResult().replacedExisting);
+  EXPECT_NE(SummaryText(replacing.Summary()).find("replaced: " + target), std::string::npos);
+  // Its own source is no other file: a save over itself is not marked.
+  settings.mode = SaveMode::ReplaceSource;
+  EXPECT_FALSE(PreviewBatch(workspace, settings, {book}, {false, true})[0].replacesExisting);
+}
+
+TEST_F(BatchRunTest, AnExceptionInAParallelWorkerIsTheFailureOfItsEntry) {
+  const std::vector<std::string> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
+                                            Book("3.fb2", "Clark", "Three")};
+  const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 1,
+                                                  [](std::size_t started, std::size_t, const std::string&) {
+                                                    if (started == 1) throw std::runtime_error("injected");
+                                                  });
+  ASSERT_TRUE(summary.failure);
+  EXPECT_EQ(summary.failure->path, entries[1]);
+  EXPECT_EQ(summary.failure->message, "injected");
+  EXPECT_EQ(summary.saved.size(), 1u);
+  EXPECT_EQ(summary.notProcessed, 1u);
+}
+
+// Collects what a background preview delivers, and waits for its end.
+struct Deliveries {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::size_t> firsts;
+  std::vector<BatchPlanEntry> entries;
+  bool finished = false;
+
+  BackgroundPreview::Deliver Sink() {
+    return [this](std::size_t first, std::vector<BatchPlanEntry> delivered, bool last) {
+      const std::lock_guard lock(mutex);
+      firsts.push_back(first);
+      for (BatchPlanEntry& entry : delivered) entries.push_back(std::move(entry));
+      finished = last;
+      changed.notify_all();
+    };
+  }
+  bool WaitForEnd() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(20), [this] { return finished; });
+  }
+};
+
+TEST_F(BatchRunTest, ABackgroundPreviewDeliversEveryEntryInOrderAndTurnsAThrowIntoAFailedEntry) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 30; ++i)
+    entries.push_back(Book(std::to_string(i) + ".fb2", "Adams", "T" + std::to_string(i)));
+  entries[7] = "throw";
+  Deliveries got;
+  BackgroundPreview preview(workspace, settings, entries, got.Sink(),
+                            [](Workspace& scratch, const SaveSettings& save, const std::string& path) {
+                              if (path == "throw") throw std::runtime_error("injected");
+                              return PlanEntry(scratch, save, path);
+                            });
+  ASSERT_TRUE(got.WaitForEnd());
+  const std::lock_guard lock(got.mutex);
+  ASSERT_EQ(got.entries.size(), entries.size());
+  EXPECT_EQ(got.firsts.front(), 0u);
+  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(got.entries[i].path, entries[i]);
+  EXPECT_EQ(got.entries[7].ownProblem, SkipReason::Failed);
+  EXPECT_EQ(got.entries[7].detail, "injected");
+  EXPECT_EQ(got.entries[8].target, library / "Adams_J._T8.fb2");
+  EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(BatchRunTest, AStoppedBackgroundPreviewDeliversNothingMore) {
+  std::atomic<int> planned{0};
+  Deliveries got;
+  {
+    BackgroundPreview preview(workspace, settings, std::vector<std::string>(1000, "x"), got.Sink(),
+                              [&](Workspace&, const SaveSettings&, const std::string& path) {
+                                if (++planned == 3)
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                BatchPlanEntry entry;
+                                entry.path = path;
+                                return entry;
+                              });
+    while (planned < 3) std::this_thread::yield();
+    preview.Stop();
+  }  // waits for the entry being planned
+  EXPECT_LE(planned.load(), 4);
+  EXPECT_FALSE(got.finished);
+}
+
+}  // namespace
+}  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST_F(BatchRunTest, ThePreviewReadsABookOnlyUpToItsHeader) {
+  std::string big = SmallBook("Adams", "Big");
+  big.insert(big.find("</body>"), std::string(1 << 20, 'x'));
+  const std::string book = Put(sources, "big.fb2", big);
+  Deliveries got;
+  bool readWhole = true;
+  std::size_t bytesRead = 0;
+  {
+    BackgroundPreview preview(workspace, settings, {book}, got.Sink(),
+                              [&](Workspace& scratch, const SaveSettings& save, const std::string& path) {
+                                BatchPlanEntry entry = PlanEntry(scratch, save, path);
+                                readWhole = scratch.source.readWhole;
+                                bytesRead = scratch.source.bytesRead;
+                                return entry;
+                              });
+    ASSERT_TRUE(got.WaitForEnd());
+  }
+  EXPECT_FALSE(got.entries[0].ownProblem);
+  EXPECT_EQ(got.entries[0].target, library / "Adams_J._Big.fb2");
+  EXPECT_FALSE(readWhole);
+  EXPECT_LT(bytesRead, big.size() / 2);
 }
 
 }  // namespace

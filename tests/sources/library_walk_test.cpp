@@ -209,3 +209,21 @@ TEST(SelectDirTest, AsksBeforeCreatingATypedFolder) {
 
 }  // namespace
 }  // namespace pellimore
+
+namespace pellimore {
+namespace {
+
+TEST(SearchThreadTest, AFailureOfTheWalkEndsItWithWhatWasFound) {
+  TSearchThread thread(true, false, "/r", [](const std::string& folder) {
+    if (folder != "/r/") throw std::runtime_error("cannot list " + folder);
+    return FolderListing{true, {}, {{"a.fb2", FolderEntry::Kind::File}, {"sub", FolderEntry::Kind::Folder}}};
+  });
+  for (int i = 0; i < 500 && !thread.Finished(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(thread.Finished());
+  EXPECT_EQ(thread.Failure(), "cannot list /r/sub");
+  EXPECT_EQ(thread.TakeResult(), (std::vector<std::string>{"/r/a.fb2"}));
+}
+
+}  // namespace
+}  // namespace pellimore

@@ -45,6 +45,18 @@ for jobs in 1 2; do
   check "second book saved (jobs $jobs)" test -f "$work/lib/Brown_J._Two.fb2"
 done
 
+# Targets that other files hold (the run just before wrote them): marked, replaced and listed,
+# or skipped when told to.
+out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit --dry-run "$work/list.txt" 2>/dev/null)
+check "dry run marks an existing target" grep -q "Brown_J._Two.fb2	(replaces an existing file)" <<<"$out"
+out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit --existing skip "$work/list.txt" 2>/dev/null)
+check "skip existing: exit code" test $? -eq 0
+check "skip existing: listed" grep -q "skipped (target exists): $work/src/2.fb2 -> $work/lib/Brown_J._Two.fb2" <<<"$out"
+out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit "$work/list.txt" 2>/dev/null)
+check "replace existing: listed" grep -q "^replaced: $work/lib/Brown_J._Two.fb2$" <<<"$out"
+batch --existing sometimes "$work/list.txt" >/dev/null 2>&1
+check "bad --existing: exit code" test $? -eq 2
+
 # A target that cannot be written: the run stops there and the exit code says so.
 rm -rf "$work/lib" && mkdir -p "$work/lib/Adams_J._One.fb2"
 out=$(batch --codepage 1251 --save-dir "$work/lib" --flat --template translit "$work/list.txt" 2>/dev/null)

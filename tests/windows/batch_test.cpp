@@ -11,14 +11,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "window_test_support.h"
+#include "windows/batch_rows_model.h"
 #include "windows/batch_run_window.h"
 #include "windows/common_list_page_widget.h"
 #include "windows/text_bridge.h"
@@ -59,6 +61,28 @@ class BatchTest : public QObject {
     return QTest::qWaitFor([run] { return !run->running(); }, 20000) ? run : nullptr;
   }
   QString LibraryFile(const QString& name) const { return QDir(m_library->path()).filePath(name); }
+  // A cell of the run window's table as shown (sorted and filtered).
+  static QString Cell(BatchRunWindow& run, int row, int column) {
+    const QAbstractItemModel* shown = run.findChild<QTableView*>(QStringLiteral("PreviewTable"))->model();
+    return shown->index(row, column).data().toString();
+  }
+  static int ShownRows(BatchRunWindow& run) {
+    return run.findChild<QTableView*>(QStringLiteral("PreviewTable"))->model()->rowCount();
+  }
+  // Opens the preview and waits until it is filled.
+  static BatchRunWindow* Preview(TForm1& window) {
+    Trigger(window, "Act_PreviewBatch");
+    BatchRunWindow* run = window.runWindow();
+    if (!run) return nullptr;
+    return QTest::qWaitFor([run] { return !run->previewing(); }, 20000) ? run : nullptr;
+  }
+  QStringList ManyBooks(int count) {
+    QStringList many;
+    for (int i = 0; i < count; ++i)
+      many << WriteBook(m_sources->path(), QStringLiteral("many%1.fb2").arg(i),
+                        "Many" + QByteArray::number(i));
+    return many;
+  }
 
  private slots:
   void init() {
@@ -169,8 +193,8 @@ class BatchTest : public QObject {
     QVERIFY(!QFile::exists(LibraryFile(QStringLiteral("book2.fb2"))));
     QVERIFY(QFile::exists(LibraryFile(QStringLiteral("book3.fb2"))));
     QVERIFY(run->summaryText().contains(QStringLiteral("skipped (missing): ") + m_books[1]));
-    auto* table = run->findChild<QTableWidget*>(QStringLiteral("PreviewTable"));
-    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("missing"));
+    QCOMPARE(Cell(*run, 1, 2), QStringLiteral("skipped"));
+    QCOMPARE(Cell(*run, 1, 3), QStringLiteral("missing"));
   }
 
   void aRunEndsOnAnUnwritableTarget() {
@@ -188,14 +212,15 @@ class BatchTest : public QObject {
   void previewWritesNothing() {
     auto window = Window();
     FillList(*window, SourcePage::BatchList, {m_books[0], m_books[0] + QStringLiteral(".gone"), m_books[0]});
-    Trigger(*window, "Act_PreviewBatch");
-    BatchRunWindow* run = window->runWindow();
+    BatchRunWindow* run = Preview(*window);
     QVERIFY(run);
-    auto* table = run->findChild<QTableWidget*>(QStringLiteral("PreviewTable"));
-    QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(table->item(0, 1)->text(), LibraryFile(QStringLiteral("book1.fb2")));
-    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("missing"));
-    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("collision"));
+    QCOMPARE(ShownRows(*run), 3);
+    QCOMPARE(Cell(*run, 0, 1), LibraryFile(QStringLiteral("book1.fb2")));
+    QCOMPARE(Cell(*run, 0, 2), QStringLiteral("to save"));
+    QCOMPARE(Cell(*run, 1, 3), QStringLiteral("missing"));
+    QCOMPARE(Cell(*run, 2, 3), QStringLiteral("collision"));
+    QCOMPARE(run->findChild<QLabel*>(QStringLiteral("LabelCounts"))->text(),
+             QStringLiteral("To save: 1, to skip: 2"));
     QVERIFY(QDir(m_library->path()).isEmpty());
     run->findChild<QPushButton*>(QStringLiteral("ButStart"))->click();
     QTRY_VERIFY(!run->running());
@@ -212,16 +237,26 @@ class BatchTest : public QObject {
     auto window = MakeWindow(settings);
     window->ChooseFolder(m_sources->path());
     const QString lossy = WriteBook(m_sources->path(), QStringLiteral("lossy.fb2"), "Lost \xC5\x82", "utf-8");
-    FillList(*window, SourcePage::BatchList, {lossy});
-    Trigger(*window, "Act_PreviewBatch");
-    BatchRunWindow* run = window->runWindow();
+    FillList(*window, SourcePage::BatchList, {lossy, m_books[0]});
+    BatchRunWindow* run = Preview(*window);
     QVERIFY(run);
-    auto* table = run->findChild<QTableWidget*>(QStringLiteral("PreviewTable"));
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("characters lost as ?"));
+    QCOMPARE(Cell(*run, 0, 3), QStringLiteral("characters lost as ?"));
     auto* allow = run->findChild<QCheckBox*>(QStringLiteral("ChBAllowLost"));
     QVERIFY(allow);
+    // The toggle decides again from what the preview read: the book is not read a second time,
+    // and only its own row changes.
+    const QByteArray lossyBytes = ReadFile(lossy);
+    QFile::remove(lossy);
+    QSignalSpy changed(run->rows(), &QAbstractItemModel::dataChanged);
     allow->setChecked(true);
-    QCOMPARE(table->item(0, 2)->text(), QString());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
+    QCOMPARE(changed[0][1].value<QModelIndex>().row(), 0);
+    QCOMPARE(Cell(*run, 0, 3), QString());
+    QCOMPARE(Cell(*run, 0, 2), QStringLiteral("to save"));
+    QCOMPARE(run->findChild<QLabel*>(QStringLiteral("LabelCounts"))->text(),
+             QStringLiteral("To save: 2, to skip: 0"));
+    WriteFile(m_sources->path(), QStringLiteral("lossy.fb2"), lossyBytes);
     run->findChild<QPushButton*>(QStringLiteral("ButStart"))->click();
     QTRY_VERIFY(!run->running());
     QVERIFY(!allow->isEnabled());
@@ -251,6 +286,88 @@ class BatchTest : public QObject {
     QVERIFY(done < 40);
     QCOMPARE(QDir(m_library->path()).entryList(QDir::Files).size(), static_cast<qsizetype>(done));
     QVERIFY(run->summaryText().contains(QStringLiteral("Stopped by the user.")));
+  }
+
+  void startWhileThePreviewFillsRunsEveryBook() {
+    const QStringList many = ManyBooks(30);
+    auto window = Window();
+    FillList(*window, SourcePage::BatchList, many);
+    Trigger(*window, "Act_PreviewBatch");
+    BatchRunWindow* run = window->runWindow();
+    QVERIFY(run && run->previewing());  // nothing of the preview has reached the window yet
+    run->findChild<QPushButton*>(QStringLiteral("ButStart"))->click();
+    QVERIFY(!run->previewing());
+    QTRY_VERIFY_WITH_TIMEOUT(!run->running(), 20000);
+    QCOMPARE(QDir(m_library->path()).entryList(QDir::Files).size(), qsizetype{30});
+    for (int row = 0; row < 30; ++row) QCOMPARE(Cell(*run, row, 2), QStringLiteral("saved"));
+    QCOMPARE(run->findChild<QLabel*>(QStringLiteral("LabelCounts"))->text(),
+             QStringLiteral("Saved: 30, skipped: 0, failed: 0"));
+  }
+
+  void stopEndsThePreview() {
+    const QStringList many = ManyBooks(400);
+    auto window = Window();
+    FillList(*window, SourcePage::BatchList, many);
+    Trigger(*window, "Act_PreviewBatch");
+    BatchRunWindow* run = window->runWindow();
+    QVERIFY(run && run->previewing());
+    run->findChild<QPushButton*>(QStringLiteral("ButStopPreview"))->click();
+    QVERIFY(!run->previewing());
+    QTest::qWait(300);
+    const std::size_t planned = run->rows()->Planned();
+    QVERIFY(planned < 400);
+    QTest::qWait(100);
+    QCOMPARE(run->rows()->Planned(), planned);
+    QVERIFY(run->findChild<QLabel*>(QStringLiteral("LabelCounts"))
+                ->text()
+                .endsWith(QStringLiteral("not previewed yet: %1").arg(400 - planned)));
+  }
+
+  void anExistingTargetIsMarkedAndReplacedOrSkipped() {
+    WriteFile(m_library->path(), QStringLiteral("book2.fb2"), "older");
+    auto window = Window();
+    FillList(*window, SourcePage::BatchList, m_books);
+    BatchRunWindow* run = Preview(*window);
+    QVERIFY(run);
+    QCOMPARE(Cell(*run, 1, 2), QStringLiteral("to save"));
+    QCOMPARE(Cell(*run, 1, 3), QStringLiteral("replaces an existing file"));
+    QCOMPARE(Cell(*run, 0, 3), QString());
+    run->findChild<QCheckBox*>(QStringLiteral("ChBSkipExisting"))->setChecked(true);
+    QCOMPARE(Cell(*run, 1, 2), QStringLiteral("to skip"));
+    QCOMPARE(Cell(*run, 1, 3), QStringLiteral("target exists"));
+    run->findChild<QPushButton*>(QStringLiteral("ButStart"))->click();
+    QTRY_VERIFY(!run->running());
+    QCOMPARE(ReadFile(LibraryFile(QStringLiteral("book2.fb2"))), QByteArray("older"));
+    QVERIFY(run->summaryText().contains(QStringLiteral("skipped (target exists): ") + m_books[1]));
+    QCOMPARE(Cell(*run, 1, 2), QStringLiteral("skipped"));
+    run->close();
+    QTRY_VERIFY(!window->runWindow());
+
+    // By default it is replaced, and the summary says so.
+    run = RunBatch(*window);
+    QVERIFY(run);
+    QVERIFY(
+        run->summaryText().contains(QStringLiteral("replaced: ") + LibraryFile(QStringLiteral("book2.fb2"))));
+    QCOMPARE(Cell(*run, 1, 3), QStringLiteral("replaced an existing file"));
+  }
+
+  void theTableSortsFiltersAndSavesAsCsv() {
+    auto window = Window();
+    FillList(*window, SourcePage::BatchList, {m_books[2], m_books[0] + QStringLiteral(".gone"), m_books[0]});
+    BatchRunWindow* run = RunBatch(*window);
+    QVERIFY(run);
+    auto* table = run->findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    table->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(Cell(*run, 0, 0), m_books[0]);
+    QCOMPARE(Cell(*run, 2, 0), m_books[2]);
+    run->findChild<QLineEdit*>(QStringLiteral("EditFilter"))->setText(QStringLiteral("MISSING"));
+    QCOMPARE(ShownRows(*run), 1);
+
+    const QString csv = QDir(m_sources->path()).filePath(QStringLiteral("run.csv"));
+    window->dialogs().queueAnswer({true, csv});
+    run->findChild<QPushButton*>(QStringLiteral("ButSaveCsv"))->click();
+    QCOMPARE(ReadFile(csv), QByteArray("Book,Target,Result,Reason\r\n") + m_books[0].toUtf8() +
+                                ".gone,,skipped,missing\r\n");
   }
 
   void startOnAnEmptyListDoesNothing() {

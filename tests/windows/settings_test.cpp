@@ -180,7 +180,7 @@ class SettingsTest : public QObject {
     Trigger(*again, "Act_PreviewBatch");
     QVERIFY(again->runWindow());
     again->runWindow()->resize(900, 500);
-    again->runWindow()->setColumnWidths({300, 350, 100});
+    again->runWindow()->setColumnWidths({300, 350, 100, 120});
     again.reset();  // closing the program with the run window open keeps its place too
     auto third = MakeWindow(own.folders);
     FillList(*third, SourcePage::BatchList, {PathToQString(books.path().toStdString() + "/a.fb2")});
@@ -189,7 +189,7 @@ class SettingsTest : public QObject {
     QCOMPARE(third->runWindow()->size(), QSize(900, 500));
     // The last column fills the rest of the table.
     const std::vector<int> columns = third->runWindow()->columnWidths();
-    QCOMPARE(std::vector<int>(columns.begin(), columns.end() - 1), (std::vector<int>{300, 350}));
+    QCOMPARE(std::vector<int>(columns.begin(), columns.end() - 1), (std::vector<int>{300, 350, 100}));
   }
 
   void theDesignTextsComeFromTheEnglishFile() {

@@ -38,11 +38,13 @@ const char* const kBatchUsage =
     "  --no-series             remove every book's series\n"
     "  --allow-lost-characters write characters the output encoding lacks as \"?\" (without it\n"
     "                          such books are skipped and listed)\n"
+    "  --existing replace|skip a target that is another existing file is replaced (default),\n"
+    "                          or the book is skipped and listed\n"
     "  --dry-run               print the target of every entry and its problems; write nothing\n"
     "  --validate              check every written book against the FictionBook schema; the\n"
     "                          summary gets a line per book (\"valid\" or \"N schema problems\")\n"
-    "  --jobs N                save N books at once (targets are decided first; books whose\n"
-    "                          targets collide with an earlier entry's are skipped)\n"
+    "  --jobs N                save N books at once (targets are decided in list order; books\n"
+    "                          whose targets collide with an earlier entry's are skipped)\n"
     "  -h, --help              print this help\n"
     "  --version               print the version\n"
     "Without a save choice in the settings file, --save-dir or --replace-source must be given.\n"
@@ -126,6 +128,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.series.emplace();
     } else if (arg == "--allow-lost-characters") {
       options.allowLostCharacters = true;
+    } else if (arg == "--existing") {
+      const std::string& choice = value();
+      if (choice != "replace" && choice != "skip") throw UsageError("--existing is replace or skip");
+      options.skipExisting = choice == "skip";
     } else if (arg == "--dry-run") {
       options.dryRun = true;
     } else if (arg == "--validate") {

@@ -31,8 +31,9 @@ struct BatchOptions {
   std::optional<std::vector<std::string>> series;
   DocAuthorChoice docAuthor = DocAuthorChoice::Ignore;
   bool dryRun = false;
-  bool validate = false;  // check every written book against the FictionBook schema
+  bool validate = false;             // check every written book against the FictionBook schema
   bool allowLostCharacters = false;  // write characters the output lacks as "?"
+  bool skipExisting = false;         // skip a target that is another existing file
   unsigned jobs = 1;
   bool showHelp = false;     // -h / --help: print the usage and do nothing else
   bool showVersion = false;  // --version

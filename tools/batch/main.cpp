@@ -47,8 +47,8 @@ void PrintProgress(std::size_t started, std::size_t total, const std::string& pa
 }
 
 int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<std::string>& entries,
-           bool allowLostCharacters) {
-  for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries, allowLostCharacters)) {
+           RunChoices choices) {
+  for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries, choices)) {
     std::cout << entry.path;
     if (entry.problem) {
       std::cout << "\t(" << SkipReasonText(*entry.problem);
@@ -56,6 +56,7 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
       std::cout << ")";
     }
     if (!entry.target.empty()) std::cout << "\t-> " << entry.target;
+    if (!entry.problem && entry.replacesExisting) std::cout << "\t(" << kReplacesExistingText << ")";
     std::cout << '\n';
   }
   return 0;
@@ -87,8 +88,8 @@ std::string ValidationText(const BatchSummary& summary, const SchemaChecker& che
 }
 
 BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
-                         const std::vector<std::string>& entries, bool allowLostCharacters) {
-  BatchRun run(workspace, settings, entries, allowLostCharacters);
+                         const std::vector<std::string>& entries, RunChoices choices) {
+  BatchRun run(workspace, settings, entries, choices);
   while (!run.Finished()) {
     PrintProgress(run.Position(), run.Count(), run.NextPath());
     run.Step();
@@ -150,12 +151,12 @@ int main(int argc, char** argv) {
       throw std::runtime_error("the save folder \"" + save.E_Dir_To_Save + "\" is not a folder");
     }
     const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
-    const bool allowLost = options.allowLostCharacters;
-    if (options.dryRun) return DryRun(workspace, save, entries, allowLost);
+    const RunChoices choices{options.allowLostCharacters, options.skipExisting};
+    if (options.dryRun) return DryRun(workspace, save, entries, choices);
     const std::unique_ptr<SchemaChecker> checker = options.validate ? LoadSchemaChecker() : nullptr;
-    const BatchSummary summary = options.jobs > 1 ? RunBatchInParallel(workspace, save, entries, options.jobs,
-                                                                       PrintProgress, allowLost)
-                                                  : RunOneByOne(workspace, save, entries, allowLost);
+    const BatchSummary summary =
+        options.jobs > 1 ? RunBatchInParallel(workspace, save, entries, options.jobs, PrintProgress, choices)
+                         : RunOneByOne(workspace, save, entries, choices);
     std::cout << SummaryText(summary);
     if (checker) std::cout << ValidationText(summary, *checker);
     return summary.Succeeded() ? 0 : 1;

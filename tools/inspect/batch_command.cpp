@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 
 #include "commands.h"
 #include "sources/batch_list.h"
@@ -26,7 +27,8 @@ nlohmann::json PreviewJson(const CodePage& page, const std::vector<BatchPlanEntr
     entries.push_back({{"path", PathText(page, entry.path)},
                        {"target", PathText(page, entry.target)},
                        {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr},
-                       {"detail", PathText(page, entry.detail)}});
+                       {"detail", PathText(page, entry.detail)},
+                       {"replacesExisting", entry.replacesExisting}});
   }
   return entries;
 }
@@ -54,29 +56,63 @@ nlohmann::json SummaryJson(const CodePage& page, const BatchSummary& summary) {
           {"replaced", replaced},   {"failure", failure}, {"notProcessed", summary.notProcessed}};
 }
 
+struct BatchArguments {
+  std::string listFile;
+  std::string stateFile;
+  bool preview = false;
+  RunChoices choices;
+};
+
+std::optional<BatchArguments> ParseBatchArguments(const std::vector<std::string>& args) {
+  BatchArguments parsed;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--preview") {
+      parsed.preview = true;
+    } else if (args[i] == "--allow-lost-characters") {
+      parsed.choices.allowLostCharacters = true;
+    } else if (args[i] == "--existing" && i + 1 < args.size() &&
+               (args[i + 1] == "replace" || args[i + 1] == "skip")) {
+      parsed.choices.skipExisting = args[++i] == "skip";
+    } else if (args[i].rfind("--", 0) == 0) {
+      return std::nullopt;
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) return std::nullopt;
+  parsed.listFile = files[0];
+  parsed.stateFile = files[1];
+  return parsed;
+}
+
 }  // namespace
 
-// batch LIST.txt STATE.json [--preview]: runs the batch list of LIST.txt with the fields and
-// settings of STATE.json (the new author, the choices, the save settings) and prints what was
-// written and skipped; with --preview only the targets, writing nothing.
+// batch LIST.txt STATE.json [--preview] [--allow-lost-characters] [--existing replace|skip]: runs
+// the batch list of LIST.txt with the fields and settings of STATE.json (the new author, the
+// choices, the save settings) and prints what was written, skipped and replaced; with --preview
+// only the targets and their marks, writing nothing.
 int RunBatch(const std::vector<std::string>& args, const Platform& platform) {
-  if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != "--preview")) {
-    std::cerr << "usage: pellimore-inspect batch LIST.txt STATE.json [--preview]\n";
+  const std::optional<BatchArguments> parsed = ParseBatchArguments(args);
+  if (!parsed) {
+    std::cerr << "usage: pellimore-inspect batch LIST.txt STATE.json [--preview] [--allow-lost-characters] "
+                 "[--existing replace|skip]\n";
     return 2;
   }
-  const std::vector<std::string> entries = ReadBatchListFile(args[0]);
-  const nlohmann::json state = ReadStateFile(args[1]);
+  const std::vector<std::string> entries = ReadBatchListFile(parsed->listFile);
+  const nlohmann::json state = ReadStateFile(parsed->stateFile);
   RecordingPrompt prompt(platform.codePage);
   Workspace workspace;
   workspace.platform = platform;
   workspace.prompt = &prompt;
   SaveSettings settings;
   ApplyState(state, workspace, settings);
-  if (args.size() == 3) {
-    Print({{"preview", PreviewJson(platform.codePage, PreviewBatch(workspace, settings, entries))}});
+  if (parsed->preview) {
+    Print({{"preview",
+            PreviewJson(platform.codePage, PreviewBatch(workspace, settings, entries, parsed->choices))}});
     return 0;
   }
-  BatchRun run(workspace, settings, entries);
+  BatchRun run(workspace, settings, entries, parsed->choices);
   run.RunToEnd();
   nlohmann::json report = SummaryJson(platform.codePage, run.Summary());
   report["shown"] = prompt.shown;

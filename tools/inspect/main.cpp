@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "                             applies it and writes FILE as shut-down would\n"
     "  fields FIELDS.json         version, masked date, date value and genre field as typed values\n"
     "  scan FOLDER [--zip]        the book files the library walk finds, in its order\n"
-    "  batch LIST.txt STATE.json [--preview]\n"
+    "  batch LIST.txt STATE.json [--preview] [--allow-lost-characters] [--existing replace|skip]\n"
     "                             runs the batch list with STATE; what was written and skipped\n"
     "  cover PATH [--save FILE]   the cover picture the book links to: id, type, size, format;\n"
     "                             --save writes its bytes to FILE\n"

@@ -1,9 +1,101 @@
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "commands.h"
 #include "sources/library_walk.h"
+#include "text/codepage.h"
 
 namespace pellimore::inspect {
+
+namespace {
+
+// text (well-formed UTF-8) as a JSON string, escaped as the JSON library escapes it: quote,
+// backslash and control characters.
+bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  // Most paths need no escape: one pass to tell, one append.
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+    out.append(text);
+    out += '"';
+    return;
+  }
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (!NeedsEscape(byte)) continue;
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default: {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+        out += escaped;
+      }
+    }
+  }
+  out.append(text, plain);
+  out += '"';
+}
+
+void AppendPath(std::string& out, const CodePage& page, const std::string& path) {
+  if (IsWellFormedUtf8(path)) {
+    AppendJsonString(out, path);
+  } else {
+    AppendJsonString(out, WorkingToUtf8(page, path));
+  }
+}
+
+// Hands what is appended to standard output in pieces of about 64 KiB.
+void FlushWhenFull(std::string& out, bool always = false) {
+  if (!always && out.size() < 64 * 1024) return;
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  out.clear();
+}
+
+// paths as a JSON array, laid out as Print lays out an array inside the top-level object. A
+// library of 100,000 books is written this way without building a JSON tree of its paths.
+void WritePathArray(std::string& out, const CodePage& page, const std::vector<std::string>& paths) {
+  if (paths.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    out += "    ";
+    AppendPath(out, page, paths[i]);
+    out += i + 1 < paths.size() ? ",\n" : "\n";
+    FlushWhenFull(out);
+  }
+  out += "  ]";
+}
+
+}  // namespace
 
 // scan FOLDER [--zip]: what the library walk finds, in the order it finds it, and the folders
 // it reports on the way.
@@ -13,18 +105,20 @@ int RunScan(const std::vector<std::string>& args, const Platform& platform) {
     return 2;
   }
   LibraryWalk walk(true, args.size() == 2);
-  nlohmann::json folders = nlohmann::json::array();
-  walk.onFolder = [&folders, &platform](const std::string& folder) {
-    folders.push_back(PathText(platform.codePage, folder));
-  };
+  std::vector<std::string> folders;
+  walk.onFolder = [&folders](const std::string& folder) { folders.push_back(folder); };
   const std::string root = WithTrailingBackslash(args[0]);
   walk.SearchFolder(root, true);
-  nlohmann::json found = nlohmann::json::array();
-  for (const std::string& path : walk.FoundFiles) found.push_back(PathText(platform.codePage, path));
-  Print({{"root", PathText(platform.codePage, root)},
-         {"includeZip", walk.IncludeZip},
-         {"folders", folders},
-         {"found", found}});
+  const CodePage& page = platform.codePage;
+  std::string out = "{\n  \"folders\": ";
+  WritePathArray(out, page, folders);
+  out += ",\n  \"found\": ";
+  WritePathArray(out, page, walk.FoundFiles);
+  out += walk.IncludeZip ? ",\n  \"includeZip\": true" : ",\n  \"includeZip\": false";
+  out += ",\n  \"root\": ";
+  AppendPath(out, page, root);
+  out += "\n}\n";
+  FlushWhenFull(out, true);
   return 0;
 }
 

@@ -1,0 +1,29 @@
+#!/bin/bash
+# pellimore-inspect scan: paths that JSON must escape, and one not in UTF-8.
+# usage: inspect_scan_test.sh PATH-TO-pellimore-inspect
+set -u
+inspect=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if ! "${@:2}"; then
+    echo "FAILED: $1" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+mkdir "$work/sub"
+: >"$work/sub/q\"b\\s.fb2"
+: >"$work/sub/$(printf 'line\nc\001t\t.fb2')"
+: >"$work/sub/$(printf '\317.fb2')"  # "П" in windows-1251
+out=$("$inspect" --codepage 1251 scan "$work")
+check "exit code" test $? -eq 0
+check "quote and backslash" grep -qF "    \"$work/sub/q\\\"b\\\\s.fb2\"" <<<"$out"
+check "control characters" grep -qF "    \"$work/sub/line\\nc\\u0001t\\t.fb2\"" <<<"$out"
+check "working code page" grep -qF "    \"$work/sub/П.fb2\"" <<<"$out"
+check "folders" grep -qxF "    \"$work/sub\"" <<<"$out"
+check "layout" grep -qxF "  \"includeZip\": false," <<<"$out"
+check "root" grep -qxF "  \"root\": \"$work/\"" <<<"$out"
+
+exit $((failures != 0))
