@@ -213,7 +213,7 @@ void PlanOpenedEntry(BatchPlanEntry& entry, Workspace& scratch, const SaveSettin
   }
   const HeaderRecord& header = scratch.header;
   entry.lostCharacters =
-      LostCharactersOnSave(scratch.source, header.SourceIsUtf8, scratch.codePage.RadioButton2);
+      LostCharactersOnSave(scratch.source, header.SourceIsUtf8, scratch.codePage.SavesAsUtf8());
   entry.stamp = scratch.source.stamp;
   entry.saveTarget = PlannedTargetPath(scratch, settings);
   entry.target = WrittenPath(scratch, settings, entry.saveTarget);
