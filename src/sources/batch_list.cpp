@@ -82,26 +82,26 @@ int AddBatchEntries(SourceList& batch, const std::vector<std::string>& paths) {
   return added;
 }
 
-bool Act_AddToBatchExecute(Sources& sources) {
+bool AddCurrentToBatch(Sources& sources) {
   if (sources.page == SourcePage::BatchList) return false;
   return AddBatchEntry(sources.batch, sources.CurrentSourceEntry());
 }
 
-int Act_AddAllToBatchExecute(Sources& sources) {
+int AddAllToBatch(Sources& sources) {
   if (sources.page == SourcePage::BatchList) return 0;
   const int added = AddBatchEntries(sources.batch, sources.FullPaths(sources.page));
   if (sources.page == SourcePage::Files) sources.files.names.selected = sources.files.names.Count() - 1;
   return added;
 }
 
-bool Act_DelFromBatchExecute(SourceList& batch) {
+bool DeleteFromBatch(SourceList& batch) {
   if (!batch.HasSelection()) return false;
   batch.entries.erase(batch.entries.begin() + batch.selected);
   batch.selected = std::min(batch.selected, batch.Count() - 1);
   return true;
 }
 
-void Act_ClearBatchExecute(SourceList& batch) { batch.Clear(); }
+void ClearBatch(SourceList& batch) { batch.Clear(); }
 
 std::string BatchListText(const std::vector<std::string>& entries) {
   if (std::none_of(entries.begin(), entries.end(), HoldsLineBreak)) return JoinLines(entries);
@@ -152,7 +152,7 @@ std::string BatchListFileName(const std::string& chosen) {
   return chosen.substr(0, stem) + ".txt";
 }
 
-bool Act_SaveBatchToTxtExecute(const SourceList& batch, const std::string& chosen, UserPrompt& prompt) {
+bool SaveBatchList(const SourceList& batch, const std::string& chosen, UserPrompt& prompt) {
   if (chosen.empty()) return false;
   const std::string target = BatchListFileName(chosen);
   struct stat info {};
@@ -164,7 +164,7 @@ bool Act_SaveBatchToTxtExecute(const SourceList& batch, const std::string& chose
   return true;
 }
 
-void Act_OpenBatchFromTxtExecute(SourceList& batch, const std::string& chosen) {
+void OpenBatchList(SourceList& batch, const std::string& chosen) {
   if (chosen.empty()) return;
   batch.Replace(ReadBatchListFile(chosen));
 }

@@ -18,12 +18,12 @@ int AddBatchEntries(SourceList& batch, const std::vector<std::string>& paths);
 
 // The batch commands. Adding reads the page shown: the "Files" page's current file, the
 // "Common list"'s selected entry; the "Batch list" page adds nothing.
-bool Act_AddToBatchExecute(Sources& sources);
+bool AddCurrentToBatch(Sources& sources);
 // Every entry of the page shown; on the "Files" page its last file is selected afterwards.
-int Act_AddAllToBatchExecute(Sources& sources);
+int AddAllToBatch(Sources& sources);
 // Removes the selected entry; the entry now at its place (or the new last one) is selected.
-bool Act_DelFromBatchExecute(SourceList& batch);
-void Act_ClearBatchExecute(SourceList& batch);
+bool DeleteFromBatch(SourceList& batch);
+void ClearBatch(SourceList& batch);
 
 // The batch list file: every entry followed by CR LF; when an entry holds a line break, every
 // entry followed by a NUL byte instead, so that the list reads back as it was.
@@ -47,8 +47,8 @@ std::string BatchListFileName(const std::string& chosen);
 // "Save to file" after the dialog: writes the list under BatchListFileName(chosen). When that
 // name differs from the chosen one and names an existing file, asks first; false when the user
 // declines (nothing is written).
-bool Act_SaveBatchToTxtExecute(const SourceList& batch, const std::string& chosen, UserPrompt& prompt);
+bool SaveBatchList(const SourceList& batch, const std::string& chosen, UserPrompt& prompt);
 // "Open from file" after the dialog: the list becomes the file's lines; unchanged on failure.
-void Act_OpenBatchFromTxtExecute(SourceList& batch, const std::string& chosen);
+void OpenBatchList(SourceList& batch, const std::string& chosen);
 
 }  // namespace pellimore

@@ -66,7 +66,8 @@ bool MatchesPatterns(const char* name, const std::vector<std::string>& patterns)
 }
 
 void SortNames(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NameLess(a, b); });
 }
 
 // Reads the folder once, keeping the kinds asked for (a null list is not wanted).

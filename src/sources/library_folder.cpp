@@ -7,8 +7,8 @@
 
 namespace pellimore {
 
-std::optional<std::string> SpeedButton4Click(UserPrompt& prompt, const std::string& startFolder,
-                                             std::string* outcome) {
+std::optional<std::string> ChooseLibraryFolder(UserPrompt& prompt, const std::string& startFolder,
+                                               std::string* outcome) {
   const std::optional<std::string> chosen = prompt.ChooseFolder(startFolder);
   if (!chosen || chosen->empty()) return std::nullopt;
   std::string ignored;

@@ -65,7 +65,8 @@ LibraryWalk::LibraryWalk(bool recursive, bool includeZip, FolderEnumeration enum
     : Recursive(recursive), IncludeZip(includeZip), m_enumerate(std::move(enumerate)) {}
 
 bool LibraryWalk::IsBookFile(std::string_view name) const {
-  return ExtensionIs(name, ".fb2") || (IncludeZip && (ExtensionIs(name, ".zip") || ExtensionIs(name, ".fbz")));
+  return ExtensionIs(name, ".fb2") ||
+         (IncludeZip && (ExtensionIs(name, ".zip") || ExtensionIs(name, ".fbz")));
 }
 
 void LibraryWalk::SearchFolder(std::string folder, bool recursive) {

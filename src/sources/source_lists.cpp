@@ -47,13 +47,13 @@ std::vector<std::string> Sources::FullPaths(SourcePage which) const {
   return paths;
 }
 
-std::string Act_nextExecute(Sources& sources) {
+std::string NextBook(Sources& sources) {
   SourceList& list = sources.List(sources.page);
   if (list.selected < list.Count() - 1) list.selected = std::max(list.selected, -1) + 1;
   return sources.CurrentSourceEntry();
 }
 
-std::string Act_PrevExecute(Sources& sources) {
+std::string PreviousBook(Sources& sources) {
   SourceList& list = sources.List(sources.page);
   if (list.selected > 0) list.selected = std::min(list.selected, list.Count()) - 1;
   return sources.CurrentSourceEntry();

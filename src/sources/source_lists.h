@@ -53,7 +53,7 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 // "Next": one entry further unless on the last one (from none: the first). "Previous": one entry
 // back unless on the first or none. Both return the path to open, the current entry afterwards.
-std::string Act_nextExecute(Sources& sources);
-std::string Act_PrevExecute(Sources& sources);
+std::string NextBook(Sources& sources);
+std::string PreviousBook(Sources& sources);
 
 }  // namespace pellimore

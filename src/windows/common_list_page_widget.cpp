@@ -44,7 +44,7 @@ void CommonListPageWidget::setLibraryFolder(const std::string& folder) {
 
 void CommonListPageWidget::SpeedButton4Click() {
   std::string outcome;
-  const auto chosen = pellimore::SpeedButton4Click(m_prompt, QStringToPath(QDir::currentPath()), &outcome);
+  const auto chosen = pellimore::ChooseLibraryFolder(m_prompt, QStringToPath(QDir::currentPath()), &outcome);
   if (!outcome.empty()) emit folderOutcome(PathToQString(outcome));
   if (chosen) setLibraryFolder(*chosen);
 }

@@ -98,7 +98,7 @@ void TForm1::Act_BeginEditExecute() {
 void TForm1::Act_nextExecute() {
   if (!MayDropEdits()) return;
   ReadSourceLists();
-  const std::string path = pellimore::Act_nextExecute(m_sources);
+  const std::string path = pellimore::NextBook(m_sources);
   ShowSourceLists();
   OpenBook(path);
   if (ui->PageControl1->currentIndex() == 0) m_descriptionPage->controls().E_TI_BookTitle->setFocus();
@@ -107,7 +107,7 @@ void TForm1::Act_nextExecute() {
 void TForm1::Act_PrevExecute() {
   if (!MayDropEdits()) return;
   ReadSourceLists();
-  const std::string path = pellimore::Act_PrevExecute(m_sources);
+  const std::string path = pellimore::PreviousBook(m_sources);
   ShowSourceLists();
   OpenBook(path);
   if (ui->PageControl1->currentIndex() == 0) m_descriptionPage->controls().E_TI_BookTitle->setFocus();
@@ -117,22 +117,22 @@ void TForm1::Act_PrevExecute() {
 
 void TForm1::Act_AddToBatchExecute() {
   ReadSourceLists();
-  if (pellimore::Act_AddToBatchExecute(m_sources)) m_batchPage->ShowBatchList();
+  if (pellimore::AddCurrentToBatch(m_sources)) m_batchPage->ShowBatchList();
 }
 
 void TForm1::Act_AddAllToBatchExecute() {
   ReadSourceLists();
-  pellimore::Act_AddAllToBatchExecute(m_sources);
+  pellimore::AddAllToBatch(m_sources);
   ShowSourceLists();
 }
 
 void TForm1::Act_DelFromBatchExecute() {
   m_batchPage->ReadBatchList();
-  if (pellimore::Act_DelFromBatchExecute(m_sources.batch)) m_batchPage->ShowBatchList();
+  if (pellimore::DeleteFromBatch(m_sources.batch)) m_batchPage->ShowBatchList();
 }
 
 void TForm1::Act_ClearBatchExecute() {
-  pellimore::Act_ClearBatchExecute(m_sources.batch);
+  pellimore::ClearBatch(m_sources.batch);
   m_batchPage->ShowBatchList();
 }
 
@@ -147,7 +147,7 @@ void TForm1::Act_SaveBatchToTxtExecute() {
   const QString target = PathToQString(BatchListFileName(QStringToPath(*chosen)));
   bool saved = false;
   const auto save = [&] {
-    saved = pellimore::Act_SaveBatchToTxtExecute(m_sources.batch, QStringToPath(*chosen), m_prompt);
+    saved = pellimore::SaveBatchList(m_sources.batch, QStringToPath(*chosen), m_prompt);
   };
   if (!RunFileCommand(notSaved, save)) return;
   ShowOutcome(saved ? tr("Batch list saved to %1").arg(target)
@@ -163,7 +163,7 @@ void TForm1::Act_OpenBatchFromTxtExecute() {
     return;
   }
   const bool read = RunFileCommand(
-      notRead, [&] { pellimore::Act_OpenBatchFromTxtExecute(m_sources.batch, QStringToPath(*chosen)); });
+      notRead, [&] { pellimore::OpenBatchList(m_sources.batch, QStringToPath(*chosen)); });
   m_batchPage->ShowBatchList();
   if (!read) return;
   const std::size_t count = m_sources.batch.entries.size();

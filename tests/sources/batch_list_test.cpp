@@ -28,35 +28,35 @@ TEST(BatchListTest, AddCommandsFollowThePageShown) {
   Sources sources;
   sources.files.folder = "/lib";
   sources.files.names.Replace({"a.zip", "b.zip"});
-  EXPECT_FALSE(Act_AddToBatchExecute(sources));  // no file selected
+  EXPECT_FALSE(AddCurrentToBatch(sources));  // no file selected
   sources.files.names.selected = 0;
-  EXPECT_TRUE(Act_AddToBatchExecute(sources));
-  EXPECT_EQ(Act_AddAllToBatchExecute(sources), 1);  // a.zip is listed already
-  EXPECT_EQ(sources.files.names.selected, 1);       // the last file afterwards
+  EXPECT_TRUE(AddCurrentToBatch(sources));
+  EXPECT_EQ(AddAllToBatch(sources), 1);        // a.zip is listed already
+  EXPECT_EQ(sources.files.names.selected, 1);  // the last file afterwards
   EXPECT_EQ(sources.batch.entries, (Entries{"/lib/a.zip", "/lib/b.zip"}));
 
   sources.page = SourcePage::CommonList;
   sources.common.Replace({"/c/1.fb2", "/c/2.fb2"});
-  EXPECT_FALSE(Act_AddToBatchExecute(sources));
-  EXPECT_EQ(Act_AddAllToBatchExecute(sources), 2);
+  EXPECT_FALSE(AddCurrentToBatch(sources));
+  EXPECT_EQ(AddAllToBatch(sources), 2);
   EXPECT_EQ(sources.common.selected, -1);
 
   sources.page = SourcePage::BatchList;
   sources.batch.selected = 0;
-  EXPECT_FALSE(Act_AddToBatchExecute(sources));
-  EXPECT_EQ(Act_AddAllToBatchExecute(sources), 0);
+  EXPECT_FALSE(AddCurrentToBatch(sources));
+  EXPECT_EQ(AddAllToBatch(sources), 0);
   EXPECT_EQ(sources.batch.Count(), 4);
 }
 
 TEST(BatchListTest, DeleteRemovesTheSelectionAndClearEmpties) {
   SourceList batch;
   batch.Replace({"/a", "/b", "/c"});
-  EXPECT_FALSE(Act_DelFromBatchExecute(batch));
+  EXPECT_FALSE(DeleteFromBatch(batch));
   batch.selected = 2;
-  EXPECT_TRUE(Act_DelFromBatchExecute(batch));
+  EXPECT_TRUE(DeleteFromBatch(batch));
   EXPECT_EQ(batch.entries, (Entries{"/a", "/b"}));
   EXPECT_EQ(batch.selected, 1);
-  Act_ClearBatchExecute(batch);
+  ClearBatch(batch);
   EXPECT_TRUE(batch.entries.empty());
 }
 
@@ -130,14 +130,14 @@ TEST(BatchListFileTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
   SourceList batch;
   batch.Replace({"/a", "/b"});
   const std::string other = testing::Put(folder, "books.txt", "keep me");
-  EXPECT_FALSE(Act_SaveBatchToTxtExecute(batch, folder / "books.lst", prompt));  // the prompt says No
+  EXPECT_FALSE(SaveBatchList(batch, folder / "books.lst", prompt));  // the prompt says No
   EXPECT_EQ(testing::ReadFileBytes(other), "keep me");
-  EXPECT_TRUE(Act_SaveBatchToTxtExecute(batch, other, prompt));  // chosen itself: no question
+  EXPECT_TRUE(SaveBatchList(batch, other, prompt));  // chosen itself: no question
   EXPECT_EQ(testing::ReadFileBytes(other), "/a\r\n/b\r\n");
 
   SourceList loaded;
   loaded.Replace({"old"});
-  Act_OpenBatchFromTxtExecute(loaded, other);
+  OpenBatchList(loaded, other);
   EXPECT_EQ(loaded.entries, batch.entries);
 }
 
@@ -145,8 +145,8 @@ TEST(BatchListFileTest, UnreadableOrUnwritableFilesFailWithTheirName) {
   testing::TempFolder folder;
   SourceList batch;
   batch.Replace({"/keep"});
-  EXPECT_THROW(Act_OpenBatchFromTxtExecute(batch, folder / "missing.txt"), std::runtime_error);
-  EXPECT_THROW(Act_OpenBatchFromTxtExecute(batch, folder.Path().string()), std::runtime_error);
+  EXPECT_THROW(OpenBatchList(batch, folder / "missing.txt"), std::runtime_error);
+  EXPECT_THROW(OpenBatchList(batch, folder.Path().string()), std::runtime_error);
   EXPECT_EQ(batch.entries, (Entries{"/keep"}));
   try {
     WriteBatchListFile(folder / "no/such/folder/list.txt", batch.entries);

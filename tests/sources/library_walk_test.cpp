@@ -179,27 +179,27 @@ TEST(SelectDirTest, AsksBeforeCreatingATypedFolder) {
   AnsweringPrompt prompt;
   prompt.folderAnswer = root / "new/shelf";
   std::string outcome;
-  EXPECT_EQ(SpeedButton4Click(prompt, "/start", &outcome), std::nullopt);  // declined
+  EXPECT_EQ(ChooseLibraryFolder(prompt, "/start", &outcome), std::nullopt);  // declined
   EXPECT_EQ(prompt.questions, (Entries{"The specified directory does not exist. Create it?"}));
   EXPECT_EQ(outcome, "Folder \"" + root / "new/shelf" + "\" not created: cancelled");
   EXPECT_FALSE(std::filesystem::exists(root / "new"));
   prompt.yes = true;
-  EXPECT_EQ(SpeedButton4Click(prompt, "/start", &outcome), root / "new/shelf/");
+  EXPECT_EQ(ChooseLibraryFolder(prompt, "/start", &outcome), root / "new/shelf/");
   EXPECT_EQ(outcome, "Folder \"" + root / "new/shelf" + "\" created");
   EXPECT_TRUE(std::filesystem::is_directory(root / "new/shelf"));
   EXPECT_EQ(prompt.folderRequests, (Entries{"/start", "/start"}));
 
   prompt.folderAnswer = root.Slashed();  // an existing folder: no question, no second "/"
   outcome.clear();
-  EXPECT_EQ(SpeedButton4Click(prompt, "/", &outcome), root.Slashed());
+  EXPECT_EQ(ChooseLibraryFolder(prompt, "/", &outcome), root.Slashed());
   EXPECT_EQ(outcome, "");
   EXPECT_EQ(prompt.questions.size(), 2u);
   prompt.folderAnswer.reset();
-  EXPECT_EQ(SpeedButton4Click(prompt, "/"), std::nullopt);
+  EXPECT_EQ(ChooseLibraryFolder(prompt, "/"), std::nullopt);
 
   testing::Put(root, "file");
   prompt.folderAnswer = root / "file/sub";  // below a file: cannot be created
-  EXPECT_EQ(SpeedButton4Click(prompt, "/", &outcome), std::nullopt);
+  EXPECT_EQ(ChooseLibraryFolder(prompt, "/", &outcome), std::nullopt);
   EXPECT_EQ(prompt.messages.size(), 1u);
   EXPECT_EQ(outcome.rfind("Folder \"" + root / "file/sub" + "\" not created: ", 0), 0u) << outcome;
   EXPECT_TRUE(IsScannableFolder(root.Path().string()));

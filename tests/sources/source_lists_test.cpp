@@ -17,23 +17,23 @@ Sources FiveCommonEntries() {
 
 TEST(NavigationTest, NextAndPreviousStepWithoutWrapping) {
   Sources sources = FiveCommonEntries();
-  EXPECT_EQ(Act_PrevExecute(sources), "");  // nothing selected: nothing to open
+  EXPECT_EQ(PreviousBook(sources), "");  // nothing selected: nothing to open
   EXPECT_EQ(sources.common.selected, -1);
-  EXPECT_EQ(Act_nextExecute(sources), "/a");  // from none: the first
-  EXPECT_EQ(Act_nextExecute(sources), "/b");
-  EXPECT_EQ(Act_nextExecute(sources), "/c");
-  EXPECT_EQ(Act_PrevExecute(sources), "/b");
+  EXPECT_EQ(NextBook(sources), "/a");  // from none: the first
+  EXPECT_EQ(NextBook(sources), "/b");
+  EXPECT_EQ(NextBook(sources), "/c");
+  EXPECT_EQ(PreviousBook(sources), "/b");
   sources.common.selected = 4;
-  EXPECT_EQ(Act_nextExecute(sources), "/e");  // the last reopens
+  EXPECT_EQ(NextBook(sources), "/e");  // the last reopens
   sources.common.selected = 0;
-  EXPECT_EQ(Act_PrevExecute(sources), "/a");  // the first reopens
+  EXPECT_EQ(PreviousBook(sources), "/a");  // the first reopens
 }
 
 TEST(NavigationTest, EmptyListOpensNothing) {
   Sources sources;
   sources.page = SourcePage::BatchList;
-  EXPECT_EQ(Act_nextExecute(sources), "");
-  EXPECT_EQ(Act_PrevExecute(sources), "");
+  EXPECT_EQ(NextBook(sources), "");
+  EXPECT_EQ(PreviousBook(sources), "");
   EXPECT_EQ(sources.batch.selected, -1);
 }
 
@@ -44,7 +44,7 @@ TEST(NavigationTest, EachPageWalksItsOwnSelectionAndFilesJoinTheFolder) {
   sources.files.names.selected = 0;
   sources.common.selected = 2;
   sources.page = SourcePage::Files;
-  EXPECT_EQ(Act_nextExecute(sources), "/lib/y.fb2");
+  EXPECT_EQ(NextBook(sources), "/lib/y.fb2");
   EXPECT_EQ(sources.common.selected, 2);
   sources.page = SourcePage::CommonList;
   EXPECT_EQ(sources.CurrentSourceEntry(), "/c");
@@ -56,7 +56,7 @@ TEST(NavigationTest, ReplacingAListClearsItsSelection) {
   Sources sources = FiveCommonEntries();
   sources.common.selected = 3;
   sources.common.Replace({"/z"});
-  EXPECT_EQ(Act_nextExecute(sources), "/z");
+  EXPECT_EQ(NextBook(sources), "/z");
 }
 
 TEST(FileListingTest, MasksMatchCaseInsensitivelyAndStarDotStarTakesEverything) {
