@@ -190,6 +190,7 @@ bool IsValidDate(const CalendarDate& date) {
 }
 
 std::string Platform::SystemEncodingName() const {
+  if (codePage.IsUnicode()) return "utf-8";
   return pellimore::SystemEncodingName(EncodingFromCodePage(codePage.Number()));
 }
 

@@ -43,12 +43,14 @@ char SystemDecimalMark();
 // to the routines that need it.
 struct Platform {
   CodePage codePage;  // the working code page
+  // The single-byte page an "ANSI" save of the Unicode working mode writes when the book names none.
+  CodePage ansiSavePage{1251};
   std::string shortDateFormat = "dd.MM.yyyy";
   char decimalMark = '.';
 
   char DateSeparator() const { return pellimore::DateSeparator(shortDateFormat); }
   // The encoding name of the working code page, which a new declaration names: it follows the
-  // page, so that the name and the bytes written cannot differ.
+  // page, so that the name and the bytes written cannot differ ("utf-8" in the Unicode mode).
   std::string SystemEncodingName() const;
 };
 
