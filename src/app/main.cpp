@@ -13,12 +13,12 @@
 
 namespace {
 
-// The working code page is the system's ANSI page; a multi-byte page (932, 936, 949, 950)
-// cannot hold the core's single-byte texts, so such a system works in 1252, and its documents
-// are declared in the page their bytes are really in.
+// The working code page is the Unicode mode on a UTF-8 locale, else the system's ANSI page; a
+// multi-byte page (932, 936, 949, 950) cannot hold the core's single-byte texts, so such a system
+// works in 1252, and its documents are declared in the page their bytes are really in.
 pellimore::Platform SystemPlatform() {
   pellimore::Platform platform;
-  int codePage = pellimore::SystemAnsiCodePage();
+  int codePage = pellimore::DefaultWorkingCodePage();
   try {
     platform.codePage = pellimore::CodePage(codePage);
   } catch (const std::invalid_argument&) {

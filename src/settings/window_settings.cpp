@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "settings/app_files.h"
+#include "text/code_page_names.h"
 #include "text/codepage.h"
 
 namespace pellimore {
@@ -28,6 +29,13 @@ void WriteText(IniFile& file, const char* section, const char* name, const std::
     if (stored != utf8 && Utf8ToWorking(workingPage, stored) == text) utf8 = std::move(stored);
   }
   file.WriteString(section, name, utf8);
+}
+
+bool IsWindowsSingleBytePage(int number) {
+  for (const CodePageName& page : WindowsSingleBytePages()) {
+    if (page.number == number) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -95,6 +103,8 @@ WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolde
   if (zipName == 0) save.zipName = ZipNameFrom::Fb2FileName;
   if (zipName == 1) save.zipName = ZipNameFrom::ZipFileName;
   settings.CodePage = ReadCodePageSetting(file);
+  const int ansiPage = file.ReadInteger(kMain, "AnsiSavePage", 0);
+  if (IsWindowsSingleBytePage(ansiPage)) settings.AnsiSavePage = ansiPage;
   settings.placement = ReadWindowPlacement(file);
   return settings;
 }
@@ -137,6 +147,8 @@ void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage
   } else {
     file.DeleteEntry(kMain, "CodePage");
   }
+  if (file.HasEntry(kMain, "AnsiSavePage") || settings.AnsiSavePage != WindowSettings().AnsiSavePage)
+    file.WriteInteger(kMain, "AnsiSavePage", settings.AnsiSavePage);
   WriteWindowPlacement(file, settings.placement);
 }
 

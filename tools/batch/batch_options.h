@@ -26,12 +26,13 @@ struct BatchOptions {
   std::optional<bool> zip;
   std::optional<ZipNameFrom> zipName;
   std::optional<int> codePage;
-  std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: the file's choice
+  std::optional<int> ansiPage;  // the page for ANSI saves of the Unicode mode
+  std::optional<bool> utf8;     // given: every book in that encoding ("Fix"); none: the file's choice
   // Given: every book's series become these ("NAME" or "NAME:NUMBER", as typed); empty: none.
   std::optional<std::vector<std::string>> series;
   DocAuthorChoice docAuthor = DocAuthorChoice::Ignore;
   bool dryRun = false;
-  bool validate = false;  // check every written book against the FictionBook schema
+  bool validate = false;             // check every written book against the FictionBook schema
   bool allowLostCharacters = false;  // write characters the output lacks as "?"
   unsigned jobs = 1;
   bool showHelp = false;     // -h / --help: print the usage and do nothing else

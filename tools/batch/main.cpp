@@ -34,10 +34,10 @@ class StderrPrompt : public UserPrompt {
   void ReportParserProblem(std::string_view, std::string_view) override {}
 };
 
-// The working code page is the one asked for, else the system's ANSI page; a page the core
-// cannot work in falls back to 1252.
+// The working code page is the one asked for, else the window's default (the Unicode mode on a
+// UTF-8 locale, else the system's ANSI page); a page the core cannot work in falls back to 1252.
 Platform SystemPlatform(std::optional<int> asked) {
-  int codePage = asked.value_or(SystemAnsiCodePage());
+  int codePage = asked.value_or(DefaultWorkingCodePage());
   Platform platform;
   try {
     platform.codePage = CodePage(codePage);
@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     workspace.prompt = &prompt;
     const WindowSettings fileChoices =
         ReadSettings(file, std::filesystem::current_path().string(), workspace.platform.codePage);
+    workspace.platform.ansiSavePage = CodePage(options.ansiPage.value_or(fileChoices.AnsiSavePage));
     // A file without a save choice would send the books into the current folder.
     const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
     SaveSettings save =
