@@ -707,6 +707,10 @@
         <translation>кириллица</translation>
     </message>
     <message>
+        <source>UTF-8 (Unicode)</source>
+        <translation>UTF-8 (Юникод)</translation>
+    </message>
+    <message>
         <source>Western European</source>
         <translation>западноевропейская</translation>
     </message>

@@ -192,8 +192,7 @@ QString BatchRunWindow::outcomeText() const {
   if (!summary.skipped.empty()) text += QStringLiteral(", %1 skipped").arg(summary.skipped.size());
   if (summary.failure) {
     text += tr("; stopped by a failure at %1: %2")
-                .arg(PathToQString(summary.failure->path),
-                     FailureToQString(m_workspace.platform.codePage, summary.failure->message));
+                .arg(PathToQString(summary.failure->path), MessageToQString(summary.failure->message));
   } else if (summary.stoppedByUser) {
     text += tr("; stopped by the user");
   }
@@ -228,8 +227,7 @@ void BatchRunWindow::ShowEntryResult(std::size_t index) {
   auto* target = new QTableWidgetItem(PathToQString(result.target));
   target->setToolTip(target->text());
   m_previewTable->setItem(row, 1, target);
-  m_previewTable->setItem(
-      row, 2, new QTableWidgetItem(CoreText(FailureToQString(m_workspace.platform.codePage, result.note))));
+  m_previewTable->setItem(row, 2, new QTableWidgetItem(CoreText(MessageToQString(result.note))));
 }
 
 void BatchRunWindow::ShowProgress() {
@@ -244,8 +242,7 @@ void BatchRunWindow::ShowProgress() {
 }
 
 void BatchRunWindow::ShowSummary() {
-  m_summary->setPlainText(
-      CoreText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary()))));
+  m_summary->setPlainText(CoreText(MessageToQString(SummaryText(m_run->Summary()))));
   m_pages->setTabEnabled(2, true);
   m_pages->setCurrentIndex(2);
 }

@@ -92,7 +92,7 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
   SetUpBookFields();
   FormCreate();
   // The hidden log window lives as long as the main window, so language files reach it.
-  auto* hiddenLog = new TfViewLog({}, m_workspace.platform.codePage, this);
+  auto* hiddenLog = new TfViewLog({}, this);
   hiddenLog->hide();
   ShowOwnTexts();
   FitToUsualContent();
@@ -382,6 +382,7 @@ void TForm1::ConnectControls() {
   onTriggered("Act_SelLangRu", &TForm1::Act_SelLangRuExecute);
   onTriggered("CreatePellimoreenlng1", &TForm1::CreatePellimoreenlng1Click);
   connect(settingsPage->ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
+  connect(settingsPage->ComboBoxAnsiPage, &QComboBox::activated, this, &TForm1::ComboBoxAnsiPageChange);
   onTriggered("Act_View", &TForm1::Act_ViewExecute);
   onTriggered("mmiViewLog", &TForm1::mmiViewLogClick);
   onTriggered("Help2", &TForm1::Help2Click);

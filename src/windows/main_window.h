@@ -224,6 +224,7 @@ class TForm1 : public QMainWindow {
   void Act_SelLangRuExecute();
   void CreatePellimoreenlng1Click();
   void ComboBox3Change(int index);
+  void ComboBoxAnsiPageChange(int index);
 
   bool IsWindowShortcut(const QKeySequence& key) const;
 

@@ -187,8 +187,8 @@ std::string TForm1::LoadSettings() {
   } catch (const std::invalid_argument&) {
     working = CodePage(m_localeCodePage);
   }
-  ShowWorkingCodePage();
   ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath()), working));
+  ShowWorkingCodePage();
   return read.message;
 }
 
@@ -213,6 +213,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
   m_commonPage->controls().CHZip->setChecked(settings.CommZip);
   UpdateFixState(m_workspace);
   m_placement = settings.placement;
+  m_workspace.platform.ansiSavePage = CodePage(settings.AnsiSavePage);
 }
 
 WindowSettings TForm1::SettingsFromControls() {
@@ -229,6 +230,7 @@ WindowSettings TForm1::SettingsFromControls() {
   settings.CommZip = m_commonPage->controls().CHZip->isChecked();
   // A page once chosen is kept whatever locale the next start runs under.
   settings.CodePage = m_chosenCodePage;
+  settings.AnsiSavePage = m_workspace.platform.ansiSavePage.Number();
   settings.placement = m_placement;
   if (m_shown) TakePlacement(settings.placement);
   return settings;
@@ -313,8 +315,7 @@ void TForm1::CreatePellimoreenlng1Click() {
   try {
     WriteIniFile(path, file);
   } catch (const std::exception& failure) {
-    ShowOutcome(tr("Language file not written: ") +
-                FailureToQString(m_workspace.platform.codePage, failure.what()));
+    ShowOutcome(tr("Language file not written: ") + MessageToQString(failure.what()));
     ShowFailure(failure.what());
     return;
   }
@@ -324,16 +325,22 @@ void TForm1::CreatePellimoreenlng1Click() {
 // --- the working code page -----------------------------------------------------------------------
 
 void TForm1::FillCodePageList() {
-  for (const CodePageName& page : WindowsSingleBytePages())
+  for (const CodePageName& page : WindowsSingleBytePages()) {
     settingsPage->ComboBox3->addItem(QString(), page.number);
+    settingsPage->ComboBoxAnsiPage->addItem(QString(), page.number);
+  }
+  settingsPage->ComboBox3->addItem(QString(), CodePage::kUtf8);
   ShowCodePageNames();
 }
 
 void TForm1::ShowCodePageNames() {
-  QComboBox* pages = settingsPage->ComboBox3;
-  for (int i = 0; i < pages->count(); ++i) {
-    const int number = pages->itemData(i).toInt();
-    pages->setItemText(i, QStringLiteral("%1 %2").arg(number).arg(CodePageCaption(number)));
+  for (QComboBox* pages : {settingsPage->ComboBox3, settingsPage->ComboBoxAnsiPage}) {
+    for (int i = 0; i < pages->count(); ++i) {
+      const int number = pages->itemData(i).toInt();
+      pages->setItemText(i, number == CodePage::kUtf8
+                                ? tr("UTF-8 (Unicode)")
+                                : QStringLiteral("%1 %2").arg(number).arg(CodePageCaption(number)));
+    }
   }
 }
 
@@ -366,12 +373,19 @@ QString TForm1::CodePageCaption(int number) {
 
 void TForm1::ShowWorkingCodePage() {
   const int page = m_workspace.platform.codePage.Number();
-  m_codePagePanel->setText(QStringLiteral("CP%1").arg(page));
+  m_codePagePanel->setText(page == CodePage::kUtf8 ? QStringLiteral("UTF-8")
+                                                   : QStringLiteral("CP%1").arg(page));
   settingsPage->ComboBox3->setCurrentIndex(settingsPage->ComboBox3->findData(page));
+  const int ansiPage = m_workspace.platform.ansiSavePage.Number();
+  settingsPage->ComboBoxAnsiPage->setCurrentIndex(settingsPage->ComboBoxAnsiPage->findData(ansiPage));
 }
 
 void TForm1::ComboBox3Change(int index) {
   UseWorkingCodePage(settingsPage->ComboBox3->itemData(index).toInt());
+}
+
+void TForm1::ComboBoxAnsiPageChange(int index) {
+  m_workspace.platform.ansiSavePage = CodePage(settingsPage->ComboBoxAnsiPage->itemData(index).toInt());
 }
 
 void TForm1::UseWorkingCodePage(int codePage) {
