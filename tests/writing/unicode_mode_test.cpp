@@ -275,5 +275,30 @@ TEST_F(UnicodeModeSave, ASingleByteBookShowsRightAndAnAnsiSaveWritesItsOwnPage) 
   }
 }
 
+// A book that declares no encoding, saved "ANSI" with a letter typed: the declaration names the
+// page its bytes are in, whatever the working page (the Unicode mode writes the page for ANSI saves).
+TEST_F(UnicodeModeSave, ADeclarationNamesThePageItsBytesAreIn) {
+  const struct {
+    int working;
+    const char* letter;  // UTF-8
+    const char* declared;
+  } cases[] = {{1251, "Ж", "windows-1251"},
+               {1252, "é", "windows-1252"},
+               {1253, "Ω", "windows-1253"},
+               {65001, "Ж", "windows-1251"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.working);
+    workspace.platform.codePage = CodePage(c.working);
+    std::filesystem::remove(temp / "book.fb2");
+    OpenCopy("", "<FictionBook><description><title-info><book-title>T</book-title></title-info>"
+                 "</description><body><p>x</p></body></FictionBook>\r\n");
+    workspace.header.E_TI_BookTitle = Utf8ToWorking(workspace.platform.codePage, c.letter);
+    const std::string saved = Save(false);
+    EXPECT_EQ(saved.rfind(std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>", 0), 0u);
+    const CodePage page = *CodePage::OfEncoding(c.declared);
+    EXPECT_NE(saved.find("<book-title>" + Utf8ToWorking(page, c.letter) + "</book-title>"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace pellimore
