@@ -290,13 +290,15 @@ TEST_F(UnicodeModeSave, ADeclarationNamesThePageItsBytesAreIn) {
     SCOPED_TRACE(c.working);
     workspace.platform.codePage = CodePage(c.working);
     std::filesystem::remove(temp / "book.fb2");
-    OpenCopy("", "<FictionBook><description><title-info><book-title>T</book-title></title-info>"
-                 "</description><body><p>x</p></body></FictionBook>\r\n");
+    OpenCopy("",
+             "<FictionBook><description><title-info><book-title>T</book-title></title-info>"
+             "</description><body><p>x</p></body></FictionBook>\r\n");
     workspace.header.E_TI_BookTitle = Utf8ToWorking(workspace.platform.codePage, c.letter);
     const std::string saved = Save(false);
     EXPECT_EQ(saved.rfind(std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>", 0), 0u);
     const CodePage page = *CodePage::OfEncoding(c.declared);
-    EXPECT_NE(saved.find("<book-title>" + Utf8ToWorking(page, c.letter) + "</book-title>"), std::string::npos);
+    EXPECT_NE(saved.find("<book-title>" + Utf8ToWorking(page, c.letter) + "</book-title>"),
+              std::string::npos);
   }
 }
 
