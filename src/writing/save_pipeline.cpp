@@ -75,6 +75,13 @@ std::string LostQuestion(const std::string& pageName, std::size_t count, const s
          " lacks will be written as \"?\" (the first: " + example + "). Save all the same?";
 }
 
+// In the Unicode mode nothing is lacked, but a source that is not well-formed UTF-8 loses its
+// malformed sequences.
+std::string MalformedQuestion(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " malformed UTF-8 sequence" : " malformed UTF-8 sequences") +
+         " of the source will be written as U+FFFD. Save all the same?";
+}
+
 // The source is now the document just written: a later save reads its body in the encoding it
 // was written in, and does not take its own write for a change made by someone else.
 void NoteSavedOverSource(Workspace& workspace) {
@@ -262,11 +269,14 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   }
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
-  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters,
-                          LostQuestion(PageName(workspace.platform.codePage.Number(), {}), lost,
-                                       workspace.source.lostExample))) {
+  const bool unicode = workspace.platform.codePage.IsUnicode();
+  const std::string question = unicode ? MalformedQuestion(lost)
+                                       : LostQuestion(PageName(workspace.platform.codePage.Number(), {}),
+                                                      lost, workspace.source.lostExample);
+  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, question)) {
     return NotSaved(workspace, NotSavedReason::LostCharacters,
-                    std::to_string(lost) + " characters would be written as \"?\"");
+                    std::to_string(lost) + (unicode ? " malformed sequences would be written as U+FFFD"
+                                                    : " characters would be written as \"?\""));
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;

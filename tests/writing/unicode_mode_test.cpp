@@ -275,6 +275,21 @@ TEST_F(UnicodeModeSave, ASingleByteBookShowsRightAndAnAnsiSaveWritesItsOwnPage) 
   }
 }
 
+// A UTF-8 book with a malformed sequence: the field shows U+FFFD, and a save says so first.
+TEST_F(UnicodeModeSave, AMalformedSequenceIsShownAndAskedAbout) {
+  const std::string path = OpenCopy("",
+                                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FictionBook><description>"
+                                    "<title-info><book-title>A\xC3(B</book-title></title-info></description>"
+                                    "<body><p>x</p></body></FictionBook>\r\n");
+  EXPECT_EQ(workspace.header.E_TI_BookTitle, "A\uFFFD(B");
+  workspace.codePage.RadioButton2 = true;
+  EXPECT_EQ(Act_SaveExecute(workspace, settings).notSaved,
+            "1 malformed sequences would be written as U+FFFD");
+  EXPECT_EQ(prompt.questions,
+            std::vector<std::string>{
+                "1 malformed UTF-8 sequence of the source will be written as U+FFFD. Save all the same?"});
+}
+
 // A book that declares no encoding, saved "ANSI" with a letter typed: the declaration names the
 // page its bytes are in, whatever the working page (the Unicode mode writes the page for ANSI saves).
 TEST_F(UnicodeModeSave, ADeclarationNamesThePageItsBytesAreIn) {
