@@ -562,6 +562,49 @@
     </message>
 </context>
 <context>
+    <name>pellimore::SeriesTable</name>
+    <message>
+        <source>Series</source>
+        <translation>Серия</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Add a series</source>
+        <translation>Добавить серию</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Remove the chosen series and those nested in it</source>
+        <translation>Удалить выбранную серию и вложенные в неё</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Выше</translation>
+    </message>
+    <message>
+        <source>Move the chosen series up</source>
+        <translation>Передвинуть выбранную серию выше</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Ниже</translation>
+    </message>
+    <message>
+        <source>Move the chosen series down</source>
+        <translation>Передвинуть выбранную серию ниже</translation>
+    </message>
+</context>
+<context>
     <name>pellimore::SettingsPageWidget</name>
     <message>
         <source>Thai</source>
@@ -603,48 +646,13 @@
         <source>Vietnamese</source>
         <translation>вьетнамская</translation>
     </message>
-</context>
-<context>
-    <name>pellimore::SeriesTable</name>
     <message>
-        <source>Series</source>
-        <translation>Серия</translation>
+        <source>Single-byte page for ANSI saves</source>
+        <translation>Однобайтовая кодировка для сохранения в ANSI</translation>
     </message>
     <message>
-        <source>Number</source>
-        <translation>Номер</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Добавить</translation>
-    </message>
-    <message>
-        <source>Add a series</source>
-        <translation>Добавить серию</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Удалить</translation>
-    </message>
-    <message>
-        <source>Remove the chosen series and those nested in it</source>
-        <translation>Удалить выбранную серию и вложенные в неё</translation>
-    </message>
-    <message>
-        <source>Up</source>
-        <translation>Выше</translation>
-    </message>
-    <message>
-        <source>Move the chosen series up</source>
-        <translation>Передвинуть выбранную серию выше</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>Ниже</translation>
-    </message>
-    <message>
-        <source>Move the chosen series down</source>
-        <translation>Передвинуть выбранную серию ниже</translation>
+        <source>UTF-8 (Unicode)</source>
+        <translation>UTF-8 (Юникод)</translation>
     </message>
 </context>
 <context>

@@ -15,23 +15,14 @@
 
 #include "text/byte_scan.h"
 #include "text/codepage.h"
+#include "text/file_system.h"
 #include "text/platform.h"
 
 namespace pellimore {
 
 namespace {
 
-constexpr char kPathSeparator = '/';
-
-std::string FileNameOf(std::string_view path) {
-  const std::size_t slash = path.rfind(kPathSeparator);
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string FolderOf(std::string_view path) {
-  const std::size_t slash = path.rfind(kPathSeparator);
-  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
+std::string FileNameOf(std::string_view path) { return std::string(FileNamePart(path)); }
 
 // The extension of a file name (from its last "." on) in ASCII lower case; empty without a ".".
 std::string LowerExtension(std::string_view path) {
@@ -485,7 +476,8 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace, const B
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
-    header.CurrentFileName = FolderOf(path) + EntryNameAsPath(workspace.platform.codePage, entry.name);
+    header.CurrentFileName =
+        std::string(FolderPart(path)) + EntryNameAsPath(workspace.platform.codePage, entry.name);
     header.CurrentZipName = path;
     workspace.statusPanels[0] = path;
     bytes = std::move(entry.bytes);

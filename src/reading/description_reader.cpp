@@ -14,6 +14,7 @@
 #include "reading/whole_markup.h"
 #include "text/codepage.h"
 #include "text/document_version.h"
+#include "text/file_system.h"
 #include "text/masked_date.h"
 #include "text/platform.h"
 #include "text/trim.h"
@@ -319,11 +320,6 @@ bool HasMarkupMarker(std::string_view content) {
   return false;
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
 // The end of the first tag named body (any case) in the document, or its size when it has none:
 // what the reader walks. Line ends do not change where tags begin and end, so the bytes as
 // stored tell the same as their CR LF form.
@@ -442,7 +438,8 @@ std::string DateFromFileDate(Workspace& workspace) {
   const std::string& text = workspace.header.CurrentFileDate;
   const std::optional<CalendarDate> date = ParseShortDate(workspace.platform.shortDateFormat, text);
   if (!date) {
-    workspace.AddToLog("GetDateFromTag : '" + text + "' is not a valid date");
+    workspace.AddToLog("GetDateFromTag : '" + WorkingToUtf8(workspace.platform.codePage, text) +
+                       "' is not a valid date");
     return {};
   }
   return MaskedDate(*date).Display(workspace.platform.DateSeparator());
@@ -453,7 +450,7 @@ std::string DateFromFileDate(Workspace& workspace) {
 void GetDescription(Workspace& workspace, const std::string& path) {
   HeaderRecord& header = workspace.header;
   workspace.statusPanels[2].clear();
-  if (!FileExists(path)) {
+  if (!IsFile(path)) {
     ShowOpenFailure(workspace, path, path.empty() ? "No book chosen" : "No file \"" + path + "\"");
     return;
   }

@@ -55,10 +55,30 @@ std::size_t FirstBodyTag(std::string_view document) {
   return document.size();
 }
 
+// Text of an encoding that is neither UTF-8 nor single-byte ("gb2312"), as UTF-8 for the Unicode
+// mode; where it is not well formed in that encoding, read in the single-byte page for ANSI saves.
+std::string MultiByteToUtf8(const Platform& platform, const std::string& encoding, std::string_view text) {
+  if (std::optional<std::string> utf8 = UnicodeToUtf8(encoding, text)) return std::move(*utf8);
+  return SingleByteToUtf8(AnsiPageEncoding(platform), text);
+}
+
+std::string SourceTextAsUtf8(const Workspace& workspace, std::string_view text) {
+  const std::string& from = workspace.header.SourceConvertedFrom;
+  if (IsSingleByteEncoding(from)) return SingleByteToUtf8(from, text);
+  return MultiByteToUtf8(workspace.platform, from, text);
+}
+
+// Whether iconv can read this encoding into UTF-8.
+bool IconvReads(const std::string& encoding) {
+  return !encoding.empty() && UnicodeToUtf8(encoding, "").has_value();
+}
+
 MissingCharacters LostIn(const Workspace& workspace, std::string_view text) {
   const HeaderRecord& header = workspace.header;
   const CodePage& page = workspace.platform.codePage;
   if (header.SourceIsUtf8) return FindMissingCharacters(page, text);
+  // In the Unicode mode every character of a single-byte book has its place.
+  if (page.IsUnicode()) return {};
   if (!header.SourceConvertedFrom.empty()) {
     return FindMissingCharacters(page, SingleByteToUtf8(header.SourceConvertedFrom, text));
   }
@@ -76,7 +96,11 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     const std::string& systemEncoding = workspace.platform.SystemEncodingName();
     CharsetId id = CharsetIdFromEncoding(name, systemEncoding);
     header.SourceConvertedFrom.clear();
-    if (!KeepsItsName(name, id, systemEncoding) && IsSingleByteEncoding(name)) {
+    if (workspace.platform.codePage.IsUnicode()) {
+      // Every encoding becomes UTF-8; a name iconv does not know is read as the page for ANSI saves.
+      header.SourceConvertedFrom =
+          IsSingleByteEncoding(name) || IconvReads(name) ? name : AnsiPageEncoding(workspace.platform);
+    } else if (!KeepsItsName(name, id, systemEncoding) && IsSingleByteEncoding(name)) {
       header.SourceConvertedFrom = name;
       id = DEFAULT_CHARSET;
     }
@@ -95,8 +119,14 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
 }  // namespace
 
 void StartDocumentEncoding(Workspace& workspace, std::string_view document) {
-  workspace.header.SourceIsUtf8 = FirstNonAscii(document) < document.size() && IsWellFormedUtf8(document);
-  workspace.header.SourceConvertedFrom.clear();
+  HeaderRecord& header = workspace.header;
+  header.SourceConvertedFrom.clear();
+  if (workspace.platform.codePage.IsUnicode()) {
+    header.SourceIsUtf8 = IsWellFormedUtf8(document);
+    if (!header.SourceIsUtf8) header.SourceConvertedFrom = AnsiPageEncoding(workspace.platform);
+  } else {
+    header.SourceIsUtf8 = FirstNonAscii(document) < document.size() && IsWellFormedUtf8(document);
+  }
   ShowDocumentEncoding(workspace);
 }
 
@@ -119,9 +149,9 @@ std::string DecodeDocumentText(const Workspace& workspace, std::string_view text
   const HeaderRecord& header = workspace.header;
   const CodePage& page = workspace.platform.codePage;
   if (header.SourceIsUtf8) return Utf8ToWorking(page, text);
-  if (!header.SourceConvertedFrom.empty())
-    return Utf8ToWorking(page, SingleByteToUtf8(header.SourceConvertedFrom, text));
-  return std::string(text);
+  if (header.SourceConvertedFrom.empty()) return std::string(text);
+  if (page.IsUnicode()) return SourceTextAsUtf8(workspace, text);
+  return Utf8ToWorking(page, SingleByteToUtf8(header.SourceConvertedFrom, text));
 }
 
 void CountLostCharacters(Workspace& workspace, std::string_view document) {
@@ -132,7 +162,7 @@ void CountLostCharacters(Workspace& workspace, std::string_view document) {
   source.lostExample = inHeader.first;
   source.lostInBody.reset();
   // A body kept in its own single-byte code page loses nothing: no need to look at it.
-  if (!BodyNeedsDecoding(workspace.header)) source.lostInBody = 0;
+  if (BodyLosesNothing(workspace)) source.lostInBody = 0;
 }
 
 void CountLostCharactersInBody(Workspace& workspace, std::string_view document) {
@@ -141,6 +171,11 @@ void CountLostCharactersInBody(Workspace& workspace, std::string_view document) 
   const MissingCharacters inBody = LostIn(workspace, document.substr(FirstBodyTag(document)));
   source.lostInBody = inBody.count;
   if (source.lostInHeader == 0) source.lostExample = inBody.first;
+}
+
+bool BodyLosesNothing(const Workspace& workspace) {
+  const HeaderRecord& header = workspace.header;
+  return !BodyNeedsDecoding(header) || (workspace.platform.codePage.IsUnicode() && !header.SourceIsUtf8);
 }
 
 bool BodyNeedsDecoding(const HeaderRecord& header) {
@@ -156,6 +191,15 @@ std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, b
   return source.lostInHeader + source.lostInBody.value_or(0);
 }
 
+std::string AnsiPageEncoding(const Platform& platform) {
+  return "windows-" + std::to_string(platform.ansiSavePage.Number());
+}
+
+std::string AnsiSaveEncoding(const Workspace& workspace) {
+  const std::string& declared = workspace.header.SourceConvertedFrom;
+  return IsSingleByteEncoding(declared) ? declared : AnsiPageEncoding(workspace.platform);
+}
+
 std::string ChooseOutputEncoding(Workspace& workspace) {
   HeaderRecord& header = workspace.header;
   if (workspace.codePage.SavesAsUtf8()) {
@@ -163,6 +207,11 @@ std::string ChooseOutputEncoding(Workspace& workspace) {
     return "utf-8";
   }
   header.SaveAsUtf8 = false;
+  if (workspace.platform.codePage.IsUnicode()) {
+    const std::string name = AnsiSaveEncoding(workspace);
+    header.SaveCharset = CharsetIdFromEncoding(name, workspace.platform.SystemEncodingName());
+    return name;
+  }
   header.SaveCharset = SelectedEntryCharset(workspace.codePage);
   return EncodingFromCharsetId(header.SaveCharset, workspace.platform.SystemEncodingName());
 }

@@ -36,13 +36,26 @@ void CountLostCharacters(Workspace& workspace, std::string_view document);
 void CountLostCharactersInBody(Workspace& workspace, std::string_view document);
 // Whether the body's texts pass through DecodeDocumentText: a UTF-8 or a converted book.
 bool BodyNeedsDecoding(const HeaderRecord& header);
+// Whether no character of the body can be lost, so it need not be counted: a body kept in its own
+// single-byte page, or any single-byte body in the Unicode mode.
+bool BodyLosesNothing(const Workspace& workspace);
 // Whether a save with this SaveAsUtf8 must count the body's first: it would write the body in the
 // working code page and its count is not known yet.
 bool LostInBodyNeeded(const Workspace& workspace, bool saveAsUtf8);
 // How many a save with the current SaveAsUtf8 writes as "?", once counted: a UTF-8 book saved as
 // UTF-8 keeps its body's bytes, so only its description counts then.
 std::size_t LostCharactersOnSave(const SourceCheck& source, bool sourceIsUtf8, bool saveAsUtf8);
-// Decides SaveAsUtf8 / SaveCharset from the box; returns the name for the encoding attribute.
+// In the Unicode working mode a book in any encoding is converted to UTF-8 when read (a single-byte
+// one, and one without a declaration that is not UTF-8, keep its name in SourceConvertedFrom),
+// and an "ANSI" save writes the single-byte page AnsiSaveEncoding names.
+
+// The encoding name of the platform's page for ANSI saves ("windows-1251").
+std::string AnsiPageEncoding(const Platform& platform);
+// The single-byte page an ANSI save of the Unicode mode writes: the one the book was read from,
+// else the platform's page for ANSI saves.
+std::string AnsiSaveEncoding(const Workspace& workspace);
+// Decides SaveAsUtf8 / SaveCharset from the box; returns the name for the encoding attribute. In
+// the Unicode mode an ANSI save names AnsiSaveEncoding.
 std::string ChooseOutputEncoding(Workspace& workspace);
 // Selects the first ComboBox2 entry of the charset; without one the selection stays.
 void SelectCharsetEntry(Workspace& workspace, CharsetId id);

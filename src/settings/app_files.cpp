@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "text/file_system.h"
+
 namespace pellimore {
 
 namespace {
@@ -24,11 +26,6 @@ std::filesystem::path ConfigHome() {
   return std::filesystem::path(home != nullptr ? home : "") / ".config";
 }
 
-bool IsFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 bool IsWritableFolder(const std::filesystem::path& folder) {
   return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
@@ -45,16 +42,17 @@ AppFolders DefaultAppFolders() {
 
 std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view name) {
   const std::filesystem::path beside = folders.executableFolder / name;
-  if (IsFile(beside) || folders.dataFolder.empty()) return beside;
+  if (IsFile(beside.string()) || folders.dataFolder.empty()) return beside;
   const std::filesystem::path installed = folders.dataFolder / name;
-  return IsFile(installed) ? installed : beside;
+  return IsFile(installed.string()) ? installed : beside;
 }
 
 std::filesystem::path SettingsFilePath(const AppFolders& folders) {
   const std::filesystem::path beside = folders.executableFolder / "Pellimore.ini";
   // A build tree or a portable copy holds the program's data beside it; an installed program
   // never writes into its bin folder, not even when run by root.
-  const bool portable = IsFile(beside) || IsFile(folders.executableFolder / kPortableMark);
+  const bool portable =
+      IsFile(beside.string()) || IsFile((folders.executableFolder / kPortableMark).string());
   if (portable && IsWritableFolder(folders.executableFolder)) return beside;
   return folders.configFolder / "Pellimore.ini";
 }

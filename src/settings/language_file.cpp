@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "text/byte_scan.h"
+#include "text/file_system.h"
+
 namespace pellimore {
 
 namespace {
@@ -16,7 +19,7 @@ constexpr std::string_view kMainWindowElements[] = {
     "Label23", "Label24", "TabSheet8", "Label7", "Label10", "Label11", "Label17", "Label18", "Label19",
     "TabSheet5", "LabelAnnotation", "LabelBody", "SpeedButton3", "TabSheet6", "GroupBox6", "SpeedButton5",
     "RadioButton3", "RadioButton4", "GroupBox7", "RadioButton5", "RadioButton6", "RadioButton7",
-    "ChBSubfolders", "GroupBox5", "RadioButton8", "RadioButton9", "GroupBox8", "ButPrev", "ButSave",
+    "ChBSubfolders", "GroupBox5", "RadioButton8", "RadioButton9", "GroupBox8", "LabelAnsiPage", "ButPrev", "ButSave",
     "ButNext", "GroupBox3", "RadioButton1", "RadioButton2", "ChBFix", "ChBZip", "TabSheet3", "TabSheet4",
     "SpeedButton2", "SpeedButton4", "CHZip", "TabSheet7", "Act_GoEdit", "Act_Save", "Act_next", "Act_Prev",
     "Act_GetFile", "Act_AddToBatch", "Act_View", "Act_Unvisible", "Act_SelLangEn", "Act_SelLangRu",
@@ -36,7 +39,10 @@ std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn
 }
 
 CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working) {
-  return path.filename() == kRussianLanguageFile ? CodePage(1251) : working;
+  const std::string content = ReadWholeFile(path.string()).value_or(std::string());
+  if (FirstNonAscii(content) < content.size() && IsWellFormedUtf8(content)) return CodePage(CodePage::kUtf8);
+  if (path.filename() == kRussianLanguageFile || working.IsUnicode()) return CodePage(1251);
+  return working;
 }
 
 LanguageRule RuleFor(ElementKind kind) {

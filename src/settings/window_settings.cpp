@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "settings/app_files.h"
+#include "text/code_page_names.h"
 #include "text/codepage.h"
 
 namespace pellimore {
@@ -45,6 +46,7 @@ enum class Stored {
   Flag,        // 0 or 1; any other number reads as 1
   Number,      // 0 to the entry's highest value; any other value keeps the default
   PageNumber,  // a number above 0, or no entry at all for none
+  SinglePage,  // a Windows single-byte code page; any other number keeps the default
 };
 
 // One entry of the settings file. A field's default is the value WindowSettings starts with (the
@@ -82,6 +84,7 @@ const SettingsKey kSettingsKeys[] = {
     {kMain, "CommZip", Stored::Flag, Own(&WindowSettings::CommZip)},
     {kMain, "ZipName", Stored::Number, Save(&SaveSettings::zipName), 1},
     {kMain, "CodePage", Stored::PageNumber, Own(&WindowSettings::CodePage)},
+    {kMain, "AnsiSavePage", Stored::SinglePage, Own(&WindowSettings::AnsiSavePage), 0, true},
 };
 
 // The numbers the file holds for the fields that are not texts. "fileAct" says whether "Replace
@@ -104,6 +107,13 @@ void FromNumber(int number, SaveMode& value) {
 void FromNumber(int number, NameTemplate& value) { value = static_cast<NameTemplate>(number); }
 void FromNumber(int number, ZipNameFrom& value) { value = static_cast<ZipNameFrom>(number); }
 
+bool IsWindowsSingleBytePage(int number) {
+  for (const CodePageName& page : WindowsSingleBytePages()) {
+    if (page.number == number) return true;
+  }
+  return false;
+}
+
 void ReadText(const IniFile& file, const SettingsKey& key, const CodePage& workingPage, std::string& value) {
   if (!file.HasEntry(key.section, key.name)) return;
   const std::string stored = file.ReadString(key.section, key.name, "");
@@ -120,6 +130,10 @@ void ReadNumber(const IniFile& file, const SettingsKey& key, T& value) {
     case Stored::Number:
       number = file.ReadInteger(key.section, key.name, ToNumber(value));
       if (number < 0 || number > key.highest) return;
+      break;
+    case Stored::SinglePage:
+      number = file.ReadInteger(key.section, key.name, ToNumber(value));
+      if (!IsWindowsSingleBytePage(number)) return;
       break;
     default:
       number = file.ReadInteger(key.section, key.name, 0);

@@ -25,9 +25,10 @@ struct WindowSettings {
   SaveSettings save{SaveMode::SaveToDir, {}, true, NameTemplate::Cyrillic, false, ZipNameFrom::Fb2FileName};
   bool RBCode = true;  // RadioButton1 "ANSI"; false: RadioButton2 "utf-8"
   bool FixCodePage = false;
-  bool CommZip = false;              // CHZip
-  std::optional<int> CodePage;       // the working code page; none: the locale's
-  WindowPlacement placement;         // section "window"
+  bool CommZip = false;         // CHZip
+  std::optional<int> CodePage;  // the working code page; none: the locale's
+  int AnsiSavePage = 1251;      // "Single-byte page for ANSI saves" of the Unicode mode
+  WindowPlacement placement;    // section "window"
   bool operator==(const WindowSettings&) const = default;
 };
 

@@ -1,7 +1,5 @@
 #include "sources/batch_run.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -9,6 +7,7 @@
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
 #include "reading/load_failure.h"
+#include "text/file_system.h"
 #include "writing/output_naming.h"
 #include "writing/save_pipeline.h"
 
@@ -79,11 +78,6 @@ class ScopedSilence {
   UserPrompt* m_previous;
   SilentPrompt m_silent;
 };
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // Two spellings of one path ("a//b", "a/./b") are one target.
 std::string TargetKey(const std::string& path) {

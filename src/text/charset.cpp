@@ -64,8 +64,9 @@ constexpr std::array<EncodingRow, 14> kEncodings = {{
 constexpr std::size_t kMaxEncodingNameLength = 20;
 constexpr int kDefaultAnsiCodePage = 1252;
 
-
 bool IsWindowsSingleBytePage(int page) { return page == 874 || (page >= 1250 && page <= 1258); }
+
+constexpr int kUtf8CodePage = 65001;
 
 // "CP1251", "cp1251", "WINDOWS-1251", "windows1251" and "1251" give 1251; anything else 0.
 int WindowsPageFromCharsetName(std::string_view charset) {
@@ -193,6 +194,23 @@ int SystemAnsiCodePage() {
   return AnsiCodePageForLocale(localeName, LocaleCodeset(localeName));
 }
 
-std::string SystemEncodingName(std::string_view name) { return std::string(name.substr(0, kMaxEncodingNameLength)); }
+int WorkingCodePageForLocale(std::string_view localeName, std::string_view charset) {
+  if (charset.empty()) charset = CodesetOfLocaleName(localeName);
+  std::string squeezed;
+  for (char c : charset) {
+    if (c != '-' && c != '_') squeezed += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (squeezed == "UTF8") return kUtf8CodePage;
+  return AnsiCodePageForLocale(localeName, charset);
+}
+
+int DefaultWorkingCodePage() {
+  const std::string localeName = LocaleNameFromEnvironment("LC_CTYPE");
+  return WorkingCodePageForLocale(localeName, LocaleCodeset(localeName));
+}
+
+std::string SystemEncodingName(std::string_view name) {
+  return std::string(name.substr(0, kMaxEncodingNameLength));
+}
 
 }  // namespace pellimore

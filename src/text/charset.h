@@ -49,6 +49,12 @@ int SystemAnsiCodePage();
 // (when empty, the codeset written in the name is used). "sr@latin" gives 1250, zh_TW and zh_HK 950.
 int AnsiCodePageForLocale(std::string_view localeName, std::string_view charset);
 
+// The working code page a locale gives by default: the Unicode working mode (65001) when its
+// character set is UTF-8, else AnsiCodePageForLocale.
+int WorkingCodePageForLocale(std::string_view localeName, std::string_view charset);
+// WorkingCodePageForLocale of the process environment's locale, as SystemAnsiCodePage reads it.
+int DefaultWorkingCodePage();
+
 // An encoding name as the system gives it for its code page: cut to 20 characters.
 std::string SystemEncodingName(std::string_view name);
 

@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -240,6 +241,7 @@ const CodePageTables& TablesFor(int codePage) {
 // The tables of a single-byte encoding named as a document declares it; nothing for a name that
 // iconv does not know as a single-byte encoding.
 const CodePageTables* TablesForEncoding(const std::string& encoding) {
+  if (encoding.empty()) return nullptr;  // iconv would take the locale's own
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<CodePageTables>> cache;
   std::lock_guard<std::mutex> lock(mutex);
@@ -261,16 +263,107 @@ std::string CodePointName(char32_t c) {
   return text;
 }
 
-const CodePageTables& CheckedTablesFor(int codePage) {
+const CodePageTables* CheckedTablesFor(int codePage) {
+  if (codePage == CodePage::kUtf8) return nullptr;
   if (codePage <= 0) throw std::invalid_argument("Unknown code page " + std::to_string(codePage));
-  return TablesFor(codePage);
+  return &TablesFor(codePage);
+}
+
+// Small letters of the characters below U+0800 (one and two bytes of UTF-8), built once.
+const std::array<char16_t, 0x800>& LowerCaseOfShortCharacters() {
+  static const std::array<char16_t, 0x800> table = [] {
+    std::array<char16_t, 0x800> lower{};
+    for (char32_t c = 0; c < 0x800; ++c) {
+      const char32_t small = LowerCaseCodePoint(c);
+      lower[c] = static_cast<char16_t>(small < 0x800 ? small : c);
+    }
+    return lower;
+  }();
+  return table;
+}
+
+std::string Utf8LowerCase(std::string_view text) {
+  const std::array<char16_t, 0x800>& shortLower = LowerCaseOfShortCharacters();
+  // A small letter takes at most half as many bytes again as its capital (two bytes to three).
+  std::string out(text.size() + text.size() / 2 + 4, '\0');
+  char* write = out.data();
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+      *write++ = static_cast<char>(shortLower[lead]);
+      ++pos;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() && (byte(pos + 1) & 0xC0) == 0x80) {
+      const char16_t small = shortLower[((lead & 0x1F) << 6) | (byte(pos + 1) & 0x3F)];
+      if (small >= 0x80) {
+        *write++ = static_cast<char>(0xC0 | (small >> 6));
+        *write++ = static_cast<char>(0x80 | (small & 0x3F));
+        pos += 2;
+        continue;
+      }
+    }
+    const Utf8Sequence sequence = DecodeUtf8(text, pos);
+    std::string piece;
+    if (sequence.codePoint == kUndefined) {
+      piece = text.substr(pos, sequence.length);
+    } else {
+      const char32_t c = sequence.codePoint;
+      AppendUtf8(piece, c < 0x800 ? shortLower[c] : LowerCaseCodePoint(c));
+    }
+    write = std::copy(piece.begin(), piece.end(), write);
+    pos += sequence.length;
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+  return out;
+}
+
+// UTF-8 as it stands, each malformed sequence replaced by U+FFFD.
+std::string WellFormedUtf8(std::string_view utf8) {
+  if (IsWellFormedUtf8(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
+    if (sequence.codePoint == kUndefined) {
+      AppendUtf8(out, kReplacementCharacter);
+    } else {
+      out.append(utf8.substr(pos, sequence.length));
+    }
+    pos += sequence.length;
+  }
+  return out;
 }
 
 }  // namespace
 
-CodePage::CodePage(int number) : m_tables(&CheckedTablesFor(number)) {}
+CodePage::CodePage(int number) : m_tables(CheckedTablesFor(number)) {}
 
-int CodePage::Number() const { return m_tables->CodePage(); }
+std::optional<CodePage> CodePage::OfEncoding(const std::string& encoding) {
+  const CodePageTables* tables = TablesForEncoding(encoding);
+  if (tables == nullptr) return std::nullopt;
+  return CodePage(tables);
+}
+
+int CodePage::Number() const { return IsUnicode() ? kUtf8 : m_tables->CodePage(); }
+
+Utf8Character Utf8CharacterAt(std::string_view utf8, std::size_t pos) {
+  const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
+  return {sequence.codePoint == kUndefined ? kReplacementCharacter : sequence.codePoint, sequence.length};
+}
+
+void AppendUtf8Character(std::string& out, char32_t codePoint) { AppendUtf8(out, codePoint); }
+
+char32_t LowerCaseCharacter(char32_t c) {
+  return c < 0x800 ? LowerCaseOfShortCharacters()[c] : LowerCaseCodePoint(c);
+}
+
+std::size_t CharacterLength(const CodePage& page, std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  return page.IsUnicode() ? DecodeUtf8(text, pos).length : 1;
+}
 
 std::string WorkingToUtf8(const CodePage& page, std::string_view bytes) {
   std::string out;
@@ -279,6 +372,10 @@ std::string WorkingToUtf8(const CodePage& page, std::string_view bytes) {
 }
 
 void AppendWorkingAsUtf8(const CodePage& page, std::string& out, std::string_view bytes) {
+  if (page.IsUnicode()) {
+    out.append(bytes);
+    return;
+  }
   const CodePageTables& tables = page.Tables();
   const std::size_t start = out.size();
   out.resize(start + bytes.size() * 3);  // no byte takes more than three
@@ -298,6 +395,7 @@ void AppendWorkingAsUtf8(const CodePage& page, std::string& out, std::string_vie
 }
 
 std::string Utf8ToWorking(const CodePage& page, std::string_view utf8) {
+  if (page.IsUnicode()) return WellFormedUtf8(utf8);
   const CodePageTables& tables = page.Tables();
   // Every sequence gives one byte, except the rare composed letters, which may give more.
   std::string out(utf8.size(), '\0');
@@ -320,12 +418,35 @@ std::string Utf8ToWorking(const CodePage& page, std::string_view utf8) {
   return out;
 }
 
-MissingCharacters FindMissingCharacters(const CodePage& page, std::string_view utf8) {
+bool AppendCharacterInPage(const CodePage& page, std::string& out, char32_t c, std::string_view utf8) {
   const CodePageTables& tables = page.Tables();
+  if (const int byte = tables.ByteOf(c); byte >= 0) {
+    out += static_cast<char>(byte);
+    return true;
+  }
+  const std::string composed = tables.Composed(c, utf8);
+  if (composed == std::string(1, kMissingCharacter)) return false;
+  out += composed;
+  return true;
+}
+
+MissingCharacters FindMissingCharacters(const CodePage& page, std::string_view utf8) {
   MissingCharacters missing;
+  if (page.IsUnicode()) {
+    for (std::size_t pos = SkipAsciiAndTwoByteUtf8(utf8); pos < utf8.size();
+         pos = SkipAsciiAndTwoByteUtf8(utf8, pos)) {
+      const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
+      if (sequence.codePoint == kUndefined && missing.count++ == 0) missing.first = "a malformed sequence";
+      pos += sequence.length;
+    }
+    return missing;
+  }
+  const CodePageTables& tables = page.Tables();
   const auto note = [&](char32_t c, std::size_t pos, std::size_t length) {
-    const bool lost = c == kUndefined || (tables.ByteOf(c) < 0 && tables.Composed(c, utf8.substr(pos, length)) == "?");
-    if (lost && missing.count++ == 0) missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
+    const bool lost =
+        c == kUndefined || (tables.ByteOf(c) < 0 && tables.Composed(c, utf8.substr(pos, length)) == "?");
+    if (lost && missing.count++ == 0)
+      missing.first = c == kUndefined ? "a malformed sequence" : CodePointName(c);
   };
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
   for (std::size_t pos = 0; pos < utf8.size();) {
@@ -384,9 +505,13 @@ bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
-char LowerCaseByte(const CodePage& page, char c) { return page.Tables().LowerCase(c); }
+char LowerCaseByte(const CodePage& page, char c) {
+  if (page.IsUnicode()) return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return page.Tables().LowerCase(c);
+}
 
 std::string LowerCase(const CodePage& page, std::string_view text) {
+  if (page.IsUnicode()) return Utf8LowerCase(text);
   const CodePageTables& tables = page.Tables();
   std::string out(text);
   for (char& c : out) c = tables.LowerCase(c);

@@ -193,7 +193,7 @@ bool IsValidDate(const CalendarDate& date) {
 Platform SystemPlatform(std::optional<int> codePage) {
   Platform platform;
   try {
-    platform.codePage = CodePage(codePage.value_or(SystemAnsiCodePage()));
+    platform.codePage = CodePage(codePage.value_or(DefaultWorkingCodePage()));
   } catch (const std::invalid_argument&) {
     platform.codePage = CodePage(1252);
   }
@@ -203,6 +203,7 @@ Platform SystemPlatform(std::optional<int> codePage) {
 }
 
 std::string Platform::SystemEncodingName() const {
+  if (codePage.IsUnicode()) return "utf-8";
   return pellimore::SystemEncodingName(EncodingFromCodePage(codePage.Number()));
 }
 

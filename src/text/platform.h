@@ -43,19 +43,21 @@ char SystemDecimalMark();
 // to the routines that need it.
 struct Platform {
   CodePage codePage;  // the working code page
+  // The single-byte page an "ANSI" save of the Unicode working mode writes when the book names none.
+  CodePage ansiSavePage{1251};
   std::string shortDateFormat = "dd.MM.yyyy";
   char decimalMark = '.';
 
   char DateSeparator() const { return pellimore::DateSeparator(shortDateFormat); }
   // The encoding name of the working code page, which a new declaration names: it follows the
-  // page, so that the name and the bytes written cannot differ.
+  // page, so that the name and the bytes written cannot differ ("utf-8" in the Unicode mode).
   std::string SystemEncodingName() const;
 };
 
-// The user's system as a Platform: the working code page asked for, else the system's ANSI page,
-// and the short date format and decimal mark of the process locale. A page the core cannot work
-// in (a multi-byte one such as 932) gives 1252; documents are still declared in the page their
-// bytes are really in.
+// The user's system as a Platform: the working code page asked for, else the default one (the
+// Unicode mode on a UTF-8 locale, else the system's ANSI page), and the short date format and
+// decimal mark of the process locale. A page the core cannot work in (a multi-byte one such as 932)
+// gives 1252; documents are still declared in the page their bytes are really in.
 Platform SystemPlatform(std::optional<int> codePage = std::nullopt);
 
 // Whether a date is a real calendar day of the years 1 to 9999.

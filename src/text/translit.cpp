@@ -17,6 +17,12 @@ constexpr std::array<std::string_view, 32> kSmallLetters = {
 };
 constexpr unsigned char kFirstSmallLetter = 224;
 constexpr unsigned char kSmallYo = 184;
+// The same letters in Unicode: а..я and ё.
+constexpr char32_t kFirstSmallLetterCode = 0x430;
+constexpr char32_t kLastSmallLetterCode = 0x44F;
+constexpr char32_t kSmallYoCode = 0x451;
+constexpr char32_t kFirstCyrillic = 0x400;
+constexpr char32_t kLastCyrillic = 0x4FF;
 
 std::string RemoveChars(std::string_view text, std::string_view removed) {
   std::string out;
@@ -27,9 +33,48 @@ std::string RemoveChars(std::string_view text, std::string_view removed) {
   return out;
 }
 
+// The small letter of a Cyrillic letter; А..Я and Ѐ..Џ without a call.
+char32_t CyrillicLowerCase(char32_t c) {
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c < 0x410) return c + 0x50;
+  return LowerCaseCharacter(c);
+}
+
+// Transliteration of UTF-8 text. Latin and Cyrillic letters are lower-cased first, as code page
+// 1251 does; letters of other scripts stay as they are, in their own case.
+std::string TransliterateUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      out += lead >= 'A' && lead <= 'Z' ? static_cast<char>(lead - 'A' + 'a') : static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    const Utf8Character c = Utf8CharacterAt(text, pos);
+    const char32_t small = c.codePoint >= kFirstCyrillic && c.codePoint <= kLastCyrillic
+                               ? CyrillicLowerCase(c.codePoint)
+                               : c.codePoint;
+    if (small >= kFirstSmallLetterCode && small <= kLastSmallLetterCode) {
+      out += kSmallLetters[small - kFirstSmallLetterCode];
+    } else if (small == kSmallYoCode) {
+      out += 'e';
+    } else if (small != c.codePoint) {
+      AppendUtf8Character(out, small);
+    } else {
+      out.append(text.substr(pos, c.length));
+    }
+    pos += c.length;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Transliterate(const CodePage& workingPage, std::string_view text) {
+  if (workingPage.IsUnicode()) return TransliterateUtf8(text);
   std::string out;
   out.reserve(text.size() * 2);
   for (char c : LowerCase(workingPage, text)) {

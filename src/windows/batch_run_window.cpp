@@ -286,8 +286,7 @@ QString BatchRunWindow::outcomeText() const {
   if (!summary.skipped.empty()) text += QStringLiteral(", %1 skipped").arg(summary.skipped.size());
   if (summary.failure) {
     text += tr("; stopped by a failure at %1: %2")
-                .arg(PathToQString(summary.failure->path),
-                     FailureToQString(m_workspace.platform.codePage, summary.failure->message));
+                .arg(PathToQString(summary.failure->path), MessageToQString(summary.failure->message));
   } else if (summary.stoppedByUser) {
     text += tr("; stopped by the user");
   }
@@ -329,7 +328,7 @@ void BatchRunWindow::ShowEntryResult(std::size_t index) {
       if (!result.detail.empty()) reason += QStringLiteral(": ") + PathToQString(result.detail);
       break;
     case BatchEntryResult::Kind::Failed:
-      reason = CoreText(FailureToQString(m_workspace.platform.codePage, result.note));
+      reason = CoreText(MessageToQString(result.note));
       break;
   }
   m_rows->SetRunResult(index, result.kind, PathToQString(result.target), reason);
@@ -359,8 +358,7 @@ void BatchRunWindow::ShowProgress() {
 }
 
 void BatchRunWindow::ShowSummary() {
-  m_summary->setPlainText(
-      CoreText(FailureToQString(m_workspace.platform.codePage, SummaryText(m_run->Summary()))));
+  m_summary->setPlainText(CoreText(MessageToQString(SummaryText(m_run->Summary()))));
   m_pages->setTabEnabled(2, true);
   m_pages->setCurrentIndex(2);
 }

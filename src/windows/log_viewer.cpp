@@ -7,8 +7,7 @@
 
 namespace pellimore {
 
-TfViewLog::TfViewLog(const std::vector<std::string>& lines, const CodePage& workingPage, QWidget* parent)
-    : QDialog(parent) {
+TfViewLog::TfViewLog(const std::vector<std::string>& lines, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fViewLog"));
   setWindowTitle(tr("Log"));
   auto* layout = new QVBoxLayout(this);
@@ -17,8 +16,7 @@ TfViewLog::TfViewLog(const std::vector<std::string>& lines, const CodePage& work
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QString text;
-  // Log lines name paths (file-system bytes) and texts of the working code page alike.
-  for (const std::string& line : lines) text += FailureToQString(workingPage, line) + QLatin1Char('\n');
+  for (const std::string& line : lines) text += MessageToQString(line) + QLatin1Char('\n');
   Memo1->setPlainText(text);
   layout->addWidget(Memo1);
   resize(557, 369);

@@ -16,8 +16,8 @@ class TfViewLog : public QDialog {
   Q_OBJECT
 
  public:
-  // lines: texts of workingPage or paths.
-  TfViewLog(const std::vector<std::string>& lines, const CodePage& workingPage, QWidget* parent = nullptr);
+  // lines: messages, UTF-8.
+  explicit TfViewLog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
 
   QPlainTextEdit* memo() const { return Memo1; }
 

@@ -79,7 +79,7 @@ TForm1::TForm1(const Platform& platform, const AppFolders& folders, QWidget* par
   SetUpBookFields();
   FormCreate();
   // The hidden log window lives as long as the main window, so language files reach it.
-  auto* hiddenLog = new TfViewLog({}, m_workspace.platform.codePage, this);
+  auto* hiddenLog = new TfViewLog({}, this);
   hiddenLog->hide();
   ShowOwnTexts();
   FitToUsualContent();
@@ -337,6 +337,7 @@ void TForm1::ConnectControls() {
   onTriggered("Act_SelLangRu", &TForm1::Act_SelLangRuExecute);
   onTriggered("CreatePellimoreenlng1", &TForm1::CreatePellimoreenlng1Click);
   connect(m_settingsPage, &SettingsPageWidget::workingCodePageChosen, this, &TForm1::UseWorkingCodePage);
+  connect(m_settingsPage, &SettingsPageWidget::ansiSavePageChosen, this, &TForm1::UseAnsiSavePage);
   onTriggered("Act_View", &TForm1::Act_ViewExecute);
   onTriggered("mmiViewLog", &TForm1::mmiViewLogClick);
   onTriggered("Help2", &TForm1::Help2Click);

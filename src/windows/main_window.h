@@ -129,6 +129,7 @@ class TForm1 : public QMainWindow {
   std::string LoadSettings();
   void ApplySettings(const WindowSettings& settings);
   void ShowWorkingCodePage();
+  void UseAnsiSavePage(int number);
   void ShowOwnTexts();
 
   // The model and the widgets.

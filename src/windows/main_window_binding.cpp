@@ -80,10 +80,9 @@ QString TForm1::TemplateExample(const QString& text, bool latin) const {
 }
 
 void TForm1::ShowStatusPanels() {
-  const QString texts[3] = {
-      PathToQString(m_workspace.statusPanels[0]),
-      WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
-      CoreText(FailureToQString(m_workspace.platform.codePage, m_workspace.statusPanels[2]))};
+  const QString texts[3] = {PathToQString(m_workspace.statusPanels[0]),
+                            WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
+                            CoreText(MessageToQString(m_workspace.statusPanels[2]))};
   for (int i = 0; i < 3; ++i) {
     m_statusPanels[i]->setText(texts[i]);
     m_statusPanels[i]->setToolTip(texts[i]);
@@ -120,7 +119,7 @@ void TForm1::ReadModel() {
 }
 
 void TForm1::ShowFailure(const char* what) {
-  m_dialogs.ShowMessage(QStringLiteral("Pellimore"), FailureToQString(m_workspace.platform.codePage, what));
+  m_dialogs.ShowMessage(QStringLiteral("Pellimore"), MessageToQString(what));
 }
 
 }  // namespace pellimore

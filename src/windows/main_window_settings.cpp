@@ -39,8 +39,8 @@ std::string TForm1::LoadSettings() {
   } catch (const std::invalid_argument&) {
     working = CodePage(m_localeCodePage);
   }
-  ShowWorkingCodePage();
   ApplySettings(ReadSettings(file, QStringToPath(QDir::currentPath()), working));
+  ShowWorkingCodePage();
   return read.message;
 }
 
@@ -63,6 +63,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
   m_commonPage->controls().CHZip->setChecked(settings.CommZip);
   UpdateFixState(m_workspace);
   m_placement = settings.placement;
+  m_workspace.platform.ansiSavePage = CodePage(settings.AnsiSavePage);
 }
 
 WindowSettings TForm1::SettingsFromControls() {
@@ -79,6 +80,7 @@ WindowSettings TForm1::SettingsFromControls() {
   settings.CommZip = m_commonPage->controls().CHZip->isChecked();
   // A page once chosen is kept whatever locale the next start runs under.
   settings.CodePage = m_chosenCodePage;
+  settings.AnsiSavePage = m_workspace.platform.ansiSavePage.Number();
   settings.placement = m_placement;
   if (m_shown) TakePlacement(settings.placement);
   return settings;
@@ -127,8 +129,7 @@ void TForm1::CreatePellimoreenlng1Click() {
   try {
     WriteLanguageFile(path, m_workspace.platform.codePage, this, m_baseTitle);
   } catch (const std::exception& failure) {
-    ShowOutcome(tr("Language file not written: ") +
-                FailureToQString(m_workspace.platform.codePage, failure.what()));
+    ShowOutcome(tr("Language file not written: ") + MessageToQString(failure.what()));
     ShowFailure(failure.what());
     return;
   }
@@ -139,9 +140,11 @@ void TForm1::CreatePellimoreenlng1Click() {
 
 void TForm1::ShowWorkingCodePage() {
   const int page = m_workspace.platform.codePage.Number();
-  m_codePagePanel->setText(QStringLiteral("CP%1").arg(page));
-  m_settingsPage->ShowWorkingCodePage(page);
+  m_codePagePanel->setText(page == CodePage::kUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("CP%1").arg(page));
+  m_settingsPage->ShowWorkingCodePage(page, m_workspace.platform.ansiSavePage.Number());
 }
+
+void TForm1::UseAnsiSavePage(int number) { m_workspace.platform.ansiSavePage = CodePage(number); }
 
 void TForm1::UseWorkingCodePage(int codePage) {
   CodePage& working = m_workspace.platform.codePage;

@@ -61,7 +61,7 @@ void TForm1::Act_ViewExecute() {
 }
 
 void TForm1::mmiViewLogClick() {
-  TfViewLog log(m_workspace.LogList, m_workspace.platform.codePage, this);
+  TfViewLog log(m_workspace.LogList, this);
   log.move(0, 0);
   log.exec();
 }

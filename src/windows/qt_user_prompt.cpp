@@ -9,14 +9,12 @@
 namespace pellimore {
 
 void QtUserPrompt::ShowMessage(std::string_view text) {
-  // Messages of the save chain name folders and files, which are UTF-8 paths.
-  m_dialogs.ShowMessage(QApplication::applicationDisplayName(),
-                        CoreText(FailureToQString(m_workingPage, text)));
+  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), CoreText(MessageToQString(text)));
 }
 
 bool QtUserPrompt::AskYesNo(std::string_view text) {
   return m_dialogs.AskYesNo(QCoreApplication::translate("pellimore::CoreText", "Confirm"),
-                            CoreText(WorkingToQString(m_workingPage, text)));
+                            CoreText(MessageToQString(text)));
 }
 
 std::optional<std::string> QtUserPrompt::ChooseFolder(std::string_view startFolder) {

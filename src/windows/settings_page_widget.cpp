@@ -31,7 +31,11 @@ SettingsPageWidget::SettingsPageWidget(const CodePage& page, QWidget* parent)
         static_cast<QAbstractButton*>(m_ui->RadioButton7),
         static_cast<QAbstractButton*>(m_templateField->choice())})
     nameChoices->addButton(button);
-  for (const CodePageName& name : WindowsSingleBytePages()) m_ui->ComboBox3->addItem(QString(), name.number);
+  for (const CodePageName& name : WindowsSingleBytePages()) {
+    m_ui->ComboBox3->addItem(QString(), name.number);
+    m_ui->ComboBoxAnsiPage->addItem(QString(), name.number);
+  }
+  m_ui->ComboBox3->addItem(QString(), CodePage::kUtf8);
   ShowTexts();
 
   connect(m_ui->SpeedButton5, &QToolButton::clicked, this, &SettingsPageWidget::chooseFolderRequested);
@@ -39,6 +43,8 @@ SettingsPageWidget::SettingsPageWidget(const CodePage& page, QWidget* parent)
   connect(m_ui->RadioButton4, &QRadioButton::clicked, this, &SettingsPageWidget::saveModeClicked);
   connect(m_ui->ComboBox3, &QComboBox::activated, this,
           [this](int index) { emit workingCodePageChosen(m_ui->ComboBox3->itemData(index).toInt()); });
+  connect(m_ui->ComboBoxAnsiPage, &QComboBox::activated, this,
+          [this](int index) { emit ansiSavePageChosen(m_ui->ComboBoxAnsiPage->itemData(index).toInt()); });
 }
 
 SettingsPageWidget::~SettingsPageWidget() = default;
@@ -87,15 +93,20 @@ void SettingsPageWidget::ShowSaveControls(const SaveSettings& settings) {
     button->setEnabled(state.GroupBox7);
 }
 
-void SettingsPageWidget::ShowWorkingCodePage(int number) {
+void SettingsPageWidget::ShowWorkingCodePage(int number, int ansiSavePage) {
   m_ui->ComboBox3->setCurrentIndex(m_ui->ComboBox3->findData(number));
+  m_ui->ComboBoxAnsiPage->setCurrentIndex(m_ui->ComboBoxAnsiPage->findData(ansiSavePage));
 }
 
 void SettingsPageWidget::ShowTexts() {
-  QComboBox* pages = m_ui->ComboBox3;
-  for (int i = 0; i < pages->count(); ++i) {
-    const int number = pages->itemData(i).toInt();
-    pages->setItemText(i, QStringLiteral("%1 %2").arg(number).arg(CodePageCaption(number)));
+  m_ui->LabelAnsiPage->setText(tr("Single-byte page for ANSI saves"));
+  for (QComboBox* pages : {m_ui->ComboBox3, m_ui->ComboBoxAnsiPage}) {
+    for (int i = 0; i < pages->count(); ++i) {
+      const int number = pages->itemData(i).toInt();
+      pages->setItemText(i, number == CodePage::kUtf8
+                                ? tr("UTF-8 (Unicode)")
+                                : QStringLiteral("%1 %2").arg(number).arg(CodePageCaption(number)));
+    }
   }
 }
 

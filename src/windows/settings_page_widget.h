@@ -15,7 +15,8 @@ namespace pellimore {
 class NameTemplateField;
 
 // The "Settings" page: where a save writes ("Replace source" or the save folder with its
-// sub-folders), the file name template, the zip name and the working code page.
+// sub-folders), the file name template, the zip name, the working code page and the page of ANSI
+// saves.
 class SettingsPageWidget : public QWidget {
   Q_OBJECT
 
@@ -32,8 +33,9 @@ class SettingsPageWidget : public QWidget {
   void ReadSaveSettings(SaveSettings& settings) const;
   // The save-folder controls are enabled exactly in "Save to dir:" mode.
   void ShowSaveControls(const SaveSettings& settings);
-  // The working code page chosen in the list, and the list's names in the chosen language.
-  void ShowWorkingCodePage(int number);
+  // The working code page and the single-byte page of ANSI saves chosen in their lists, and the
+  // lists' names in the chosen language.
+  void ShowWorkingCodePage(int number, int ansiSavePage);
   void ShowTexts();
 
  signals:
@@ -42,6 +44,7 @@ class SettingsPageWidget : public QWidget {
   // "Replace source" or "Save to dir:" clicked.
   void saveModeClicked();
   void workingCodePageChosen(int number);
+  void ansiSavePageChosen(int number);
 
  private:
   // The name of a Windows single-byte code page in the user's language.

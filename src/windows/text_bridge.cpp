@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QStringDecoder>
 
 #include "text/codepage.h"
 
@@ -15,7 +14,8 @@ QString WorkingToQString(const CodePage& workingPage, std::string_view bytes) {
 
 std::string QStringToWorking(const CodePage& workingPage, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return Utf8ToWorking(workingPage, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return Utf8ToWorking(workingPage,
+                       std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 QString PathToQString(std::string_view path) {
@@ -27,10 +27,6 @@ std::string QStringToPath(const QString& path) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QString FailureToQString(const CodePage& workingPage, std::string_view what) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString text = decoder(QByteArrayView(what.data(), static_cast<qsizetype>(what.size())));
-  return decoder.hasError() ? WorkingToQString(workingPage, what) : text;
-}
+QString MessageToQString(std::string_view message) { return PathToQString(message); }
 
 }  // namespace pellimore

@@ -19,8 +19,8 @@ std::string QStringToWorking(const CodePage& workingPage, const QString& text);
 QString PathToQString(std::string_view path);
 std::string QStringToPath(const QString& path);
 
-// A failure's text: paths and system reasons arrive in the file system's bytes (UTF-8), core
-// messages in the working code page.
-QString FailureToQString(const CodePage& workingPage, std::string_view what);
+// Messages to the user (failures, questions, log lines, status texts): UTF-8, the paths they name
+// in the file system's bytes. The core puts any header text into them as UTF-8 first.
+QString MessageToQString(std::string_view message);
 
 }  // namespace pellimore

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "text/file_system.h"
+
 namespace pellimore {
 
 namespace {
@@ -42,15 +44,9 @@ int Fsync(int fd, WriteStep step) {
   return ::fsync(fd);
 }
 
-std::string FolderOfPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+std::string FolderOfPath(const std::string& path) { return std::string(FolderPart(path)); }
 
-std::string NameOfPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOfPath(const std::string& path) { return std::string(FileNamePart(path)); }
 
 // Whether a temporary file's name carries the id of a process that no longer runs.
 bool LeftByDeadProcess(std::string_view name) {

@@ -91,7 +91,7 @@ std::string WithoutControls(std::string_view text) {
 }
 
 // "Last F.M." of each title-info author 1 to 4 who has a last name, in order.
-std::vector<std::string> AuthorPieces(const HeaderRecord& r) {
+std::vector<std::string> AuthorPieces(const HeaderRecord& r, const CodePage& page) {
   const std::string* authors[][3] = {{&r.E_TI_ALName, &r.E_TI_AFName, &r.E_TI_AMName},
                                      {&r.E_TI_ALName2, &r.E_TI_AFName2, &r.E_TI_AMName2},
                                      {&r.E_TI_ALName3, &r.E_TI_AFName3, &r.E_TI_AMName3},
@@ -99,7 +99,7 @@ std::vector<std::string> AuthorPieces(const HeaderRecord& r) {
   std::vector<std::string> pieces;
   for (const auto& names : authors) {
     std::string piece =
-        AuthorWithInitials(TrimControls(*names[0]), TrimControls(*names[1]), TrimControls(*names[2]));
+        AuthorWithInitials(page, TrimControls(*names[0]), TrimControls(*names[1]), TrimControls(*names[2]));
     if (!piece.empty()) pieces.push_back(std::move(piece));
   }
   return pieces;
@@ -175,7 +175,7 @@ class FieldValues {
   std::string Raw(const Piece& field) const {
     const std::string& name = field.text;
     if (name == "author" || name == "authors") {
-      const std::vector<std::string> authors = AuthorPieces(m_header);
+      const std::vector<std::string> authors = AuthorPieces(m_header, m_page);
       if (name == "authors") return Joined(authors);
       return authors.empty() ? std::string() : authors.front();
     }

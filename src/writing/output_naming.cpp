@@ -43,21 +43,21 @@ std::string WithoutControls(std::string_view text) {
   return out;
 }
 
-std::string AuthorPiece(const SaveSettings& settings, const std::string& last, const std::string& first,
-                        const std::string& middle) {
+std::string AuthorPiece(const CodePage& page, const SaveSettings& settings, const std::string& last,
+                        const std::string& first, const std::string& middle) {
   if (settings.nameTemplate == NameTemplate::Cyrillic) {
-    return AuthorWithInitials(TrimControls(last), TrimControls(first), TrimControls(middle));
+    return AuthorWithInitials(page, TrimControls(last), TrimControls(first), TrimControls(middle));
   }
-  return AuthorWithInitial(TrimControls(last), TrimControls(first));
+  return AuthorWithInitial(page, TrimControls(last), TrimControls(first));
 }
 
-std::string AuthorPart(const HeaderRecord& r, const SaveSettings& settings) {
-  std::string part = AuthorPiece(settings, r.E_TI_ALName, r.E_TI_AFName, r.E_TI_AMName);
+std::string AuthorPart(const HeaderRecord& r, const SaveSettings& settings, const CodePage& page) {
+  std::string part = AuthorPiece(page, settings, r.E_TI_ALName, r.E_TI_AFName, r.E_TI_AMName);
   const std::string* coAuthors[][3] = {{&r.E_TI_ALName2, &r.E_TI_AFName2, &r.E_TI_AMName2},
                                        {&r.E_TI_ALName3, &r.E_TI_AFName3, &r.E_TI_AMName3},
                                        {&r.E_TI_ALName4, &r.E_TI_AFName4, &r.E_TI_AMName4}};
   for (const auto& names : coAuthors) {
-    const std::string piece = AuthorPiece(settings, *names[0], *names[1], *names[2]);
+    const std::string piece = AuthorPiece(page, settings, *names[0], *names[1], *names[2]);
     if (!piece.empty()) part += " " + piece;
   }
   return part;
@@ -133,28 +133,19 @@ bool IsSameFile(const std::string& target, const std::string& source) {
 
 }  // namespace
 
-std::string_view FileNamePart(std::string_view path) {
-  const std::size_t slash = path.rfind(kSeparator);
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view FolderPart(std::string_view path) {
-  const std::size_t slash = path.rfind(kSeparator);
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-std::string AuthorWithInitials(std::string_view last, std::string_view first, std::string_view middle) {
+std::string AuthorWithInitials(const CodePage& page, std::string_view last, std::string_view first,
+                               std::string_view middle) {
   if (last.empty()) return {};
   std::string piece(last);
   if (!first.empty()) {
-    piece.append(" ").append(1, first.front()).append(".");
-    if (!middle.empty()) piece.append(1, middle.front()).append(".");
+    piece.append(" ").append(first.substr(0, CharacterLength(page, first))).append(".");
+    if (!middle.empty()) piece.append(middle.substr(0, CharacterLength(page, middle))).append(".");
   }
   return RemoveBadFileChars(piece);
 }
 
-std::string AuthorWithInitial(std::string_view last, std::string_view first) {
-  return AuthorWithInitials(last, first, {});
+std::string AuthorWithInitial(const CodePage& page, std::string_view last, std::string_view first) {
+  return AuthorWithInitials(page, last, first, {});
 }
 
 std::string MakeTargetName(const Workspace& workspace, const SaveSettings& settings) {
@@ -164,7 +155,7 @@ std::string MakeTargetName(const Workspace& workspace, const SaveSettings& setti
   const std::string title = TrimControls(r.E_TI_BookTitle);
   if (settings.nameTemplate == NameTemplate::NoRename || title.empty()) return defaultName;
 
-  const std::string author = AuthorPart(r, settings);
+  const std::string author = AuthorPart(r, settings, workspace.platform.codePage);
   std::string name;
   if (!author.empty()) name = author + (author.back() == '.' ? " " : ". ");
   name += RemoveBadFileChars(title);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reading/workspace.h"
+#include "text/file_system.h"
 #include "writing/save_settings.h"
 
 namespace pellimore {
@@ -20,10 +21,12 @@ std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings);
 // The file name (without folder) for the save-folder modes, from the trimmed title and authors;
 // control characters are dropped from a built name.
 std::string MakeTargetName(const Workspace& workspace, const SaveSettings& settings);
-// "Last F.M." of the Cyrillic template; empty without a last name.
-std::string AuthorWithInitials(std::string_view last, std::string_view first, std::string_view middle);
+// "Last F.M." of the Cyrillic template; empty without a last name. An initial is the first
+// character of the name in the working code page.
+std::string AuthorWithInitials(const CodePage& page, std::string_view last, std::string_view first,
+                               std::string_view middle);
 // "Last F." of the transliterated template; empty without a last name.
-std::string AuthorWithInitial(std::string_view last, std::string_view first);
+std::string AuthorWithInitial(const CodePage& page, std::string_view last, std::string_view first);
 // The path with "." and "dir/.." components and doubled "/" removed, without looking at the disk:
 // "a/./b" and "a/x/../b" give "a/b". Only a relative path keeps ".." (at its start).
 std::string NormalPath(std::string_view path);
@@ -48,7 +51,5 @@ void ChooseSaveFolder(Workspace& workspace, SaveSettings& settings);
 // "From zip-filename" names the archive beside the target after the source's; empty when none.
 std::string SourceOverwrittenBy(const HeaderRecord& header, const SaveSettings& settings,
                                 const std::string& target);
-std::string_view FileNamePart(std::string_view path);
-std::string_view FolderPart(std::string_view path);
 
 }  // namespace pellimore

@@ -8,7 +8,9 @@
 #include "reading/book_loading.h"
 #include "reading/encoding.h"
 #include "reading/whole_markup.h"
+#include "text/code_page_names.h"
 #include "text/codepage.h"
+#include "writing/character_references.h"
 #include "writing/description_writer.h"
 #include "writing/document_sinks.h"
 #include "writing/file_replace.h"
@@ -63,24 +65,36 @@ std::string ChangedQuestion(const HeaderRecord& header) {
          "stand and the book as it is on disk now?";
 }
 
-std::string LostQuestion(int codePage, std::size_t count, const std::string& example) {
-  return std::to_string(count) + (count == 1 ? " character" : " characters") + " that code page " +
-         std::to_string(codePage) + " lacks will be written as \"?\" (the first: " + example +
-         "). Save all the same?";
+// "code page 1251", or the encoding's name for a page without a number ("koi8-r").
+std::string PageName(int number, const std::string& encoding) {
+  return number > 0 ? "code page " + std::to_string(number) : encoding;
+}
+
+std::string LostQuestion(const std::string& pageName, std::size_t count, const std::string& example) {
+  return std::to_string(count) + (count == 1 ? " character" : " characters") + " that " + pageName +
+         " lacks will be written as \"?\" (the first: " + example + "). Save all the same?";
+}
+
+// In the Unicode mode nothing is lacked, but a source that is not well-formed UTF-8 loses its
+// malformed sequences.
+std::string MalformedQuestion(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " malformed UTF-8 sequence" : " malformed UTF-8 sequences") +
+         " of the source will be written as U+FFFD. Save all the same?";
 }
 
 // The source is now the document just written: a later save reads its body in the encoding it
 // was written in, and does not take its own write for a change made by someone else.
 void NoteSavedOverSource(Workspace& workspace) {
   HeaderRecord& header = workspace.header;
+  const bool written = workspace.platform.codePage.IsUnicode() && !header.SaveAsUtf8;
+  header.SourceConvertedFrom = written ? AnsiSaveEncoding(workspace) : std::string();
   header.SourceIsUtf8 = header.SaveAsUtf8;
-  header.SourceConvertedFrom.clear();
   workspace.source.stamp = StampOf(SourceFile(header));
   workspace.source.lostInHeader = 0;
   workspace.source.lostExample.clear();
   // A body written in UTF-8 keeps the characters the code page lacks: a later save counts them again.
   workspace.source.lostInBody.reset();
-  if (!BodyNeedsDecoding(header)) workspace.source.lostInBody = 0;
+  if (BodyLosesNothing(workspace)) workspace.source.lostInBody = 0;
 }
 
 // The source read again for its body; a source that cannot be read ends the save.
@@ -123,38 +137,57 @@ SaveResult NotSavedAsChanged(Workspace& workspace) {
                   "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
 }
 
+// A save given up after its document was composed: characters it would write as "?" were found
+// and the answer was No. Nothing is written.
+struct LostCharactersRefused {
+  std::size_t count;
+};
+
 // The new header and the source's body in the output encoding, streamed into file: the body's
 // unchanged runs go out straight from the source's bytes. Only the header passes through the
-// working code page when a UTF-8 book is saved as UTF-8.
-void WriteComposedDocument(Workspace& workspace, const std::string& header, BookBytes& source,
-                           ByteSink& file) {
+// working code page when a UTF-8 book is saved as UTF-8; in the Unicode mode an ANSI save writes
+// through character references, and keeps the body's bytes when it writes the page they are in.
+void WriteComposedDocument(Workspace& workspace, const std::string& header, BookBytes& source, ByteSink& file,
+                           ConcernAnswer lostAnswer) {
   const HeaderRecord& h = workspace.header;
-  const bool keepUtf8Body = h.SourceIsUtf8 && h.SaveAsUtf8;
+  const bool referencing = workspace.platform.codePage.IsUnicode() && !h.SaveAsUtf8;
+  const std::string ansiEncoding = referencing ? AnsiSaveEncoding(workspace) : std::string();
+  const bool keepBody = (h.SourceIsUtf8 && h.SaveAsUtf8) ||
+                        (referencing && !h.SourceIsUtf8 && h.SourceConvertedFrom == ansiEncoding);
   BufferedSink buffered(file);
   CrLfSink crlf(buffered);
   Utf8Sink utf8(workspace.platform.codePage, crlf);
-  ByteSink& headerOut = h.SaveAsUtf8 ? static_cast<ByteSink&>(utf8) : crlf;
-  ByteSink& bodyOut = h.SaveAsUtf8 && !keepUtf8Body ? static_cast<ByteSink&>(utf8) : crlf;
+  ReferencingSink references(referencing ? *CodePage::OfEncoding(ansiEncoding) : CodePage(1252), crlf);
+  ByteSink& converted = referencing ? static_cast<ByteSink&>(references) : utf8;
+  ByteSink& headerOut = h.SaveAsUtf8 || referencing ? converted : crlf;
+  ByteSink& bodyOut = (h.SaveAsUtf8 || referencing) && !keepBody ? converted : crlf;
   headerOut.Write(header);
-  const StreamedBody body = StreamBody(workspace, std::move(source.bytes), /*decode=*/!keepUtf8Body,
+  const StreamedBody body = StreamBody(workspace, std::move(source.bytes), /*decode=*/!keepBody,
                                        [&bodyOut](std::string_view piece) { bodyOut.Write(piece); });
   if (!body.lostWithoutBody.empty()) throw MarkupNotWhole(body.lostWithoutBody);
   // A source without a body tag gives the header only; the root element still needs its end tag.
   if (!body.found) crlf.Write("</FictionBook>\r\n");
   crlf.Finish();
   buffered.Flush();
+  if (references.Lost() > 0 &&
+      !GoesOn(workspace, lostAnswer,
+              LostQuestion(PageName(SingleBytePageOfEncoding(ansiEncoding).value_or(0), ansiEncoding),
+                           references.Lost(), references.FirstLost()))) {
+    throw LostCharactersRefused{references.Lost()};
+  }
 }
 
 // The document written plain through a temporary file, or zipped; returns the path written.
 std::string WriteSavedDocument(Workspace& workspace, const SaveSettings& settings, const std::string& header,
-                               BookBytes& source, const std::string& target) {
+                               BookBytes& source, const std::string& target, ConcernAnswer lostAnswer) {
   if (settings.ChBZip) {
     std::string document;
     StringSink sink(document);
-    WriteComposedDocument(workspace, header, source, sink);
+    WriteComposedDocument(workspace, header, source, sink, lostAnswer);
     return WriteZippedDocument(workspace, settings, document, target);
   }
-  ReplaceFileWith(target, [&](ByteSink& file) { WriteComposedDocument(workspace, header, source, file); });
+  ReplaceFileWith(
+      target, [&](ByteSink& file) { WriteComposedDocument(workspace, header, source, file, lostAnswer); });
   return target;
 }
 
@@ -240,11 +273,14 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   }
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
-  if (lost > 0 &&
-      !GoesOn(workspace, answers.lostCharacters,
-              LostQuestion(workspace.platform.codePage.Number(), lost, workspace.source.lostExample))) {
+  const bool unicode = workspace.platform.codePage.IsUnicode();
+  const std::string question = unicode ? MalformedQuestion(lost)
+                                       : LostQuestion(PageName(workspace.platform.codePage.Number(), {}),
+                                                      lost, workspace.source.lostExample);
+  if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, question)) {
     return NotSaved(workspace, NotSavedReason::LostCharacters,
-                    std::to_string(lost) + " characters would be written as \"?\"");
+                    std::to_string(lost) + (unicode ? " malformed sequences would be written as U+FFFD"
+                                                    : " characters would be written as \"?\""));
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
@@ -262,7 +298,11 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     if (!source) return NotSavedAsChanged(workspace);
   }
   try {
-    result.writtenPath = WriteSavedDocument(workspace, settings, header, *source, result.targetPath);
+    result.writtenPath =
+        WriteSavedDocument(workspace, settings, header, *source, result.targetPath, answers.lostCharacters);
+  } catch (const LostCharactersRefused& refused) {
+    return NotSaved(workspace, NotSavedReason::LostCharacters,
+                    std::to_string(refused.count) + " characters would be written as \"?\"");
   } catch (const MarkupNotWhole& notWhole) {
     RefuseNotWhole(workspace, AbandonReason::MarkupNotWhole, notWhole.what());
   } catch (const std::runtime_error& failure) {

@@ -11,6 +11,7 @@
 
 #include "reading/book_loading.h"
 #include "text/codepage.h"
+#include "text/file_system.h"
 
 namespace pellimore {
 
@@ -244,9 +245,9 @@ std::string SavedBookBytes(const std::string& path) {
     if (!entry.found) throw std::runtime_error("\"" + path + "\" holds no .fb2 book");
     return std::move(entry.bytes);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("\"" + path + "\" cannot be read");
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) throw std::runtime_error("\"" + path + "\" cannot be read");
+  return std::move(*bytes);
 }
 
 }  // namespace pellimore

@@ -37,6 +37,30 @@ TEST(LanguageFileTest, EveryEnglishTextHasARussianOne) {
   EXPECT_EQ(LanguageText(russian, "form1", "LABEL1"), "\xC0\xE2\xF2\xEE\xF0\xFB:");
 }
 
+TEST(LanguageFileTest, ReadInTheEncodingItIsInWhateverTheWorkingMode) {
+  TempFolder folder;
+  const std::string russian = folder / std::string(kRussianLanguageFile);
+  const std::string other = folder / "Pellimore_de.lng";
+  const struct {
+    std::string path;
+    std::string content;
+    int working;
+    int expected;
+  } cases[] = {
+      {russian, "[Form1]\r\nLabel1=\xC0\xE2\xF2\xEE\xF0\xFB:\r\n", 65001, 1251},
+      {russian, "[Form1]\r\nLabel1=\xC0\xE2\xF2\xEE\xF0\xFB:\r\n", 1253, 1251},
+      {russian, "[Form1]\r\nLabel1=Авторы:\r\n", 1251, 65001},
+      {other, "[Form1]\r\nLabel1=Łódź\r\n", 1252, 65001},
+      {other, "[Form1]\r\nLabel1=Autoren:\r\n", 1253, 1253},
+      {other, "[Form1]\r\nLabel1=\xC0\xE2\r\n", 65001, 1251},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    WriteFileBytes(c.path, c.content);
+    EXPECT_EQ(LanguageFileCodePage(c.path, CodePage(c.working)).Number(), c.expected);
+  }
+}
+
 TEST(LanguageFileTest, TheFileOfTheLanguageThatIsOn) {
   TempFolder temp;
   const AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};

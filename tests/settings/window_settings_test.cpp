@@ -63,6 +63,10 @@ TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
       {"SavePath=", [](const WindowSettings& s) { EXPECT_EQ(s.save.E_Dir_To_Save, ""); }},
       {"CodePage=1253", [](const WindowSettings& s) { EXPECT_EQ(s.CodePage, 1253); }},
       {"CodePage=cyrillic", [](const WindowSettings& s) { EXPECT_FALSE(s.CodePage.has_value()); }},
+      {"CodePage=65001", [](const WindowSettings& s) { EXPECT_EQ(s.CodePage, 65001); }},
+      {"AnsiSavePage=1250", [](const WindowSettings& s) { EXPECT_EQ(s.AnsiSavePage, 1250); }},
+      {"AnsiSavePage=65001", [](const WindowSettings& s) { EXPECT_EQ(s.AnsiSavePage, 1251); }},
+      {"AnsiSavePage=932", [](const WindowSettings& s) { EXPECT_EQ(s.AnsiSavePage, 1251); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
@@ -100,6 +104,9 @@ TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrd
   EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w", page), settings);
 
   // Back to the locale's page: the entry goes.
+  settings.AnsiSavePage = 1257;
+  WriteSettings(file, settings, page);
+  EXPECT_EQ(file.ReadInteger("main", "AnsiSavePage", 0), 1257) << "written once it differs from 1251";
   settings.CodePage.reset();
   WriteSettings(file, settings, page);
   EXPECT_FALSE(file.HasEntry("main", "CodePage"));

@@ -233,6 +233,33 @@ class LocaleEnvironmentTest : public ::testing::Test {
   std::vector<std::optional<std::string>> m_saved;
 };
 
+TEST(WorkingCodePageForLocaleTest, UnicodeOnAUtf8LocaleElseTheAnsiPage) {
+  const struct {
+    const char* locale;
+    const char* charset;
+    int page;
+  } cases[] = {
+      {"en_US.UTF-8", "UTF-8", 65001},
+      {"ru_RU.UTF-8", "UTF-8", 65001},
+      {"C.UTF-8", "", 65001},
+      {"de_DE.utf8", "", 65001},
+      {"ru_RU.CP1251", "CP1251", 1251},
+      {"ru_RU.KOI8-R", "KOI8-R", 1251},
+      {"el_GR.ISO-8859-7", "", 1253},
+      {"C", "", 1252},
+      {"POSIX", "", 1252},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorkingCodePageForLocale(c.locale, c.charset), c.page) << c.locale;
+}
+
+TEST_F(LocaleEnvironmentTest, DefaultWorkingCodePageFollowsLocaleVariables) {
+  EXPECT_EQ(DefaultWorkingCodePage(), 1252);
+  setenv("LANG", "en_US.UTF-8", 1);
+  EXPECT_EQ(DefaultWorkingCodePage(), 65001);
+  setenv("LC_ALL", "ru_RU.CP1251", 1);
+  EXPECT_EQ(DefaultWorkingCodePage(), 1251);
+}
+
 TEST_F(LocaleEnvironmentTest, SystemAnsiCodePageFollowsLocaleVariables) {
   EXPECT_EQ(SystemAnsiCodePage(), 1252);  // nothing set: the C locale
   setenv("LANG", "el_GR.UTF-8", 1);

@@ -117,6 +117,20 @@ check "validate exit code" test $? -eq 0
 check "validate line" grep -q "^  [0-9]* schema problems: $work/lib/2.fb2$" <<<"$out"
 check "validate count" grep -q "^Valid: 0 of 1$" <<<"$out"
 
+# On a UTF-8 locale the default is the Unicode mode: a windows-1251 book gets its Cyrillic name,
+# and its ANSI save keeps the page it declares, body bytes and all.
+printf '<?xml version="1.0" encoding="windows-1251"?>\r\n<FictionBook><description><title-info><author><first-name>\xc4\xec\xe8\xf2\xf0\xe8\xe9</first-name><last-name>\xc3\xf0\xe8\xe1\xee\xe2</last-name></author><book-title>\xd1\xea\xe0\xe7\xea\xe0</book-title></title-info><document-info><id>x</id></document-info></description>\r\n<body><p>\xd2\xe5\xea\xf1\xf2</p></body></FictionBook>\r\n' >"$work/src/ru.fb2"
+printf '%s\r\n' "$work/src/ru.fb2" >"$work/ru.txt"
+for locale in C.UTF-8 en_US.UTF-8; do
+  rm -rf "$work/lib" && mkdir "$work/lib"
+  LC_ALL=$locale batch --save-dir "$work/lib" --flat --template cyrillic "$work/ru.txt" >/dev/null 2>&1
+  check "Cyrillic name under $locale" test -f "$work/lib/Грибов Д. Сказка.fb2"
+  check "its own page under $locale" grep -qa 'encoding="windows-1251"' "$work/lib/Грибов Д. Сказка.fb2"
+  check "its body bytes under $locale" grep -qa $'<p>\xd2\xe5\xea\xf1\xf2</p>' "$work/lib/Грибов Д. Сказка.fb2"
+done
+batch --ansi-page 932 --replace-source "$work/ru.txt" >/dev/null 2>&1
+check "--ansi-page of a multi-byte page is a usage error" test $? -eq 2
+
 # Bad command lines and a list that cannot be read.
 "$batch" --settings "$work/none.ini" --replace-source "$work/list.txt" >/dev/null 2>"$work/err"
 check "a missing settings file is a usage error" test $? -eq 2

@@ -112,6 +112,22 @@ class SaveTest : public QObject {
                                       << "copy.fb2";
   }
 
+  // The question names a path, which is the file system's bytes, not text of working page 1251.
+  void aQuestionNamingACyrillicFolderShowsItRight() {
+    const QString folder = QDir(m_folder->path()).filePath(QStringLiteral("Книги Толстого"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = WriteBook(folder, QStringLiteral("Война и мир.fb2"), "Other");
+    auto window = WindowWithBook();
+    QCOMPARE(window->workspace().platform.codePage.Number(), 1251);
+    window->dialogs().queueAnswer({true, target});
+    window->dialogs().queueAnswer({false, {}});
+    QTest::keyClick(Find<QLineEdit>(*window, "E_TI_BookTitle"), Qt::Key_S, Qt::ControlModifier);
+    const auto& asked = window->dialogs().asked();
+    QCOMPARE(asked.size(), std::size_t{2});
+    QCOMPARE(asked.back().kind, ModalDialogs::Kind::YesNo);
+    QCOMPARE(asked.back().text, QStringLiteral("\"%1\" already exists. Replace it?").arg(target));
+  }
+
   void saveAsWritesWhereTheDialogSays() {
     QFETCH(QString, typed);
     QFETCH(bool, zip);

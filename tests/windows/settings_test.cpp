@@ -384,6 +384,35 @@ class SettingsTest : public QObject {
     auto fresh = MakeWindow(WindowSettings{});
     QVERIFY(!fresh->SettingsFromControls().CodePage.has_value());
   }
+
+  // A fresh start on a UTF-8 locale works in the Unicode mode: a windows-1251 book reads right,
+  // and so does a title no single-byte page holds whole.
+  void theUnicodeModeShowsEveryBookRight() {
+    WorkingFolderGuard guard;
+    QTemporaryDir books;
+    WriteBook(books.path(), QStringLiteral("anna.fb2"), "\xC0\xED\xED\xE0 \xCA\xE0\xF0\xE5\xED\xE8\xED\xE0");
+    WriteBook(books.path(), QStringLiteral("lodz.fb2"), "Łódź 静", "utf-8");
+    Platform platform = testing::TestPlatform();
+    platform.codePage = CodePage(CodePage::kUtf8);
+    auto window = MakeWindow(platform);
+    QCOMPARE(Find<QLabel>(*window, "StatusCodePage")->text(), QStringLiteral("UTF-8"));
+    QCOMPARE(Find<QComboBox>(*window, "ComboBox3")->currentText(), QStringLiteral("UTF-8 (Unicode)"));
+    QCOMPARE(Find<QComboBox>(*window, "ComboBoxAnsiPage")->currentText(), QStringLiteral("1251 Cyrillic"));
+    window->ChooseFolder(books.path());
+    for (const auto& [file, title] :
+         {std::pair{"anna.fb2", "Анна Каренина"}, std::pair{"lodz.fb2", "Łódź 静"}}) {
+      QVERIFY(SelectText(ListView(*window, "FileListBox1"), QString::fromUtf8(file)));
+      window->action(QStringLiteral("Act_GetFile"))->trigger();
+      QCOMPARE(Find<QLineEdit>(*window, "E_TI_BookTitle")->text(), QString::fromUtf8(title));
+    }
+    QCOMPARE(Find<QLabel>(*window, "StatusPanel2")->text(), QString());
+
+    auto* ansiPages = Find<QComboBox>(*window, "ComboBoxAnsiPage");
+    const int baltic = ansiPages->findData(1257);
+    ansiPages->setCurrentIndex(baltic);
+    emit ansiPages->activated(baltic);
+    QCOMPARE(window->SettingsFromControls().AnsiSavePage, 1257);
+  }
 };
 
 static RegisterTest<SettingsTest> registration;

@@ -107,11 +107,12 @@ TEST(MakeTargetName, Templates) {
 }
 
 TEST(OutputNaming, AuthorPieces) {
-  EXPECT_EQ(AuthorWithInitials("", "A", "B"), "");
-  EXPECT_EQ(AuthorWithInitials("L", "First", "Middle"), "L F.M.");
-  EXPECT_EQ(AuthorWithInitials("L:?", "", "M"), "L");
-  EXPECT_EQ(AuthorWithInitial("L", "First"), "L F.");
-  EXPECT_EQ(AuthorWithInitial("L", ""), "L");
+  const CodePage page(1251);
+  EXPECT_EQ(AuthorWithInitials(page, "", "A", "B"), "");
+  EXPECT_EQ(AuthorWithInitials(page, "L", "First", "Middle"), "L F.M.");
+  EXPECT_EQ(AuthorWithInitials(page, "L:?", "", "M"), "L");
+  EXPECT_EQ(AuthorWithInitial(page, "L", "First"), "L F.");
+  EXPECT_EQ(AuthorWithInitial(page, "L", ""), "L");
 }
 
 TEST(OutputNaming, MirroredFolders) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "sources/library_walk.h"
+#include "text/code_page_names.h"
 #include "text/codepage.h"
 #include "writing/name_template.h"
 
@@ -27,8 +28,13 @@ const char* const kBatchUsage =
     "                          the template's values in Latin letters, or as written\n"
     "  --zip | --no-zip        pack each book into a zip archive, or not\n"
     "  --zip-name fb2|zip      the archive named after the .fb2 or the source archive\n"
-    "  --codepage N            the working single-byte code page\n"
-    "  --utf8 | --ansi         write every book in UTF-8, or in the working code page\n"
+    "  --codepage N            the working code page: a single-byte page, or 65001 for the\n"
+    "                          Unicode mode (default: the settings' choice, else UTF-8 on a\n"
+    "                          UTF-8 locale and the locale's single-byte page on any other)\n"
+    "  --ansi-page N           the single-byte page an ANSI save of the Unicode mode writes\n"
+    "                          when a book declares none (default: the settings', 1251)\n"
+    "  --utf8 | --ansi         write every book in UTF-8, or in the working code page (in the\n"
+    "                          Unicode mode: the book's own single-byte page, or --ansi-page)\n"
     "                          (otherwise as the settings say: by default each book keeps the\n"
     "                          kind of encoding it declares)\n"
     "  --doc-author add|replace  add the settings' \"New author\" to each book's document\n"
@@ -113,6 +119,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.zipName = name == "zip" ? ZipNameFrom::ZipFileName : ZipNameFrom::Fb2FileName;
     } else if (arg == "--codepage") {
       options.codePage = static_cast<int>(ParseCount(value(), "--codepage"));
+    } else if (arg == "--ansi-page") {
+      const int page = static_cast<int>(ParseCount(value(), "--ansi-page"));
+      if (!SingleBytePageOfEncoding(std::to_string(page)))
+        throw UsageError("--ansi-page is a Windows single-byte page");
+      options.ansiPage = page;
     } else if (arg == "--utf8" || arg == "--ansi") {
       options.utf8 = arg == "--utf8";
     } else if (arg == "--doc-author") {

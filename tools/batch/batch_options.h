@@ -26,7 +26,8 @@ struct BatchOptions {
   std::optional<bool> zip;
   std::optional<ZipNameFrom> zipName;
   std::optional<int> codePage;
-  std::optional<bool> utf8;  // given: every book in that encoding ("Fix"); none: the file's choice
+  std::optional<int> ansiPage;  // the page for ANSI saves of the Unicode mode
+  std::optional<bool> utf8;     // given: every book in that encoding ("Fix"); none: the file's choice
   // Given: every book's series become these ("NAME" or "NAME:NUMBER", as typed); empty: none.
   std::optional<std::vector<std::string>> series;
   DocAuthorChoice docAuthor = DocAuthorChoice::Ignore;

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     workspace.prompt = &prompt;
     const WindowSettings fileChoices =
         ReadSettings(file, std::filesystem::current_path().string(), workspace.platform.codePage);
+    workspace.platform.ansiSavePage = CodePage(options.ansiPage.value_or(fileChoices.AnsiSavePage));
     // A file without a save choice would send the books into the current folder.
     const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
     SaveSettings save =

@@ -7,13 +7,19 @@
 #include "commands.h"
 #include "pellimore_version.h"
 #include "text/charset.h"
+#include "text/code_page_names.h"
 #include "text/codepage.h"
 #include "text/platform.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pellimore-inspect [--codepage N] [--date-format PATTERN] [--decimal-mark C] COMMAND ...\n"
+    "usage: pellimore-inspect [--codepage N] [--ansi-page N] [--date-format PATTERN] [--decimal-mark C]\n"
+    "                         COMMAND ...\n"
+    "  --codepage N               the working code page: a single-byte page, or 65001 for the\n"
+    "                             Unicode mode (UTF-8)\n"
+    "  --ansi-page N              the single-byte page an ANSI save of the Unicode mode writes\n"
+    "                             when the book declares none\n"
     "  tokenize FILE              the tokenizer's items and reports\n"
     "  read PATH [--body] [--count-body]\n"
     "                             the header record after reading a .fb2 or .zip; --count-body\n"
@@ -33,7 +39,7 @@ constexpr const char* kUsage =
     "                             the book checked against the FictionBook schema (--header: up\n"
     "                             to its description): the problems grouped under plain\n"
     "                             explanations; exit code 1 when it is not valid\n"
-    "Defaults: --codepage 1251 --date-format dd.MM.yyyy --decimal-mark .\n"
+    "Defaults: --codepage 1251 --ansi-page 1251 --date-format dd.MM.yyyy --decimal-mark .\n"
     "  -h, --help                 print this help; --version: print the version\n";
 
 int Usage() {
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     }
   }
   int codePage = 1251;
+  int ansiPage = 1251;
   std::string dateFormat = "dd.MM.yyyy";
   char decimalMark = '.';
 
@@ -64,6 +71,9 @@ int main(int argc, char** argv) {
   for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
     if (args[i] == "--codepage") {
       codePage = std::atoi(args[i + 1].c_str());
+    } else if (args[i] == "--ansi-page") {
+      ansiPage = std::atoi(args[i + 1].c_str());
+      if (!SingleBytePageOfEncoding(args[i + 1])) return Usage();
     } else if (args[i] == "--date-format") {
       dateFormat = args[i + 1];
     } else if (args[i] == "--decimal-mark" && args[i + 1].size() == 1) {
@@ -79,6 +89,7 @@ int main(int argc, char** argv) {
   try {
     Platform platform;
     platform.codePage = CodePage(codePage);
+    platform.ansiSavePage = CodePage(ansiPage);
     platform.shortDateFormat = dateFormat;
     platform.decimalMark = decimalMark;
     if (command == "tokenize") return inspect::RunTokenize(rest, platform);

@@ -42,6 +42,7 @@ nlohmann::json ControlsJson(const WindowSettings& s, const CodePage& page) {
       {"RadioButton8", save.zipName == ZipNameFrom::Fb2FileName},
       {"RadioButton9", save.zipName == ZipNameFrom::ZipFileName},
       {"ComboBox3", page.Number()},
+      {"ComboBoxAnsiPage", s.AnsiSavePage},
       {"window",
        {{"geometry", s.placement.mainGeometry},
         {"maximised", s.placement.mainMaximised},
@@ -103,6 +104,10 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, C
       settings.CommZip = Flag(key, value);
     } else if (key == "window") {
       ApplyPlacementState(value, settings.placement);
+    } else if (key == "ComboBoxAnsiPage") {
+      if (!value.is_number_integer() || !CodePage::OfEncoding("windows-" + std::to_string(value.get<int>())))
+        throw std::runtime_error("ComboBoxAnsiPage: expected a Windows single-byte code page number");
+      settings.AnsiSavePage = value.get<int>();
     } else if (key == "ComboBox3") {
       if (!value.is_number_integer()) throw std::runtime_error("ComboBox3: expected a code page number");
       page = CodePage(value.get<int>());
