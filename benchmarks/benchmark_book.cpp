@@ -55,13 +55,15 @@ class BookWriter {
 
   std::string Header() const {
     const std::vector<std::string> lines = {
-        std::string("<?xml version=\"1.0\" encoding=\"") + (m_options.utf8 ? "utf-8" : "windows-1251") + "\"?>",
+        std::string("<?xml version=\"1.0\" encoding=\"") + (m_options.utf8 ? "utf-8" : "windows-1251") +
+            "\"?>",
         "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
         "xmlns:l=\"http://www.w3.org/1999/xlink\">",
         "<description>",
         "<title-info>",
         "<genre>prose_classic</genre>",
-        Text("<author><first-name>\xCB\xE5\xE2</first-name><middle-name>\xCD\xE8\xEA\xEE\xEB\xE0\xE5\xE2\xE8\xF7"
+        Text("<author><first-name>\xCB\xE5\xE2</"
+             "first-name><middle-name>\xCD\xE8\xEA\xEE\xEB\xE0\xE5\xE2\xE8\xF7"
              "</middle-name><last-name>\xD2\xEE\xEB\xF1\xF2\xEE\xE9</last-name></author>"),
         Text("<book-title>\xC0\xED\xED\xE0 \xCA\xE0\xF0\xE5\xED\xE8\xED\xE0</book-title>"),
         Text("<annotation><p>\xD0\xEE\xEC\xE0\xED \xEE \xEB\xFE\xE1\xE2\xE8.</p></annotation>"),
@@ -85,10 +87,22 @@ class BookWriter {
   }
 
   void AppendParagraph(std::string& book) {
-    static const char* const kWords[] = {
-        "\xE8", "\xE2", "\xED\xE5", "\xF7\xF2\xEE", "\xEE\xED", "\xED\xE0", "\xFF", "\xF1",
-        "\xF1\xEA\xE0\xE7\xE0\xEB", "\xE4\xEE\xEC", "\xE3\xEE\xE4\xE0", "\xEA\xEE\xE3\xE4\xE0",
-        "\xCC\xEE\xF1\xEA\xE2\xE0", "\xEA\xED\xFF\xE7\xFC", "\xE2\xEE\xE9\xED\xE0", "\xEC\xE8\xF0"};
+    static const char* const kWords[] = {"\xE8",
+                                         "\xE2",
+                                         "\xED\xE5",
+                                         "\xF7\xF2\xEE",
+                                         "\xEE\xED",
+                                         "\xED\xE0",
+                                         "\xFF",
+                                         "\xF1",
+                                         "\xF1\xEA\xE0\xE7\xE0\xEB",
+                                         "\xE4\xEE\xEC",
+                                         "\xE3\xEE\xE4\xE0",
+                                         "\xEA\xEE\xE3\xE4\xE0",
+                                         "\xCC\xEE\xF1\xEA\xE2\xE0",
+                                         "\xEA\xED\xFF\xE7\xFC",
+                                         "\xE2\xEE\xE9\xED\xE0",
+                                         "\xEC\xE8\xF0"};
     if (m_words.empty()) {
       for (const char* word : kWords) m_words.push_back(Text(word));
       m_emphasis = Text("<emphasis>\xF2\xE5\xEA\xF1\xF2</emphasis>");
@@ -132,9 +146,7 @@ class BookWriter {
 
 }  // namespace
 
-std::string MakeBook(const BookOptions& options) {
-  return BookWriter(options).Make();
-}
+std::string MakeBook(const BookOptions& options) { return BookWriter(options).Make(); }
 
 BookOptions BookOf(const benchmark::State& state) {
   BookOptions options;
@@ -145,7 +157,8 @@ BookOptions BookOf(const benchmark::State& state) {
 
 std::string BookLabel(const BookOptions& options) {
   const std::size_t kilobytes = options.size / 1024;
-  const std::string size = kilobytes >= 1024 ? std::to_string(kilobytes / 1024) + "M" : std::to_string(kilobytes) + "K";
+  const std::string size =
+      kilobytes >= 1024 ? std::to_string(kilobytes / 1024) + "M" : std::to_string(kilobytes) + "K";
   return std::string(options.utf8 ? "utf-8" : "1251") + (options.lf ? " lf " : " crlf ") + size;
 }
 

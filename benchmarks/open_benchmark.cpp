@@ -20,9 +20,8 @@ void BM_OpenVersusReadAndScan(benchmark::State& state) {
   BookOptions options = BookOf(state);
   options.size = static_cast<std::size_t>(state.range(2)) * 1024;
   options.pictures = options.size >= 16 * 1024 * 1024 ? 6 : 0;
-  const std::string path = Scratch().WriteBook("open-" + std::to_string(state.range(0)) +
-                                                   std::to_string(state.range(1)) + ".fb2",
-                                               options);
+  const std::string path = Scratch().WriteBook(
+      "open-" + std::to_string(state.range(0)) + std::to_string(state.range(1)) + ".fb2", options);
   pellimore::SilentPrompt prompt;
   pellimore::Workspace workspace;
   workspace.platform = CyrillicPlatform();

@@ -63,13 +63,18 @@ void BM_SaveAsUtf8VersusIconv(benchmark::State& state) {
   OpenBook book(source);
   book.workspace.codePage.output = pellimore::OutputEncoding::Utf8;
   const double peak = PeakMemoryOfSave(book, target, source);
-  SideBySide(state, [&] { book.SaveAs(target); }, [&] { HeaderSave(source, yardstickTarget, true); });
+  SideBySide(
+      state, [&] { book.SaveAs(target); }, [&] { HeaderSave(source, yardstickTarget, true); });
   state.SetLabel(BookLabel(BookOf(state)) + " to utf-8");
   state.counters["peak_heap_per_file_byte"] = peak;
   std::filesystem::remove(source);
   std::filesystem::remove(target);
   std::filesystem::remove(yardstickTarget);
 }
-BENCHMARK(BM_SaveAsUtf8VersusIconv)->Args({0, 0})->Args({0, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAsUtf8VersusIconv)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pellimore with warnings as errors and runs every test;
-# then runs the core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# Installs what is missing, checks the sources' format, builds Pellimore with warnings as errors
+# and runs every test; then runs the core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # runs the tests of the threads (the library scan, the batch preview, the parallel batch run)
 # under ThreadSanitizer, and runs each fuzz target for twenty seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+
+# The sources as the project's clang-format writes them.
+./scripts/check-format.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen

@@ -8,9 +8,9 @@ namespace pellimore {
 
 const std::vector<CodePageName>& WindowsSingleBytePages() {
   static const std::vector<CodePageName> pages = {
-      {874, "Thai"},     {1250, "Central European"}, {1251, "Cyrillic"}, {1252, "Western European"},
-      {1253, "Greek"},   {1254, "Turkish"},          {1255, "Hebrew"},   {1256, "Arabic"},
-      {1257, "Baltic"},  {1258, "Vietnamese"},
+      {874, "Thai"},    {1250, "Central European"}, {1251, "Cyrillic"}, {1252, "Western European"},
+      {1253, "Greek"},  {1254, "Turkish"},          {1255, "Hebrew"},   {1256, "Arabic"},
+      {1257, "Baltic"}, {1258, "Vietnamese"},
   };
   return pages;
 }

@@ -140,7 +140,8 @@ void TForm1::CreatePellimoreenlng1Click() {
 
 void TForm1::ShowWorkingCodePage() {
   const int page = m_workspace.platform.codePage.Number();
-  m_codePagePanel->setText(page == CodePage::kUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("CP%1").arg(page));
+  m_codePagePanel->setText(page == CodePage::kUtf8 ? QStringLiteral("UTF-8")
+                                                   : QStringLiteral("CP%1").arg(page));
   m_settingsPage->ShowWorkingCodePage(page, m_workspace.platform.ansiSavePage.Number());
 }
 

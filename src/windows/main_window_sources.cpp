@@ -162,8 +162,8 @@ void TForm1::Act_OpenBatchFromTxtExecute() {
     ShowOutcome(notRead + tr(": cancelled"));
     return;
   }
-  const bool read = RunFileCommand(
-      notRead, [&] { pellimore::OpenBatchList(m_sources.batch, QStringToPath(*chosen)); });
+  const bool read =
+      RunFileCommand(notRead, [&] { pellimore::OpenBatchList(m_sources.batch, QStringToPath(*chosen)); });
   m_batchPage->ShowBatchList();
   if (!read) return;
   const std::size_t count = m_sources.batch.entries.size();

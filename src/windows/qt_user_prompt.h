@@ -11,7 +11,8 @@ class ModalDialogs;
 // workingPage, the window's working code page, which may change while the prompt lives.
 class QtUserPrompt : public UserPrompt {
  public:
-  QtUserPrompt(ModalDialogs& dialogs, const CodePage& workingPage) : m_dialogs(dialogs), m_workingPage(workingPage) {}
+  QtUserPrompt(ModalDialogs& dialogs, const CodePage& workingPage)
+      : m_dialogs(dialogs), m_workingPage(workingPage) {}
 
   void ShowMessage(std::string_view text) override;
   bool AskYesNo(std::string_view text) override;

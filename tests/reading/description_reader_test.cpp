@@ -339,7 +339,8 @@ TEST(GetDescription, SurvivesBadInput) {
     ASSERT_EQ(book.f.workspace.LogList.size(), 1u);
     EXPECT_NE(book.f.workspace.LogList[0].find("could not be read whole: " + found->second),
               std::string::npos);
-    EXPECT_EQ(book.f.workspace.statusPanels[2], "Header not read whole, the book will not be saved: " + found->second);
+    EXPECT_EQ(book.f.workspace.statusPanels[2],
+              "Header not read whole, the book will not be saved: " + found->second);
   }
   SmallBook huge(cases[5].second);
   EXPECT_EQ(huge.header().E_CoverPage.size(), hugeValue.size() + 18);

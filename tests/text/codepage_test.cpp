@@ -138,11 +138,11 @@ TEST(WellFormedUtf8Test, JudgesEverySequenceWhereverItStands) {
     std::string sequence;
     bool wellFormed;
   } cases[] = {
-      {"\xD0\x9F", true},          {"\xE2\x82\xAC", true},     {"\xF0\x9F\x98\x80", true},
-      {"\xC2\x80", true},          {"\xDF\xBF", true},          {"\xD0", false},
-      {"\x80", false},              {"\xC0\x80", false},         {"\xC1\xBF", false},
-      {"\xE0\x80\x80", false},    {"\xED\xA0\x80", false},    {"\xF4\x90\x80\x80", false},
-      {"\xD0\x41", false},         {"\xE2\x82", false},         {"\xFF", false},
+      {"\xD0\x9F", true},      {"\xE2\x82\xAC", true},  {"\xF0\x9F\x98\x80", true},
+      {"\xC2\x80", true},      {"\xDF\xBF", true},      {"\xD0", false},
+      {"\x80", false},         {"\xC0\x80", false},     {"\xC1\xBF", false},
+      {"\xE0\x80\x80", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+      {"\xD0\x41", false},     {"\xE2\x82", false},     {"\xFF", false},
   };
   std::string cyrillic;
   for (int i = 0; i < 20; ++i) cyrillic += "\xD0\x9F";

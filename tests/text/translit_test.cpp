@@ -13,7 +13,9 @@ namespace {
 // The tests run with the working code page 1251: texts are written in UTF-8 and converted.
 std::string Cp1251(const char* utf8) { return Utf8ToWorking(testing::TestCodePage(), utf8); }
 
-std::string Transliterate(std::string_view text) { return pellimore::Transliterate(testing::TestCodePage(), text); }
+std::string Transliterate(std::string_view text) {
+  return pellimore::Transliterate(testing::TestCodePage(), text);
+}
 
 TEST(TransliterateTest, CyrillicToLatin) {
   const struct {

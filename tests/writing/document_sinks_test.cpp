@@ -49,8 +49,8 @@ TEST(CrLfSink, WritesWhatCrLfTextGivesHoweverTheTextIsCut) {
       CrLfSink sink(out);
       for (const std::string& piece : pieces) sink.Write(piece);
       sink.Finish();
-      ASSERT_EQ(written, CrLfText(text)) << "text \"" << text << "\" in " << pieces.size() << " pieces, first "
-                                         << pieces.front().size();
+      ASSERT_EQ(written, CrLfText(text))
+          << "text \"" << text << "\" in " << pieces.size() << " pieces, first " << pieces.front().size();
     }
   }
 }

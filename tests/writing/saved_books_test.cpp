@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
+#include "support/test_support.h"
 #include "text/codepage.h"
 #include "writing/save_pipeline.h"
 #include "writing_support.h"

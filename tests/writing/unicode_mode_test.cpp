@@ -281,8 +281,7 @@ TEST_F(UnicodeModeSave, AMalformedSequenceIsShownAndAskedAbout) {
                                     "<body><p>x</p></body></FictionBook>\r\n");
   EXPECT_EQ(workspace.header.E_TI_BookTitle, "A\uFFFD(B");
   workspace.codePage.output = OutputEncoding::Utf8;
-  EXPECT_EQ(SaveBook(workspace, settings).notSaved,
-            "1 malformed sequences would be written as U+FFFD");
+  EXPECT_EQ(SaveBook(workspace, settings).notSaved, "1 malformed sequences would be written as U+FFFD");
   EXPECT_EQ(prompt.questions,
             std::vector<std::string>{
                 "1 malformed UTF-8 sequence of the source will be written as U+FFFD. Save all the same?"});

@@ -31,10 +31,10 @@ int RunFields(const std::vector<std::string>& args, const Platform& platform) {
   if (fields.contains("version")) {
     const auto version = DocumentVersion::Parse(Working(page, fields["version"]), platform.decimalMark);
     out["version"] =
-        version
-            ? nlohmann::json{{"canonical", version->Canonical()},
-                             {"display", version->Display(platform.decimalMark, platform.decimalMark == ',' ? ' ' : ',')}}
-            : nlohmann::json(nullptr);
+        version ? nlohmann::json{{"canonical", version->Canonical()},
+                                 {"display", version->Display(platform.decimalMark,
+                                                              platform.decimalMark == ',' ? ' ' : ',')}}
+                : nlohmann::json(nullptr);
   }
   if (fields.contains("maskedDate")) {
     const auto date = MaskedDate::Parse(Working(page, fields["maskedDate"]), platform.DateSeparator());

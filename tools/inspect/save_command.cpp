@@ -43,7 +43,8 @@ class ScriptedPrompt : public UserPrompt {
     return m_folder;
   }
   void ReportParserProblem(std::string_view message, std::string_view text) override {
-    m_shown.push_back({{"parserProblem", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
+    m_shown.push_back(
+        {{"parserProblem", Text(page, std::string(message))}, {"text", Text(page, std::string(text))}});
   }
 
   const nlohmann::json& Shown() const { return m_shown; }
@@ -65,7 +66,8 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
   }
   const nlohmann::json state = ReadStateFile(args[1]);
   const CodePage& page = platform.codePage;
-  ScriptedPrompt prompt(state.is_object() && state.contains("answers") ? state["answers"] : nlohmann::json(), page);
+  ScriptedPrompt prompt(state.is_object() && state.contains("answers") ? state["answers"] : nlohmann::json(),
+                        page);
   Workspace workspace;
   workspace.platform = platform;
   workspace.prompt = &prompt;
