@@ -12,6 +12,7 @@
 #include "reading/encoding.h"
 #include "reading/load_failure.h"
 #include "reading/whole_markup.h"
+#include "text/character_references.h"
 #include "text/codepage.h"
 #include "text/document_version.h"
 #include "text/file_system.h"
@@ -131,6 +132,8 @@ class DescriptionWalk {
         break;
       case HTMLItemKind::Text:
         m_text = DecodeDocumentText(m_workspace, item.View);
+        // A single-byte save writes what its page lacks as references: they read as characters.
+        if (m_workspace.platform.codePage.IsUnicode()) m_text = DecodeCharacterReferences(m_text);
         break;
       case HTMLItemKind::Comment:
         m_text = "<!--" + DecodeDocumentText(m_workspace, item.View) + "-->";

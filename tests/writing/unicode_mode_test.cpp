@@ -227,12 +227,11 @@ TEST_F(UnicodeModeSave, AUtf8BookKeepsEveryCharacterThroughAnEditAndBothSaves) {
       std::string::npos);
   EXPECT_NE(ansi.find("<!-- uwaga: ? -->"), std::string::npos);
 
-  // Opened again, the windows-1251 book shows the same characters.
+  // Opened again, the windows-1251 book shows the same characters, and a UTF-8 save of it writes
+  // them as characters again.
   const std::string path = workspace.header.CurrentFileName;
   GetDescription(workspace, path);
-  EXPECT_EQ(workspace.header.E_TI_BookTitle,
-            "&#x9759;&#x591C;&#x601D; &#x141;&#xF3;d&#x17A; — &#x674E;&#x767D;")
-      << "fields show references as written, like every entity";
+  EXPECT_EQ(workspace.header.E_TI_BookTitle, "静夜思 Łódź — 李白");
   EXPECT_EQ(workspace.statusPanels[1], "windows-1251");
 }
 
