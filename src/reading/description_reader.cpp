@@ -81,17 +81,19 @@ enum Element : std::size_t {
   kGenre,
   kCoverpage,
   kAnnotation,
+  kPublisher,
   kElementCount
 };
 
 constexpr std::array<std::string_view, kElementCount> kStartNames = {
-    "title-info", "document-info", "src-title-info", "publish-info", "custom-info", "output",    "date",
-    "author",     "translator",    "history",        "src-ocr",      "genre",       "coverpage", "annotation",
+    "title-info", "document-info", "src-title-info", "publish-info", "custom-info",
+    "output",     "date",          "author",         "translator",   "history",
+    "src-ocr",    "genre",         "coverpage",      "annotation",   "publisher",
 };
 constexpr std::array<std::string_view, kElementCount> kEndNames = {
     "/title-info", "/document-info", "/src-title-info", "/publish-info", "/custom-info",
     "/output",     "/date",          "/author",         "/translator",   "/history",
-    "/src-ocr",    "/genre",         "/coverpage",      "/annotation",
+    "/src-ocr",    "/genre",         "/coverpage",      "/annotation",   "/publisher",
 };
 
 constexpr std::size_t kNoElement = kElementCount;
@@ -263,6 +265,9 @@ class DescriptionWalk {
   }
 
   void DocumentInfoRules() {
+    // A publisher's names and id are its own, not the document's: it is kept whole.
+    Capture(kPublisher, m_header.DI_PublisherRaw);
+    if (m_open[kPublisher] || m_name == "/publisher") return;
     if (IsText()) {
       if (m_name == "program-used") m_header.DI_ProgramUsed = m_text;
       if (m_name == "id") m_header.E_DI_ID = m_text;

@@ -48,13 +48,14 @@ constexpr Field kOtherShownEdits[] = {
 constexpr Field kHiddenFields[] = {
     &HeaderRecord::TI_MoreAuthorsRaw, &HeaderRecord::TI_Keywords,      &HeaderRecord::TI_DateRaw,
     &HeaderRecord::TI_SrcLang,        &HeaderRecord::TI_TranslatorRaw, &HeaderRecord::TI_SequenceRaw,
-    &HeaderRecord::DI_ProgramUsed,    &HeaderRecord::DI_HistoryRaw,    &HeaderRecord::DI_SrcOcrRaw,
-    &HeaderRecord::DI_AuthorRaw,      &HeaderRecord::SrcTitleInfoRaw,  &HeaderRecord::PublishInfoRaw,
-    &HeaderRecord::CustomInfoRaw,     &HeaderRecord::OutputRaw,        &HeaderRecord::RootNamespacesRaw,
-    &HeaderRecord::TI_ANickName,      &HeaderRecord::TI_ANickName2,    &HeaderRecord::TI_ANickName3,
-    &HeaderRecord::TI_ANickName4,     &HeaderRecord::TI_AHomePage,     &HeaderRecord::TI_AHomePage2,
-    &HeaderRecord::TI_AHomePage3,     &HeaderRecord::TI_AHomePage4,    &HeaderRecord::TI_AEMail,
-    &HeaderRecord::TI_AEMail2,        &HeaderRecord::TI_AEMail3,       &HeaderRecord::TI_AEMail4,
+    &HeaderRecord::DI_ProgramUsed,    &HeaderRecord::DI_HistoryRaw,    &HeaderRecord::DI_PublisherRaw,
+    &HeaderRecord::DI_SrcOcrRaw,      &HeaderRecord::DI_AuthorRaw,     &HeaderRecord::SrcTitleInfoRaw,
+    &HeaderRecord::PublishInfoRaw,    &HeaderRecord::CustomInfoRaw,    &HeaderRecord::OutputRaw,
+    &HeaderRecord::RootNamespacesRaw, &HeaderRecord::TI_ANickName,     &HeaderRecord::TI_ANickName2,
+    &HeaderRecord::TI_ANickName3,     &HeaderRecord::TI_ANickName4,    &HeaderRecord::TI_AHomePage,
+    &HeaderRecord::TI_AHomePage2,     &HeaderRecord::TI_AHomePage3,    &HeaderRecord::TI_AHomePage4,
+    &HeaderRecord::TI_AEMail,         &HeaderRecord::TI_AEMail2,       &HeaderRecord::TI_AEMail3,
+    &HeaderRecord::TI_AEMail4,
 };
 
 template <std::size_t N>
@@ -143,6 +144,7 @@ const std::vector<HeaderTextField>& HeaderTextFields() {
       PELLIMORE_FIELD(DI_ProgramUsed),
       PELLIMORE_FIELD(DI_SrcOcrRaw),
       PELLIMORE_FIELD(DI_HistoryRaw),
+      PELLIMORE_FIELD(DI_PublisherRaw),
       PELLIMORE_FIELD(SrcTitleInfoRaw),
       PELLIMORE_FIELD(PublishInfoRaw),
       PELLIMORE_FIELD(CustomInfoRaw),

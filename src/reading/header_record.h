@@ -51,6 +51,7 @@ struct HeaderRecord {
   std::string DI_ProgramUsed;
   std::string DI_SrcOcrRaw;
   std::string DI_HistoryRaw;
+  std::string DI_PublisherRaw;  // the document's publishers, whole
 
   // Other sections of description, carried through unchanged.
   std::string SrcTitleInfoRaw;

@@ -148,6 +148,7 @@ std::string DocumentInfo(const HeaderRecord& r, const Platform& platform) {
   AppendElement(out, "   ", "id", r.E_DI_ID);
   AppendElement(out, "   ", "version", VersionText(r.E_DI_Version, platform.decimalMark));
   out += r.DI_HistoryRaw;
+  out += r.DI_PublisherRaw;
   out.append(" </document-info>").append(kCrLf);
   return out;
 }

@@ -258,6 +258,16 @@ TEST(GetDescription, DocumentInfoRules) {
     EXPECT_EQ(f.workspace.meDateColour, DateColour::FromFile);
   }
   {
+    SCOPED_TRACE("a publisher is kept whole, and its id is not the document's");
+    SmallBook book(
+        Doc("<document-info><id>doc-id</id><publisher><last-name>P</last-name><id>pub-id</id></publisher>"
+            "</document-info><publish-info><publisher>House</publisher></publish-info>"));
+    EXPECT_EQ(book.header().E_DI_ID, "doc-id");
+    EXPECT_EQ(book.header().DI_PublisherRaw,
+              "<publisher><last-name>P</last-name><id>pub-id</id></publisher>\r\n");
+    EXPECT_EQ(book.header().PublishInfoRaw, "<publish-info><publisher>House</publisher></publish-info>\r\n");
+  }
+  {
     SCOPED_TRACE("a version that is no number");
     SmallBook book(Doc("<document-info><version>v2</version></document-info>"));
     EXPECT_EQ(book.header().E_DI_Version, "1.0");

@@ -85,7 +85,7 @@ TEST(HeaderRecordTest, ClearHiddenFieldsEmptiesTheHiddenFieldsOnly) {
       "TI_AHomePage2", "TI_AHomePage3",     "TI_AHomePage4",     "TI_AEMail",      "TI_AEMail2",
       "TI_AEMail3",    "TI_AEMail4",        "TI_MoreAuthorsRaw", "TI_Keywords",    "TI_SrcLang",
       "TI_DateRaw",    "TI_TranslatorRaw",  "TI_SequenceRaw",    "DI_AuthorRaw",   "DI_ProgramUsed",
-      "DI_SrcOcrRaw",  "DI_HistoryRaw",     "SrcTitleInfoRaw",   "PublishInfoRaw", "CustomInfoRaw",
+      "DI_SrcOcrRaw",  "DI_HistoryRaw",     "DI_PublisherRaw",   "SrcTitleInfoRaw",   "PublishInfoRaw", "CustomInfoRaw",
       "OutputRaw",     "RootNamespacesRaw",
   };
   EXPECT_EQ(ChangedFields(record, "x"), cleared);

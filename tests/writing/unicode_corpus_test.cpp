@@ -150,10 +150,8 @@ class UnicodeCorpus : public ::testing::Test {
 };
 
 // The writer lays out the description without an annotation that stands outside title-info
-// (bulgakov) and without document-info's publisher (rglazkov), in every working mode alike: not a
-// loss of this mode's making.
-const std::set<std::string> kHeaderPartsDropped = {"bulgakov_whiteguard_no_namespace_cp1251.fb2",
-                                                   "rglazkov_complex_header.fb2"};
+// (bulgakov), in every working mode alike: not a loss of this mode's making.
+const std::set<std::string> kHeaderPartsDropped = {"bulgakov_whiteguard_no_namespace_cp1251.fb2"};
 
 TEST_F(UnicodeCorpus, EveryBookKeepsEveryCharacterSavedAsUtf8AndInItsSingleBytePage) {
   const fs::path books = fs::path(PELLIMORE_CORPUS_DIR) / "books";
