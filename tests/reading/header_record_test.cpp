@@ -81,12 +81,12 @@ TEST(HeaderRecordTest, ClearHiddenFieldsEmptiesTheHiddenFieldsOnly) {
   HeaderRecord record = RecordWithAllFields("x");
   ClearHiddenFields(record);
   const std::set<std::string> cleared = {
-      "TI_ANickName",  "TI_ANickName2",     "TI_ANickName3",     "TI_ANickName4",  "TI_AHomePage",
-      "TI_AHomePage2", "TI_AHomePage3",     "TI_AHomePage4",     "TI_AEMail",      "TI_AEMail2",
-      "TI_AEMail3",    "TI_AEMail4",        "TI_MoreAuthorsRaw", "TI_Keywords",    "TI_SrcLang",
-      "TI_DateRaw",    "TI_TranslatorRaw",  "TI_SequenceRaw",    "DI_AuthorRaw",   "DI_ProgramUsed",
-      "DI_SrcOcrRaw",  "DI_HistoryRaw",     "DI_PublisherRaw",   "SrcTitleInfoRaw",   "PublishInfoRaw", "CustomInfoRaw",
-      "OutputRaw",     "RootNamespacesRaw",
+      "TI_ANickName",  "TI_ANickName2",    "TI_ANickName3",     "TI_ANickName4",   "TI_AHomePage",
+      "TI_AHomePage2", "TI_AHomePage3",    "TI_AHomePage4",     "TI_AEMail",       "TI_AEMail2",
+      "TI_AEMail3",    "TI_AEMail4",       "TI_MoreAuthorsRaw", "TI_Keywords",     "TI_SrcLang",
+      "TI_DateRaw",    "TI_TranslatorRaw", "TI_SequenceRaw",    "DI_AuthorRaw",    "DI_ProgramUsed",
+      "DI_SrcOcrRaw",  "DI_HistoryRaw",    "DI_PublisherRaw",   "SrcTitleInfoRaw", "PublishInfoRaw",
+      "CustomInfoRaw", "OutputRaw",        "RootNamespacesRaw",
   };
   EXPECT_EQ(ChangedFields(record, "x"), cleared);
 }
