@@ -10,11 +10,11 @@
 #include "reading/whole_markup.h"
 #include "text/code_page_names.h"
 #include "text/codepage.h"
-#include "writing/character_references.h"
 #include "writing/description_writer.h"
 #include "writing/document_sinks.h"
 #include "writing/file_replace.h"
 #include "writing/output_naming.h"
+#include "writing/referencing_sink.h"
 #include "writing/zip_archive_writer.h"
 
 namespace pellimore {

@@ -12,10 +12,10 @@
 #include "text/genre_field.h"
 #include "text/translit.h"
 #include "text/trim.h"
-#include "writing/character_references.h"
 #include "writing/description_writer.h"
 #include "writing/document_sinks.h"
 #include "writing/output_naming.h"
+#include "writing/referencing_sink.h"
 #include "writing/save_pipeline.h"
 
 namespace pellimore {

@@ -1,4 +1,4 @@
-#include "writing/character_references.h"
+#include "writing/referencing_sink.h"
 
 #include <cstdio>
 
