@@ -154,11 +154,8 @@ class CollectionTest : public QObject {
 
   void templateChoiceShowsItsExampleAndNamesTheSave() {
     auto window = WindowWithBook();
-    const QString target = QDir(m_folder->path()).filePath(QStringLiteral("out"));
-    QDir().mkpath(target);
-    QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton4"), Qt::LeftButton);
-    Find<QLineEdit>(*window, "E_Dir_To_Save")->setText(target + QLatin1Char('/'));
-    Find<QCheckBox>(*window, "ChBSubfolders")->setChecked(false);
+    const QString target =
+        ChooseFlatSaveFolder(*window, QDir(m_folder->path()).filePath(QStringLiteral("out")));
     auto* choice = Find<QRadioButton>(*window, "RadioButtonTemplate");
     QTest::mouseClick(choice, Qt::LeftButton);
     QVERIFY(choice->isChecked());

@@ -84,11 +84,8 @@ class SaveTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, name);
     auto window = WindowWithBook();
-    const QString target = QDir(m_folder->path()).filePath(QStringLiteral("out"));
-    QDir().mkpath(target);
-    QTest::mouseClick(Find<QRadioButton>(*window, "RadioButton4"), Qt::LeftButton);
-    Find<QLineEdit>(*window, "E_Dir_To_Save")->setText(target + QLatin1Char('/'));
-    Find<QCheckBox>(*window, "ChBSubfolders")->setChecked(false);
+    const QString target =
+        ChooseFlatSaveFolder(*window, QDir(m_folder->path()).filePath(QStringLiteral("out")));
     QTest::mouseClick(window->findChild<QRadioButton*>(button), Qt::LeftButton);
     Trigger(*window, "Act_Save");
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{name});

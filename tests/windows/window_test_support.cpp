@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +171,14 @@ std::unique_ptr<TForm1> MakeWindow(const AppFolders& folders, const Platform& pl
   QApplication::setActiveWindow(window.get());
   if (!QTest::qWaitForWindowActive(window.get())) qWarning("the main window did not become active");
   return window;
+}
+
+QString ChooseFlatSaveFolder(TForm1& window, const QString& folder) {
+  QDir().mkpath(folder);
+  QTest::mouseClick(Find<QRadioButton>(window, "RadioButton4"), Qt::LeftButton);
+  Find<QLineEdit>(window, "E_Dir_To_Save")->setText(folder + QLatin1Char('/'));
+  Find<QCheckBox>(window, "ChBSubfolders")->setChecked(false);
+  return folder;
 }
 
 void Trigger(TForm1& window, const char* action) {

@@ -55,6 +55,10 @@ std::unique_ptr<TForm1> MakeWindow(const Platform& platform);
 // The same with the settings written into the given folders (its data files read from there).
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFolders& folders);
 
+// Chooses "Save to dir:" with folder (made if missing) and no sub-folders, as the user would on
+// the Settings page; returns the folder.
+QString ChooseFlatSaveFolder(TForm1& window, const QString& folder);
+
 // Runs the window's action of that object name, as its menu entry or shortcut would.
 void Trigger(TForm1& window, const char* action);
 
