@@ -82,7 +82,11 @@ void LibraryWalk::SearchFolder(std::string folder, bool recursive) {
       if (onFolder) onFolder(path);
       if (recursive) SearchFolder(path, recursive);
     } else if (entry.kind == FolderEntry::Kind::File && IsBookFile(entry.name)) {
-      FoundFiles.push_back(folder + entry.name);
+      if (onBookFile) {
+        onBookFile(folder, entry.name);
+      } else {
+        FoundFiles.push_back(folder + entry.name);
+      }
     }
   }
 }

@@ -52,6 +52,9 @@ class LibraryWalk {
 
   // Reports each folder entered (the full path without a final "/").
   std::function<void(const std::string&)> onFolder;
+  // When set, takes each book file found (its folder, with a final "/", and its name) in place of
+  // FoundFiles: for a caller that hands the paths on as the walk finds them.
+  std::function<void(const std::string& folder, std::string_view name)> onBookFile;
   // Checked before each entry; the walk ends early once it is set.
   const std::atomic<bool>* stopRequested = nullptr;
 

@@ -74,6 +74,16 @@ TEST(LibraryWalkTest, SubFolderBooksComeWhereTheFolderWasMetAndFoldersAreReporte
   LibraryWalk flat(false, false, [&](const std::string& folder) { return tree.at(folder); });
   flat.SearchFolder("/r/", false);
   EXPECT_EQ(flat.FoundFiles, (Entries{"/r/2.fb2"}));
+
+  // Handed on as found, in the same order, instead of listed.
+  LibraryWalk streamed(true, false, [&](const std::string& folder) { return tree.at(folder); });
+  Entries handedOn;
+  streamed.onBookFile = [&](const std::string& folder, std::string_view name) {
+    handedOn.push_back(folder + std::string(name));
+  };
+  streamed.SearchFolder("/r/", true);
+  EXPECT_EQ(handedOn, walk.FoundFiles);
+  EXPECT_TRUE(streamed.FoundFiles.empty());
 }
 
 TEST(LibraryWalkTest, FollowsFolderLinksOnceAndEndsOnACycle) {

@@ -98,22 +98,32 @@ void WritePathArray(std::string& out, const CodePage& page, const std::vector<st
 }  // namespace
 
 // scan FOLDER [--zip]: what the library walk finds, in the order it finds it, and the folders
-// it reports on the way.
+// it reports on the way. The books go out as the walk finds them, so a library of 100,000 books
+// is never held as a list.
 int RunScan(const std::vector<std::string>& args, const Platform& platform) {
   if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--zip")) {
     std::cerr << "usage: pellimore-inspect scan FOLDER [--zip]\n";
     return 2;
   }
+  const CodePage& page = platform.codePage;
   LibraryWalk walk(true, args.size() == 2);
   std::vector<std::string> folders;
   walk.onFolder = [&folders](const std::string& folder) { folders.push_back(folder); };
+  std::string out = "{\n  \"found\": [";
+  bool anyFound = false;
+  std::string path;
+  walk.onBookFile = [&](const std::string& folder, std::string_view name) {
+    out += anyFound ? ",\n    " : "\n    ";
+    anyFound = true;
+    path.assign(folder).append(name);
+    AppendPath(out, page, path);
+    FlushWhenFull(out);
+  };
   const std::string root = WithTrailingBackslash(args[0]);
   walk.SearchFolder(root, true);
-  const CodePage& page = platform.codePage;
-  std::string out = "{\n  \"folders\": ";
+  out += anyFound ? "\n  ]" : "]";
+  out += ",\n  \"folders\": ";
   WritePathArray(out, page, folders);
-  out += ",\n  \"found\": ";
-  WritePathArray(out, page, walk.FoundFiles);
   out += walk.IncludeZip ? ",\n  \"includeZip\": true" : ",\n  \"includeZip\": false";
   out += ",\n  \"root\": ";
   AppendPath(out, page, root);
