@@ -25,5 +25,7 @@ check "working code page" grep -qF "    \"$work/sub/П.fb2\"" <<<"$out"
 check "folders" grep -qxF "    \"$work/sub\"" <<<"$out"
 check "layout" grep -qxF "  \"includeZip\": false," <<<"$out"
 check "root" grep -qxF "  \"root\": \"$work/\"" <<<"$out"
+"$inspect" scan "$work" >/dev/full 2>/dev/null
+check "output that cannot be written fails the run" test $? -eq 1
 
 exit $((failures != 0))

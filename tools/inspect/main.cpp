@@ -1,4 +1,7 @@
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -47,6 +50,35 @@ int Usage() {
   return 2;
 }
 
+int RunCommand(const std::string& command, const std::vector<std::string>& rest,
+               const pellimore::Platform& platform) {
+  using namespace pellimore;
+  try {
+    if (command == "tokenize") return inspect::RunTokenize(rest, platform);
+    if (command == "read") return inspect::RunRead(rest, platform);
+    if (command == "header") return inspect::RunHeader(rest, platform);
+    if (command == "save") return inspect::RunSave(rest, platform);
+    if (command == "settings") return inspect::RunSettings(rest, platform);
+    if (command == "fields") return inspect::RunFields(rest, platform);
+    if (command == "scan") return inspect::RunScan(rest, platform);
+    if (command == "batch") return inspect::RunBatch(rest, platform);
+    if (command == "cover") return inspect::RunCover(rest, platform);
+    if (command == "validate") return inspect::RunValidate(rest, platform);
+  } catch (const std::exception& e) {
+    std::cerr << "pellimore-inspect: " << e.what() << '\n';
+    return 1;
+  }
+  return Usage();
+}
+
+// A command's output that could not be written whole (a full disk, a closed pipe) fails the run.
+int WithOutputChecked(int status) {
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
+  std::cerr << "pellimore-inspect: the output could not be written: " << std::strerror(errno) << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,25 +118,15 @@ int main(int argc, char** argv) {
   const std::string command = args[i];
   const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
 
+  Platform platform;
   try {
-    Platform platform;
     platform.codePage = CodePage(codePage);
     platform.ansiSavePage = CodePage(ansiPage);
-    platform.shortDateFormat = dateFormat;
-    platform.decimalMark = decimalMark;
-    if (command == "tokenize") return inspect::RunTokenize(rest, platform);
-    if (command == "read") return inspect::RunRead(rest, platform);
-    if (command == "header") return inspect::RunHeader(rest, platform);
-    if (command == "save") return inspect::RunSave(rest, platform);
-    if (command == "settings") return inspect::RunSettings(rest, platform);
-    if (command == "fields") return inspect::RunFields(rest, platform);
-    if (command == "scan") return inspect::RunScan(rest, platform);
-    if (command == "batch") return inspect::RunBatch(rest, platform);
-    if (command == "cover") return inspect::RunCover(rest, platform);
-    if (command == "validate") return inspect::RunValidate(rest, platform);
   } catch (const std::exception& e) {
     std::cerr << "pellimore-inspect: " << e.what() << '\n';
-    return 1;
+    return 2;
   }
-  return Usage();
+  platform.shortDateFormat = dateFormat;
+  platform.decimalMark = decimalMark;
+  return WithOutputChecked(RunCommand(command, rest, platform));
 }
