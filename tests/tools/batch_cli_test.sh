@@ -33,6 +33,8 @@ check "dry run target" grep -q "1.fb2	-> $work/lib/Adams_J._One.fb2" <<<"$out"
 check "dry run missing" grep -q "missing.fb2	(missing)" <<<"$out"
 check "dry run collision" grep -q "twin.fb2	(collision)" <<<"$out"
 check "dry run wrote nothing" test -z "$(ls -A "$work/lib")"
+batch --codepage 1251 --save-dir "$work/lib" --flat --template translit --dry-run "$work/list.txt" >/dev/full 2>/dev/null
+check "summary that cannot be written fails the run" test $? -eq 1
 
 for jobs in 1 2; do
   rm -rf "$work/lib" && mkdir "$work/lib"

@@ -1,4 +1,7 @@
 // pellimore-batch: the batch run of the window for scripts.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -97,24 +100,8 @@ BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
   return run.Summary();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  batch::BatchOptions options;
-  try {
-    options = batch::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::invalid_argument& e) {
-    std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;
-    return 2;
-  }
-  if (options.showHelp) {
-    std::cout << batch::kBatchUsage;
-    return 0;
-  }
-  if (options.showVersion) {
-    std::cout << "pellimore-batch " << kPellimoreVersion << '\n';
-    return 0;
-  }
+// The run itself: what main does once the command line is read.
+int Run(const batch::BatchOptions& options) {
   try {
     const std::string settingsPath =
         options.settingsFile.empty() ? SettingsFilePath(DefaultAppFolders()).string() : options.settingsFile;
@@ -168,4 +155,34 @@ int main(int argc, char** argv) {
     std::cerr << "pellimore-batch: " << e.what() << '\n';
     return 1;
   }
+}
+
+// A summary that could not be written whole (a full disk, a closed pipe) fails the run: a script
+// must not take a run it was not told about for a good one.
+int WithOutputChecked(int status) {
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
+  std::cerr << "pellimore-batch: the summary could not be written: " << std::strerror(errno) << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  batch::BatchOptions options;
+  try {
+    options = batch::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "pellimore-batch: " << e.what() << "\n" << batch::kBatchUsage;
+    return 2;
+  }
+  if (options.showHelp) {
+    std::cout << batch::kBatchUsage;
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "pellimore-batch " << kPellimoreVersion << '\n';
+    return 0;
+  }
+  return WithOutputChecked(Run(options));
 }
