@@ -1,7 +1,4 @@
 // pellimore-batch: the batch run of the window for scripts.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "batch_options.h"
+#include "common/output_check.h"
 #include "pellimore_version.h"
 #include "reading/series.h"
 #include "settings/app_files.h"
@@ -157,15 +155,6 @@ int Run(const batch::BatchOptions& options) {
   }
 }
 
-// A summary that could not be written whole (a full disk, a closed pipe) fails the run: a script
-// must not take a run it was not told about for a good one.
-int WithOutputChecked(int status) {
-  std::cout.flush();
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
-  std::cerr << "pellimore-batch: the summary could not be written: " << std::strerror(errno) << '\n';
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,5 +173,5 @@ int main(int argc, char** argv) {
     std::cout << "pellimore-batch " << kPellimoreVersion << '\n';
     return 0;
   }
-  return WithOutputChecked(Run(options));
+  return tools::WithOutputChecked("pellimore-batch", Run(options));
 }

@@ -1,13 +1,11 @@
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "common/output_check.h"
 #include "pellimore_version.h"
 #include "text/charset.h"
 #include "text/code_page_names.h"
@@ -71,14 +69,6 @@ int RunCommand(const std::string& command, const std::vector<std::string>& rest,
   return Usage();
 }
 
-// A command's output that could not be written whole (a full disk, a closed pipe) fails the run.
-int WithOutputChecked(int status) {
-  std::cout.flush();
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
-  std::cerr << "pellimore-inspect: the output could not be written: " << std::strerror(errno) << '\n';
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +118,5 @@ int main(int argc, char** argv) {
   }
   platform.shortDateFormat = dateFormat;
   platform.decimalMark = decimalMark;
-  return WithOutputChecked(RunCommand(command, rest, platform));
+  return tools::WithOutputChecked("pellimore-inspect", RunCommand(command, rest, platform));
 }
