@@ -374,8 +374,10 @@ __attribute__((target("avx2"))) inline unsigned LowerCaseRussianBlock32(const ch
   const unsigned stops = (Bits(v) & ~(leads | continuations)) | (leads & ~(continuations >> 1)) |
                          (continuations & ~(leads << 1)) | beyondD1;
 
-  const __m256i trailStep = _mm256_add_epi8(
-      _mm256_add_epi8(Step(Below(v, 0x90), -0x10), Step(Below(v, 0xA0), 0x40)), Step(Below(v, 0xB0), -0x20));
+  // The step of a continuation byte after D0 by its high half: 0x10 for 8, 0x20 for 9, -0x20 for A.
+  const __m256i steps = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, -0x20, 0, 0, 0, 0, 0,  //
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, -0x20, 0, 0, 0, 0, 0);
+  const __m256i trailStep = _mm256_shuffle_epi8(steps, Step(_mm256_srli_epi16(v, 4), 0x0F));
   const __m256i leadToD1 =
       _mm256_and_si256(isD0, _mm256_cmpeq_epi8(Step(next, 0x10), _mm256_setzero_si256()));
   const __m256i asciiCapital = _mm256_andnot_si256(Below(v, 'A'), Below(v, 'Z' + 1));
