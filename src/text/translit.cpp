@@ -29,11 +29,19 @@ constexpr char32_t kFirstCyrillic = 0x400;
 constexpr char32_t kLastCyrillic = 0x4FF;
 
 std::string RemoveChars(std::string_view text, std::string_view removed) {
+  std::array<bool, 256> isRemoved{};
+  for (char c : removed) isRemoved[static_cast<unsigned char>(c)] = true;
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (removed.find(c) == std::string_view::npos) out += c;
+  // The stretches between removed characters, each appended whole.
+  std::size_t kept = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (isRemoved[static_cast<unsigned char>(text[pos])]) {
+      out.append(text.substr(kept, pos - kept));
+      kept = pos + 1;
+    }
   }
+  out.append(text.substr(kept));
   return out;
 }
 
