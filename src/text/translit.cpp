@@ -45,6 +45,13 @@ std::string RemoveChars(std::string_view text, std::string_view removed) {
   return out;
 }
 
+// Appends text with its first character in upper case (ASCII a-z only), as CapitalizeFirst has it.
+void AppendCapitalized(std::string& out, std::string_view text) {
+  const std::size_t first = out.size();
+  out += text;
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') out[first] = static_cast<char>(text[0] - 'a' + 'A');
+}
+
 // The small letter of a Cyrillic letter; А..Я and Ѐ..Џ without a call.
 char32_t CyrillicLowerCase(char32_t c) {
   if (c >= 0x410 && c <= 0x42F) return c + 0x20;
@@ -189,15 +196,19 @@ std::string CapitalizeFirst(std::string_view text) {
 std::string CapitalizeWords(std::string_view text) {
   if (text.find('_') == std::string_view::npos) return CapitalizeFirst(text);
   std::string result;
+  result.reserve(text.size());
   std::string_view rest = text;
   for (std::size_t underscore = rest.find('_'); underscore != std::string_view::npos;
        underscore = rest.find('_')) {
     const std::string_view part = rest.substr(0, underscore);
     rest.remove_prefix(underscore + 1);
     if (!result.empty()) result += '_';
-    result += CapitalizeFirst(part);
+    AppendCapitalized(result, part);
   }
-  if (!rest.empty()) result += '_' + CapitalizeFirst(rest);
+  if (!rest.empty()) {
+    result += '_';
+    AppendCapitalized(result, rest);
+  }
   return result;
 }
 
