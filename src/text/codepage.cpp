@@ -118,10 +118,6 @@ struct Utf8Sequence {
   std::size_t length;
 };
 
-bool IsTwoByteLead(char c) {
-  return static_cast<unsigned char>(c) >= 0xC2 && static_cast<unsigned char>(c) <= 0xDF;
-}
-
 Utf8Sequence DecodeUtf8(std::string_view text, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
@@ -396,6 +392,10 @@ struct BlockEnd {
   bool stopped;
   std::size_t step;
 };
+bool IsTwoByteLead(char c) {
+  return static_cast<unsigned char>(c) >= 0xC2 && static_cast<unsigned char>(c) <= 0xDF;
+}
+
 template <std::size_t Width>
 BlockEnd EndOfBlock(const char* block, unsigned stops) {
   const bool leadLast = IsTwoByteLead(block[Width - 1]);
