@@ -428,25 +428,30 @@ __attribute__((target("avx2"))) std::size_t LowerCaseRussianRun32(const char* in
   return done;
 }
 
-using RussianRun = std::size_t (*)(const char* in, std::size_t size, char* out);
-
-// The widest way the processor runs.
-RussianRun WidestRussianRun() {
-  static const RussianRun run =
-      __builtin_cpu_supports("avx2") ? LowerCaseRussianRun32 : LowerCaseRussianRun16;
-  return run;
-}
-
-#else
-
-// Without the vector registers every character goes the one-by-one way.
-std::size_t NoRussianRun(const char*, std::size_t, char*) { return 0; }
-using RussianRun = std::size_t (*)(const char* in, std::size_t size, char* out);
-RussianRun WidestRussianRun() { return NoRussianRun; }
-
 #endif
 
-std::string Utf8LowerCase(std::string_view text) {
+// Lowers nothing: every character goes the one-by-one way.
+std::size_t NoRussianRun(const char*, std::size_t, char*) { return 0; }
+
+using RussianRun = std::size_t (*)(const char* in, std::size_t size, char* out);
+
+RussianRun RussianRunFor(LowerCaseWay way) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (way == LowerCaseWay::Avx2) return LowerCaseRussianRun32;
+  if (way == LowerCaseWay::Sse2) return LowerCaseRussianRun16;
+#endif
+  if (way != LowerCaseWay::OneByOne) throw std::invalid_argument("The processor does not run this way");
+  return NoRussianRun;
+}
+
+LowerCaseWay WidestLowerCaseWay() {
+  static const LowerCaseWay widest = ProcessorRuns(LowerCaseWay::Avx2)   ? LowerCaseWay::Avx2
+                                     : ProcessorRuns(LowerCaseWay::Sse2) ? LowerCaseWay::Sse2
+                                                                         : LowerCaseWay::OneByOne;
+  return widest;
+}
+
+std::string LowerCaseUtf8(std::string_view text, RussianRun lowerRun) {
   // A small letter takes no more bytes than its capital (those below U+0800 whose small letter
   // lies beyond stay as they are), but out grows if one should: it keeps room for the rest of the
   // text and thirty-two bytes more, for a block stored past the last character.
@@ -474,7 +479,6 @@ std::string Utf8LowerCase(std::string_view text) {
     read += sequence.length;
     write += length;
   };
-  const RussianRun lowerRun = WidestRussianRun();
   while (read < size) {
     const std::size_t lowered = lowerRun(in + read, size - read, outData + write);
     read += lowered;
@@ -676,11 +680,30 @@ char LowerCaseByte(const CodePage& page, char c) {
 }
 
 std::string LowerCase(const CodePage& page, std::string_view text) {
-  if (page.IsUnicode()) return Utf8LowerCase(text);
+  if (page.IsUnicode()) return LowerCaseUtf8(text, RussianRunFor(WidestLowerCaseWay()));
   const CodePageTables& tables = page.Tables();
   std::string out(text);
   for (char& c : out) c = tables.LowerCase(c);
   return out;
+}
+
+bool ProcessorRuns(LowerCaseWay way) {
+  switch (way) {
+    case LowerCaseWay::OneByOne:
+      return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+    case LowerCaseWay::Sse2:
+      return true;
+    case LowerCaseWay::Avx2:
+      return __builtin_cpu_supports("avx2");
+#endif
+    default:
+      return false;
+  }
+}
+
+std::string Utf8LowerCase(std::string_view utf8, LowerCaseWay way) {
+  return LowerCaseUtf8(utf8, RussianRunFor(way));
 }
 
 std::string AsciiLower(std::string_view text) {

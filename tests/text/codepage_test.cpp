@@ -133,9 +133,16 @@ TEST_F(CodePageTest, LargeTextsConvertInOneCall) {
 
 // In the Unicode mode ASCII and the Russian letters are lowered sixteen or thirty-two bytes at a
 // time, the rest character by character: each character is placed at every offset of a run of
-// either kind, so that it meets the blocks' edges at every position, also at the very end.
-TEST(Utf8LowerCaseTest, LowersEveryCharacterWhereverItStands) {
-  const CodePage unicode(CodePage::kUtf8);
+// either kind, so that it meets the blocks' edges at every position, also at the very end. Every
+// way is checked that the processor runs.
+class Utf8LowerCaseTest : public testing::TestWithParam<LowerCaseWay> {
+ protected:
+  void SetUp() override {
+    if (!ProcessorRuns(GetParam())) GTEST_SKIP() << "the processor lacks these registers";
+  }
+};
+
+TEST_P(Utf8LowerCaseTest, LowersEveryCharacterWhereverItStands) {
   const struct {
     std::string character;
     std::string lowered;
@@ -170,15 +177,19 @@ TEST(Utf8LowerCaseTest, LowersEveryCharacterWhereverItStands) {
         const std::string lead = std::string(offset, 'Q') + (cyrillic ? capitals : "");
         const std::string loweredLead = std::string(offset, 'q') + (cyrillic ? smalls : "");
         for (const auto& tail : tails) {
-          EXPECT_EQ(LowerCase(unicode, lead + c.character + tail.text),
+          EXPECT_EQ(Utf8LowerCase(lead + c.character + tail.text, GetParam()),
                     loweredLead + c.lowered + tail.lowered)
               << "offset " << offset << " lead " << lead.size() << " tail " << tail.text.size();
         }
       }
     }
   }
-  EXPECT_EQ(LowerCase(unicode, ""), "");
+  EXPECT_EQ(Utf8LowerCase("", GetParam()), "");
+  EXPECT_EQ(LowerCase(CodePage(CodePage::kUtf8), capitals + "Ω"), smalls + "ω") << "the widest way";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, Utf8LowerCaseTest,
+                         testing::Values(LowerCaseWay::OneByOne, LowerCaseWay::Sse2, LowerCaseWay::Avx2));
 
 // Each sequence is placed at every offset of an ASCII run, so that it meets the eight-byte steps
 // of the scan at every position, also at the very end of the text.
