@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,10 @@
 #include <vector>
 
 #include "text/byte_scan.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace pellimore {
 
@@ -76,22 +81,33 @@ char32_t LowerCaseCodePoint(char32_t c) {
   return c;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 of a code point at out (up to four bytes); returns how many it wrote.
+std::size_t EncodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(c, bytes));
 }
 
 // One decoded UTF-8 sequence: its code point, or kUndefined for a malformed sequence, and
@@ -282,41 +298,194 @@ const std::array<char16_t, 0x800>& LowerCaseOfShortCharacters() {
   return table;
 }
 
-std::string Utf8LowerCase(std::string_view text) {
-  const std::array<char16_t, 0x800>& shortLower = LowerCaseOfShortCharacters();
-  // A small letter takes at most half as many bytes again as its capital (two bytes to three).
-  std::string out(text.size() + text.size() / 2 + 4, '\0');
-  char* write = out.data();
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-      *write++ = static_cast<char>(shortLower[lead]);
-      ++pos;
-      continue;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() && (byte(pos + 1) & 0xC0) == 0x80) {
-      const char16_t small = shortLower[((lead & 0x1F) << 6) | (byte(pos + 1) & 0x3F)];
-      if (small >= 0x80) {
-        *write++ = static_cast<char>(0xC0 | (small >> 6));
-        *write++ = static_cast<char>(0x80 | (small & 0x3F));
-        pos += 2;
-        continue;
-      }
-    }
-    const Utf8Sequence sequence = DecodeUtf8(text, pos);
-    std::string piece;
-    if (sequence.codePoint == kUndefined) {
-      piece = text.substr(pos, sequence.length);
-    } else {
-      const char32_t c = sequence.codePoint;
-      AppendUtf8(piece, c < 0x800 ? shortLower[c] : LowerCaseCodePoint(c));
-    }
-    write = std::copy(piece.begin(), piece.end(), write);
-    pos += sequence.length;
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// Lower-cases the sixteen bytes of UTF-8 at in and stores them at out, right for every character
+// that is ASCII, U+0080..U+00BF or a Cyrillic letter of U+0400..U+045F (the Russian ones among
+// them): there each capital lies a fixed distance from its small letter in as many bytes, so that
+// a few vector operations lower them all. Returns where other characters start (a bit for each
+// byte; a lead in the last byte is one, as its continuation lies beyond), 0 when there are none;
+// from the first of them on, what was stored is to be written over.
+unsigned LowerCaseRussianBlock16(const char* in, char* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i next = _mm_srli_si128(v, 1);  // the byte after each, 0 after the last
+  const __m128i isD0 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xD0)));
+  const __m128i isD1 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xD1)));
+  const __m128i isC2 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
+  // Bytes compare as signed: the continuation bytes 0x80..0xBF are the lowest, below -64.
+  const auto below = [&](int bound) { return _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(bound))); };
+  const auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  const unsigned continuations = bits(below(0xC0));
+  const unsigned leads = bits(_mm_or_si128(isC2, _mm_or_si128(isD0, isD1)));
+  // After D1 only U+0440..U+045F, small letters all: from U+0460 on the pairs lie side by side.
+  const unsigned beyondD1 =
+      bits(_mm_and_si128(isD1, _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(0x9F)))));
+  const unsigned stops = (bits(v) & ~(leads | continuations)) | (leads & ~(continuations >> 1)) |
+                         (continuations & ~(leads << 1)) | beyondD1;
+
+  // After D0: 80..8F (Ѐ..Џ) become D1 90..9F, 90..9F (А..П) become D0 B0..BF and A0..AF (Р..Я)
+  // become D1 80..8F; B0..BF are small letters already. The steps of the continuation byte, 0x10,
+  // 0x20 and -0x20, are sums of three: -0x10 below 0x90, 0x40 below 0xA0 and -0x20 below 0xB0.
+  const auto step = [](__m128i where, int by) {
+    return _mm_and_si128(where, _mm_set1_epi8(static_cast<char>(by)));
+  };
+  const __m128i trailStep =
+      _mm_add_epi8(_mm_add_epi8(step(below(0x90), -0x10), step(below(0xA0), 0x40)), step(below(0xB0), -0x20));
+  // The lead moves to D1 where the 0x10 bit of its continuation is clear: 80..8F and A0..AF.
+  const __m128i leadToD1 = _mm_and_si128(isD0, _mm_cmpeq_epi8(step(next, 0x10), _mm_setzero_si128()));
+  const __m128i asciiCapital = _mm_andnot_si128(below('A'), below('Z' + 1));
+  __m128i change = step(asciiCapital, 0x20);
+  change = _mm_or_si128(change, _mm_and_si128(_mm_slli_si128(isD0, 1), trailStep));
+  change = _mm_or_si128(change, step(leadToD1, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(v, change));
+  return stops;
+}
+
+// Pieces of the AVX2 block: functions, as lambdas would not take the registers' target.
+__attribute__((target("avx2"))) inline __m256i Below(__m256i v, int bound) {
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(bound)), v);
+}
+
+__attribute__((target("avx2"))) inline __m256i Step(__m256i where, int by) {
+  return _mm256_and_si256(where, _mm256_set1_epi8(static_cast<char>(by)));
+}
+
+__attribute__((target("avx2"))) inline unsigned Bits(__m256i m) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(m));
+}
+
+// The same over thirty-two bytes, with the AVX2 registers.
+__attribute__((target("avx2"))) inline unsigned LowerCaseRussianBlock32(const char* in, char* out) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  // The byte after each (0 after the last), and whether the byte before each is D0 (not the first).
+  const __m256i next = _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1);
+  const __m256i isD0 = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(0xD0)));
+  const __m256i afterD0 = _mm256_alignr_epi8(isD0, _mm256_permute2x128_si256(isD0, isD0, 0x08), 15);
+  const __m256i isD1 = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(0xD1)));
+  const __m256i isC2 = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(0xC2)));
+  const unsigned continuations = Bits(Below(v, 0xC0));
+  const unsigned leads = Bits(_mm256_or_si256(isC2, _mm256_or_si256(isD0, isD1)));
+  const unsigned beyondD1 =
+      Bits(_mm256_and_si256(isD1, _mm256_cmpgt_epi8(next, _mm256_set1_epi8(static_cast<char>(0x9F)))));
+  const unsigned stops = (Bits(v) & ~(leads | continuations)) | (leads & ~(continuations >> 1)) |
+                         (continuations & ~(leads << 1)) | beyondD1;
+
+  // The step of a continuation byte after D0 by its high half: 0x10 for 8, 0x20 for 9, -0x20 for A.
+  const __m256i steps = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, -0x20, 0, 0, 0, 0, 0,  //
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, -0x20, 0, 0, 0, 0, 0);
+  const __m256i trailStep = _mm256_shuffle_epi8(steps, Step(_mm256_srli_epi16(v, 4), 0x0F));
+  const __m256i leadToD1 =
+      _mm256_and_si256(isD0, _mm256_cmpeq_epi8(Step(next, 0x10), _mm256_setzero_si256()));
+  const __m256i asciiCapital = _mm256_andnot_si256(Below(v, 'A'), Below(v, 'Z' + 1));
+  __m256i change = Step(asciiCapital, 0x20);
+  change = _mm256_or_si256(change, _mm256_and_si256(afterD0, trailStep));
+  change = _mm256_or_si256(change, Step(leadToD1, 1));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi8(v, change));
+  return stops;
+}
+
+// Where a run of blocks stops: at the first other character in a block, or before the lead of a
+// two-byte character that ends it (the next block takes that). The step past a whole block is
+// taken from its last byte alone, rather than from the whole block, so that the next block need
+// not wait for this one.
+struct BlockEnd {
+  bool stopped;
+  std::size_t step;
+};
+bool IsTwoByteLead(char c) {
+  return static_cast<unsigned char>(c) >= 0xC2 && static_cast<unsigned char>(c) <= 0xDF;
+}
+
+template <std::size_t Width>
+BlockEnd EndOfBlock(const char* block, unsigned stops) {
+  const bool leadLast = IsTwoByteLead(block[Width - 1]);
+  if (stops != (leadLast ? 1u << (Width - 1) : 0u)) {
+    return {true, static_cast<std::size_t>(std::countr_zero(stops))};
   }
-  out.resize(static_cast<std::size_t>(write - out.data()));
+  return {false, Width - std::size_t{leadLast}};
+}
+
+// Lowers blocks from in to out while they hold only characters the blocks lower; returns how many
+// bytes it lowered, up to the first other character or the last bytes that fill no block.
+std::size_t LowerCaseRussianRun16(const char* in, std::size_t size, char* out) {
+  std::size_t done = 0;
+  while (size - done >= 16) {
+    const BlockEnd end = EndOfBlock<16>(in + done, LowerCaseRussianBlock16(in + done, out + done));
+    done += end.step;
+    if (end.stopped) break;
+  }
+  return done;
+}
+
+__attribute__((target("avx2"))) std::size_t LowerCaseRussianRun32(const char* in, std::size_t size,
+                                                                  char* out) {
+  std::size_t done = 0;
+  while (size - done >= 32) {
+    const BlockEnd end = EndOfBlock<32>(in + done, LowerCaseRussianBlock32(in + done, out + done));
+    done += end.step;
+    if (end.stopped) break;
+  }
+  return done;
+}
+
+#endif
+
+// Lowers nothing: every character goes the one-by-one way.
+std::size_t NoRussianRun(const char*, std::size_t, char*) { return 0; }
+
+using RussianRun = std::size_t (*)(const char* in, std::size_t size, char* out);
+
+RussianRun RussianRunFor(LowerCaseWay way) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (way == LowerCaseWay::Avx2) return LowerCaseRussianRun32;
+  if (way == LowerCaseWay::Sse2) return LowerCaseRussianRun16;
+#endif
+  if (way != LowerCaseWay::OneByOne) throw std::invalid_argument("The processor does not run this way");
+  return NoRussianRun;
+}
+
+LowerCaseWay WidestLowerCaseWay() {
+  static const LowerCaseWay widest = ProcessorRuns(LowerCaseWay::Avx2)   ? LowerCaseWay::Avx2
+                                     : ProcessorRuns(LowerCaseWay::Sse2) ? LowerCaseWay::Sse2
+                                                                         : LowerCaseWay::OneByOne;
+  return widest;
+}
+
+std::string LowerCaseUtf8(std::string_view text, RussianRun lowerRun) {
+  // A small letter takes no more bytes than its capital (those below U+0800 whose small letter
+  // lies beyond stay as they are), but out grows if one should: it keeps room for the rest of the
+  // text and thirty-two bytes more, for a block stored past the last character.
+  std::string out(text.size() + 32, '\0');
+  // Plain locals, which the stores into out cannot change as far as the compiler knows.
+  const char* const in = text.data();
+  const std::size_t size = text.size();
+  char* outData = out.data();
+  std::size_t read = 0;
+  std::size_t write = 0;
+  const auto lowerOneCharacter = [&] {
+    const Utf8Sequence sequence = DecodeUtf8(text, read);
+    char small[4];
+    std::size_t length = sequence.length;
+    if (sequence.codePoint == kUndefined) {
+      std::memcpy(small, in + read, length);
+    } else {
+      length = EncodeUtf8(LowerCaseCharacter(sequence.codePoint), small);
+    }
+    if (length > sequence.length) {
+      out.resize(out.size() + length - sequence.length);
+      outData = out.data();
+    }
+    std::memcpy(outData + write, small, length);
+    read += sequence.length;
+    write += length;
+  };
+  while (read < size) {
+    const std::size_t lowered = lowerRun(in + read, size - read, outData + write);
+    read += lowered;
+    write += lowered;
+    if (read < size) lowerOneCharacter();
+  }
+  out.resize(write);
   return out;
 }
 
@@ -511,11 +680,30 @@ char LowerCaseByte(const CodePage& page, char c) {
 }
 
 std::string LowerCase(const CodePage& page, std::string_view text) {
-  if (page.IsUnicode()) return Utf8LowerCase(text);
+  if (page.IsUnicode()) return LowerCaseUtf8(text, RussianRunFor(WidestLowerCaseWay()));
   const CodePageTables& tables = page.Tables();
   std::string out(text);
   for (char& c : out) c = tables.LowerCase(c);
   return out;
+}
+
+bool ProcessorRuns(LowerCaseWay way) {
+  switch (way) {
+    case LowerCaseWay::OneByOne:
+      return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+    case LowerCaseWay::Sse2:
+      return true;
+    case LowerCaseWay::Avx2:
+      return __builtin_cpu_supports("avx2");
+#endif
+    default:
+      return false;
+  }
+}
+
+std::string Utf8LowerCase(std::string_view utf8, LowerCaseWay way) {
+  return LowerCaseUtf8(utf8, RussianRunFor(way));
 }
 
 std::string AsciiLower(std::string_view text) {

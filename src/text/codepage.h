@@ -82,6 +82,13 @@ inline std::string FileNameFromText(const CodePage& page, std::string_view text)
 // that letter (for 1251: А..Я, Ё, the other Cyrillic capitals and A..Z; in the Unicode mode every
 // capital). The rules are Unicode's, the same on every machine whatever its locale.
 std::string LowerCase(const CodePage& page, std::string_view text);
+// The ways the Unicode mode lowers ASCII and the Russian letters a block at a time (the other
+// characters go one by one): LowerCase takes the widest the processor runs; each can be asked for
+// on its own, so that every way is checked where it runs.
+enum class LowerCaseWay { OneByOne, Sse2, Avx2 };
+bool ProcessorRuns(LowerCaseWay way);
+// LowerCase of a UTF-8 text the given way, which the processor must run.
+std::string Utf8LowerCase(std::string_view utf8, LowerCaseWay way);
 // One byte of a single-byte page; in the Unicode mode ASCII letters only.
 char LowerCaseByte(const CodePage& page, char c);
 // The length of the character that starts at pos: one byte in a single-byte page, one UTF-8

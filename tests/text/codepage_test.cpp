@@ -131,6 +131,66 @@ TEST_F(CodePageTest, LargeTextsConvertInOneCall) {
   EXPECT_EQ(Utf8ToWorking(cp1251, utf8), bytes);
 }
 
+// In the Unicode mode ASCII and the Russian letters are lowered sixteen or thirty-two bytes at a
+// time, the rest character by character: each character is placed at every offset of a run of
+// either kind, so that it meets the blocks' edges at every position, also at the very end. Every
+// way is checked that the processor runs.
+class Utf8LowerCaseTest : public testing::TestWithParam<LowerCaseWay> {
+ protected:
+  void SetUp() override {
+    if (!ProcessorRuns(GetParam())) GTEST_SKIP() << "the processor lacks these registers";
+  }
+};
+
+TEST_P(Utf8LowerCaseTest, LowersEveryCharacterWhereverItStands) {
+  const struct {
+    std::string character;
+    std::string lowered;
+  } cases[] = {
+      {"A", "a"},       {"Z", "z"},
+      {"@", "@"},       {"[", "["},
+      {"Ж", "ж"},  // D0 90..9F
+      {"Я", "я"},  // D0 A0..AF, small in D1
+      {"Ё", "ё"},  // D0 80..8F, small in D1
+      {"Ѐ", "ѐ"},       {"Џ", "џ"},
+      {"я", "я"},       {"џ", "џ"},
+      {"Ѡ", "ѡ"},  // from U+0460 on the pairs lie side by side
+      {"Ґ", "ґ"},       {"«", "«"},
+      {"À", "à"},       {"Ω", "ω"},  // the ohm sign: three bytes, its small letter two
+      {"—", "—"},       {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // Deseret: four bytes
+      {"\x80", "\x80"}, {"\xD0", "\xD0"},
+      {"\xD1", "\xD1"}, {"\xE2\x80", "\xE2\x80"},
+  };
+  std::string capitals;
+  std::string smalls;
+  for (int i = 0; i < 20; ++i) {
+    capitals += "П";
+    smalls += "п";
+  }
+  const struct {
+    std::string text;
+    std::string lowered;
+  } tails[] = {{"", ""}, {"ABC", "abc"}, {"П", "п"}, {capitals + "XY" + capitals, smalls + "xy" + smalls}};
+  for (const auto& c : cases) {
+    for (std::size_t offset = 0; offset <= 33; ++offset) {
+      for (const bool cyrillic : {false, true}) {
+        const std::string lead = std::string(offset, 'Q') + (cyrillic ? capitals : "");
+        const std::string loweredLead = std::string(offset, 'q') + (cyrillic ? smalls : "");
+        for (const auto& tail : tails) {
+          EXPECT_EQ(Utf8LowerCase(lead + c.character + tail.text, GetParam()),
+                    loweredLead + c.lowered + tail.lowered)
+              << "offset " << offset << " lead " << lead.size() << " tail " << tail.text.size();
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Utf8LowerCase("", GetParam()), "");
+  EXPECT_EQ(LowerCase(CodePage(CodePage::kUtf8), capitals + "Ω"), smalls + "ω") << "the widest way";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, Utf8LowerCaseTest,
+                         testing::Values(LowerCaseWay::OneByOne, LowerCaseWay::Sse2, LowerCaseWay::Avx2));
+
 // Each sequence is placed at every offset of an ASCII run, so that it meets the eight-byte steps
 // of the scan at every position, also at the very end of the text.
 TEST(WellFormedUtf8Test, JudgesEverySequenceWhereverItStands) {

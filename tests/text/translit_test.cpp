@@ -52,6 +52,43 @@ TEST(TransliterateTest, SameByteValuesInAnotherPage) {
   EXPECT_EQ(pellimore::Transliterate(CodePage(1252), "\xC0\xFF"), "aja");
 }
 
+// In the Unicode mode ASCII is lowered eight bytes at a time and a two-byte character looked up
+// whole: each character is placed at every offset of an ASCII run, also at the very end.
+TEST(TransliterateTest, UnicodeModeWhereverACharacterStands) {
+  const CodePage unicode(CodePage::kUtf8);
+  const struct {
+    const char* character;
+    const char* latin;
+  } cases[] = {
+      {"Q", "q"},
+      {"Ж", "zh"},
+      {"Я", "ja"},
+      {"Ё", "e"},
+      {"Ъ", ""},
+      {"Ґ", "ґ"},
+      {"Ѡ", "ѡ"},
+      {"À", "À"},
+      {"Ω", "Ω"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\x80", "\x80"},
+      {"\xD0", "\xD0"},
+      {"\xE2\x80", "\xE2\x80"},
+  };
+  const struct {
+    const char* text;
+    const char* latin;
+  } tails[] = {{"", ""}, {"XYZ", "xyz"}, {"Щука", "shuka"}};
+  for (const auto& c : cases) {
+    for (std::size_t offset = 0; offset <= 17; ++offset) {
+      for (const auto& tail : tails) {
+        EXPECT_EQ(pellimore::Transliterate(unicode, std::string(offset, 'W') + c.character + tail.text),
+                  std::string(offset, 'w') + c.latin + tail.latin)
+            << "offset " << offset << " tail " << tail.text;
+      }
+    }
+  }
+}
+
 TEST(FileNameTest, SpacesToUnderscores) {
   EXPECT_EQ(SpacesToUnderscores("tolstoj l.n. vojna i mir"), "tolstoj_l.n._vojna_i_mir");
   EXPECT_EQ(SpacesToUnderscores("  a  "), "__a__");
