@@ -24,4 +24,8 @@ UserMessage HeaderTextMessage(const CodePage& workingPage, const HeaderText& tex
   return UserMessage().AddHeaderText(workingPage, text);
 }
 
+FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text) {
+  return FilePath(WorkingToUtf8(workingPage, text));
+}
+
 }  // namespace pellimore

@@ -22,9 +22,13 @@ class FilePath {
   explicit FilePath(std::string_view bytes) : m_bytes(bytes) {}
   explicit FilePath(const char* bytes) : m_bytes(bytes) {}
 
-  const std::string& Bytes() const { return m_bytes; }
-  std::string_view View() const { return m_bytes; }
-  const char* CStr() const { return m_bytes.c_str(); }
+  // The bytes; a temporary path gives them away, and gives no view that would outlive it.
+  const std::string& Bytes() const& { return m_bytes; }
+  std::string Bytes() && { return std::move(m_bytes); }
+  std::string_view View() const& { return m_bytes; }
+  std::string_view View() const&& = delete;
+  const char* CStr() const& { return m_bytes.c_str(); }
+  const char* CStr() const&& = delete;
   bool Empty() const { return m_bytes.empty(); }
 
   // Joins path pieces as they are: a folder that ends with "/" and a name, or a path and an
@@ -59,8 +63,10 @@ class HeaderText {
   explicit HeaderText(std::string workingBytes) : m_bytes(std::move(workingBytes)) {}
   explicit HeaderText(std::string_view workingBytes) : m_bytes(workingBytes) {}
 
-  operator std::string_view() const { return m_bytes; }
-  const std::string& Bytes() const { return m_bytes; }
+  operator std::string_view() const& { return m_bytes; }
+  operator std::string_view() const&& = delete;
+  const std::string& Bytes() const& { return m_bytes; }
+  std::string Bytes() && { return std::move(m_bytes); }
   bool Empty() const { return m_bytes.empty(); }
 
   friend bool operator==(const HeaderText&, const HeaderText&) = default;
@@ -103,6 +109,9 @@ class UserMessage {
 // A message that is just a path, and one that is just a header text.
 UserMessage PathMessage(const FilePath& path);
 UserMessage HeaderTextMessage(const CodePage& workingPage, const HeaderText& text);
+
+// A file name built from header text: its characters as the file system's bytes.
+FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text);
 
 }  // namespace pellimore
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // Everything the core asks of the user goes through this interface: the window answers with
@@ -17,7 +19,7 @@ class UserPrompt {
   // A Yes/No confirmation titled "Confirm"; true for Yes.
   virtual bool AskYesNo(std::string_view text) = 0;
   // The folder selection dialog starting at startFolder; nothing when cancelled.
-  virtual std::optional<std::string> ChooseFolder(std::string_view startFolder) = 0;
+  virtual std::optional<FilePath> ChooseFolder(const FilePath& startFolder) = 0;
   // A tokenizer report: a modal box titled with the message, showing the text.
   virtual void ReportParserProblem(std::string_view message, std::string_view text) = 0;
 };
@@ -27,7 +29,7 @@ class SilentPrompt : public UserPrompt {
  public:
   void ShowMessage(std::string_view) override {}
   bool AskYesNo(std::string_view) override { return false; }
-  std::optional<std::string> ChooseFolder(std::string_view) override { return std::nullopt; }
+  std::optional<FilePath> ChooseFolder(const FilePath&) override { return std::nullopt; }
   void ReportParserProblem(std::string_view, std::string_view) override {}
 };
 

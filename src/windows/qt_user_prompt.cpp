@@ -17,7 +17,7 @@ bool QtUserPrompt::AskYesNo(std::string_view text) {
                             CoreText(MessageToQString(text)));
 }
 
-std::optional<std::string> QtUserPrompt::ChooseFolder(std::string_view startFolder) {
+std::optional<FilePath> QtUserPrompt::ChooseFolder(const FilePath& startFolder) {
   const auto folder = m_dialogs.ChooseFolder(QString(), PathToQString(startFolder));
   if (!folder) return std::nullopt;
   return QStringToPath(*folder);

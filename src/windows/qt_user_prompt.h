@@ -16,7 +16,7 @@ class QtUserPrompt : public UserPrompt {
 
   void ShowMessage(std::string_view text) override;
   bool AskYesNo(std::string_view text) override;
-  std::optional<std::string> ChooseFolder(std::string_view startFolder) override;
+  std::optional<FilePath> ChooseFolder(const FilePath& startFolder) override;
   void ReportParserProblem(std::string_view message, std::string_view text) override;
 
  private:

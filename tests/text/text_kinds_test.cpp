@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 
 #include "support/test_platform.h"
 #include "text/codepage.h"
@@ -28,8 +29,17 @@ static_assert(!std::is_convertible_v<HeaderText, UserMessage>);
 static_assert(!std::is_convertible_v<FilePath, UserMessage>);
 static_assert(!std::is_convertible_v<FilePath, std::string_view>);
 static_assert(!std::is_convertible_v<UserMessage, std::string_view>);
-static_assert(std::is_convertible_v<HeaderText, std::string_view>);
 static_assert(std::is_convertible_v<const char (&)[4], UserMessage>);
+
+// A temporary gives no view of its bytes that would outlive it.
+template <class T>
+concept ViewsItself = requires {
+  std::declval<T>().View();
+};
+static_assert(ViewsItself<const FilePath&>);
+static_assert(!ViewsItself<FilePath>);
+static_assert(std::is_convertible_v<const HeaderText&, std::string_view>);
+static_assert(!std::is_convertible_v<HeaderText, std::string_view>);
 
 TEST(TextKindsTest, MessageTakesHeaderTextFromTheWorkingEncoding) {
   const std::string cp1251 = Utf8ToWorking(testing::TestCodePage(), "Война и мир");
