@@ -164,7 +164,7 @@ bool SaveBatchList(const SourceList& batch, const FilePath& chosen, UserPrompt& 
   const FilePath target = BatchListFileName(chosen);
   struct stat info {};
   if (target != chosen && stat(target.CStr(), &info) == 0 &&
-      !prompt.AskYesNo("The file \"" + target.Bytes() + "\" already exists. Replace it?")) {
+      !prompt.AskYesNo("The file \"" + PathMessage(target) + "\" already exists. Replace it?")) {
     return false;
   }
   WriteBatchListFile(target, batch.entries);

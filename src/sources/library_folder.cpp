@@ -25,7 +25,8 @@ std::optional<FilePath> ChooseLibraryFolder(UserPrompt& prompt, const FilePath& 
     if (!IsFolder(*chosen)) {
       const std::string why = error ? error.message() : "it is not a folder";
       told = notCreated + why;
-      prompt.ShowMessage("Cannot create the folder \"" + chosen->Bytes() + "\": " + why);
+      prompt.ShowMessage("Cannot create the folder \"" + PathMessage(*chosen) +
+                         "\": " + UserMessage::FromUtf8(why));
       return std::nullopt;
     }
     told = "Folder \"" + chosen->Bytes() + "\" created";

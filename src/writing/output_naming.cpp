@@ -74,7 +74,7 @@ FilePath WithNameFolders(Workspace& workspace, FilePath target) {
   if (target.Empty()) return target;
   const FilePath folder = FolderPart(target);
   if (IsFolder(folder) || EnsureFolder(folder)) return target;
-  workspace.Prompt().ShowMessage("Dir " + folder.Bytes() + " not found");
+  workspace.Prompt().ShowMessage("Dir " + PathMessage(folder) + " not found");
   return {};
 }
 
@@ -82,20 +82,20 @@ FilePath WithNameFolders(Workspace& workspace, FilePath target) {
 FilePath MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
   const FilePath& saveFolder = settings.E_Dir_To_Save;
   if (!IsFolder(saveFolder)) {
-    workspace.Prompt().ShowMessage(saveFolder.Bytes() + " not found");
+    workspace.Prompt().ShowMessage(PathMessage(saveFolder) + " not found");
     return {};
   }
   const FilePath& source = workspace.header.CurrentFileName;
   const std::optional<FilePath> mirrored = MirroredFolder(settings, source);
   if (!mirrored) {
-    workspace.Prompt().ShowMessage("\"" + source.Bytes() + "\" lies above the folders mirrored in " +
-                                   saveFolder.Bytes() + "; it is not saved there");
+    workspace.Prompt().ShowMessage("\"" + PathMessage(source) + "\" lies above the folders mirrored in " +
+                                   PathMessage(saveFolder) + "; it is not saved there");
     return {};
   }
   const FilePath& folder = *mirrored;
   if (IsFolder(folder) || EnsureFolder(folder))
     return WithNameFolders(workspace, folder + MakeTargetName(workspace, settings));
-  workspace.Prompt().ShowMessage("Dir " + folder.Bytes() + " not found");
+  workspace.Prompt().ShowMessage("Dir " + PathMessage(folder) + " not found");
   return {};
 }
 
@@ -103,7 +103,7 @@ FilePath MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
 FilePath SaveFolderTarget(Workspace& workspace, const SaveSettings& settings) {
   if (settings.ChBSubfolders) return MirroredTarget(workspace, settings);
   if (!IsFolder(settings.E_Dir_To_Save)) {
-    workspace.Prompt().ShowMessage(settings.E_Dir_To_Save.Bytes() + " not found");
+    workspace.Prompt().ShowMessage(PathMessage(settings.E_Dir_To_Save) + " not found");
     return {};
   }
   if (settings.nameTemplate == NameTemplate::NoRename) {
@@ -222,7 +222,7 @@ FilePath MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
   if (target.Empty()) return {};
   const FilePath overwritten = SourceOverwrittenBy(workspace.header, settings, target);
   if (!overwritten.Empty()) {
-    workspace.Prompt().ShowMessage("\"" + overwritten.Bytes() +
+    workspace.Prompt().ShowMessage("\"" + PathMessage(overwritten) +
                                    "\" is the source itself; \"Save to dir\" does not write over it");
     return {};
   }

@@ -21,22 +21,24 @@ namespace pellimore {
 
 namespace {
 
-[[noreturn]] void RefuseSave(Workspace& workspace, AbandonReason reason, const std::string& message,
+[[noreturn]] void RefuseSave(Workspace& workspace, AbandonReason reason, const UserMessage& message,
                              const std::string& detail) {
-  workspace.statusPanels[2] = message;
+  workspace.statusPanels[2] = message.Utf8();
   workspace.Prompt().ShowMessage(message);
-  throw SaveAbandoned(reason, message, detail);
+  throw SaveAbandoned(reason, message.Utf8(), detail);
 }
 
 [[noreturn]] void RefuseNotWhole(Workspace& workspace, AbandonReason reason, const std::string& why) {
   RefuseSave(workspace, reason,
-             "\"" + SourceFile(workspace.header).Bytes() + "\" was not saved: " + why + ".", why);
+             "\"" + PathMessage(SourceFile(workspace.header)) +
+                 "\" was not saved: " + UserMessage::FromUtf8(why) + ".",
+             why);
 }
 
 [[noreturn]] void AbandonSave(Workspace& workspace, const std::string& reason) {
   RefuseSave(workspace, AbandonReason::SourceUnreadable,
-             "Cannot read the source \"" + SourceFile(workspace.header).Bytes() + "\"" +
-                 (reason.empty() ? "" : ": " + reason) + ". The book was not saved.",
+             "Cannot read the source \"" + PathMessage(SourceFile(workspace.header)) + "\"" +
+                 UserMessage::FromUtf8(reason.empty() ? "" : ": " + reason) + ". The book was not saved.",
              reason);
 }
 
@@ -55,13 +57,13 @@ bool SomethingAt(const FilePath& path) {
 }
 
 // Whether the save goes on past a concern; asks the question when the answer is to ask.
-bool GoesOn(Workspace& workspace, ConcernAnswer answer, const std::string& question) {
+bool GoesOn(Workspace& workspace, ConcernAnswer answer, const UserMessage& question) {
   if (answer == ConcernAnswer::Ask) return workspace.Prompt().AskYesNo(question);
   return answer == ConcernAnswer::Proceed;
 }
 
-std::string ChangedQuestion(const HeaderRecord& header) {
-  return "\"" + SourceFile(header).Bytes() +
+UserMessage ChangedQuestion(const HeaderRecord& header) {
+  return "\"" + PathMessage(SourceFile(header)) +
          "\" changed on disk since it was opened. Save it all the same, with the fields as they "
          "stand and the book as it is on disk now?";
 }
@@ -71,16 +73,18 @@ std::string PageName(int number, const std::string& encoding) {
   return number > 0 ? "code page " + std::to_string(number) : encoding;
 }
 
-std::string LostQuestion(const std::string& pageName, std::size_t count, const std::string& example) {
-  return std::to_string(count) + (count == 1 ? " character" : " characters") + " that " + pageName +
-         " lacks will be written as \"?\" (the first: " + example + "). Save all the same?";
+UserMessage LostQuestion(const std::string& pageName, std::size_t count, const std::string& example) {
+  return UserMessage::FromUtf8(
+      std::to_string(count) + (count == 1 ? " character" : " characters") + " that " + pageName +
+      " lacks will be written as \"?\" (the first: " + example + "). Save all the same?");
 }
 
 // In the Unicode mode nothing is lacked, but a source that is not well-formed UTF-8 loses its
 // malformed sequences.
-std::string MalformedQuestion(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " malformed UTF-8 sequence" : " malformed UTF-8 sequences") +
-         " of the source will be written as U+FFFD. Save all the same?";
+UserMessage MalformedQuestion(std::size_t count) {
+  return UserMessage::FromUtf8(std::to_string(count) +
+                               (count == 1 ? " malformed UTF-8 sequence" : " malformed UTF-8 sequences") +
+                               " of the source will be written as U+FFFD. Save all the same?");
 }
 
 // The source is now the document just written: a later save reads its body in the encoding it
@@ -275,7 +279,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
   const bool unicode = workspace.platform.codePage.IsUnicode();
-  const std::string question = unicode ? MalformedQuestion(lost)
+  const UserMessage question = unicode ? MalformedQuestion(lost)
                                        : LostQuestion(PageName(workspace.platform.codePage.Number(), {}),
                                                       lost, workspace.source.lostExample);
   if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, question)) {
@@ -290,7 +294,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
       settings.ChBZip ? ZipArchivePath(workspace.header, settings, result.targetPath) : result.targetPath;
   result.replacedExisting = ReplacesAnotherFile(willWrite, SourceFile(workspace.header));
   if (result.replacedExisting && !GoesOn(workspace, answers.replaceExisting,
-                                         "\"" + willWrite.Bytes() + "\" already exists. Replace it?")) {
+                                         "\"" + PathMessage(willWrite) + "\" already exists. Replace it?")) {
     return NotSaved(workspace, NotSavedReason::TargetExists, "\"" + willWrite.Bytes() + "\" already exists");
   }
   const std::string header = BuildDescription(workspace);

@@ -167,8 +167,8 @@ namespace {
 
 class AnsweringPrompt : public testing::RecordingPrompt {
  public:
-  bool AskYesNo(std::string_view text) override {
-    questions.emplace_back(text);
+  bool AskYesNo(const UserMessage& text) override {
+    questions.push_back(text.Utf8());
     return yes;
   }
   std::vector<std::string> questions;

@@ -22,9 +22,9 @@ namespace pellimore::testing {
 // Records what the core showed and asked, and answers the folder dialog from a script.
 class RecordingPrompt : public UserPrompt {
  public:
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  bool AskYesNo(std::string_view text) override {
-    questions.emplace_back(text);
+  void ShowMessage(const UserMessage& text) override { messages.push_back(text.Utf8()); }
+  bool AskYesNo(const UserMessage& text) override {
+    questions.push_back(text.Utf8());
     return yesAnswer;
   }
   std::optional<FilePath> ChooseFolder(const FilePath& start) override {

@@ -448,7 +448,7 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
 // Asks as RecordingPrompt does and, at the first question, lets another program rewrite a file.
 class RewritingPrompt : public testing::RecordingPrompt {
  public:
-  bool AskYesNo(std::string_view text) override {
+  bool AskYesNo(const UserMessage& text) override {
     if (!rewritten && !file.Empty()) {
       testing::WriteFileBytes(file, bytes);
       rewritten = true;

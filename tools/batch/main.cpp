@@ -29,8 +29,10 @@ using namespace pellimore;
 // without a user never waits.
 class StderrPrompt : public UserPrompt {
  public:
-  void ShowMessage(std::string_view text) override { std::cerr << "pellimore-batch: " << text << '\n'; }
-  bool AskYesNo(std::string_view) override { return false; }
+  void ShowMessage(const UserMessage& text) override {
+    std::cerr << "pellimore-batch: " << text.Utf8() << '\n';
+  }
+  bool AskYesNo(const UserMessage&) override { return false; }
   std::optional<FilePath> ChooseFolder(const FilePath&) override { return std::nullopt; }
   void ReportParserProblem(std::string_view, std::string_view) override {}
 };

@@ -14,9 +14,7 @@ namespace {
 class RecordingPrompt : public SilentPrompt {
  public:
   explicit RecordingPrompt(const CodePage& page) : m_page(page) {}
-  void ShowMessage(std::string_view text) override {
-    shown.push_back(MessageText(m_page, std::string(text)));
-  }
+  void ShowMessage(const UserMessage& text) override { shown.push_back(MessageText(m_page, text.Utf8())); }
   nlohmann::json shown = nlohmann::json::array();
 
  private:

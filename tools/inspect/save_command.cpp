@@ -30,11 +30,11 @@ class ScriptedPrompt : public UserPrompt {
     }
   }
 
-  void ShowMessage(std::string_view text) override {
-    m_shown.push_back({{"message", MessageText(page, std::string(text))}});
+  void ShowMessage(const UserMessage& text) override {
+    m_shown.push_back({{"message", MessageText(page, text.Utf8())}});
   }
-  bool AskYesNo(std::string_view text) override {
-    m_shown.push_back({{"question", MessageText(page, std::string(text))}, {"answer", m_yes}});
+  bool AskYesNo(const UserMessage& text) override {
+    m_shown.push_back({{"question", MessageText(page, text.Utf8())}, {"answer", m_yes}});
     return m_yes;
   }
   std::optional<FilePath> ChooseFolder(const FilePath& start) override {
