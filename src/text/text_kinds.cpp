@@ -13,16 +13,7 @@ UserMessage& UserMessage::AddPath(const FilePath& path) {
   return *this;
 }
 
-UserMessage& UserMessage::AddHeaderText(const CodePage& workingPage, const HeaderText& text) {
-  AppendWorkingAsUtf8(workingPage, m_utf8, text);
-  return *this;
-}
-
 UserMessage PathMessage(const FilePath& path) { return UserMessage().AddPath(path); }
-
-UserMessage HeaderTextMessage(const CodePage& workingPage, const HeaderText& text) {
-  return UserMessage().AddHeaderText(workingPage, text);
-}
 
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text) {
   return FilePath(WorkingToUtf8(workingPage, text));

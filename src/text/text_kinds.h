@@ -77,7 +77,7 @@ class HeaderText {
 
 // What the user is told (failures, questions, log lines, status texts): UTF-8, with the paths it
 // names in the file system's bytes. It starts from text written in the program, a translated
-// text or the system's own words; paths and header texts go in through their own helpers.
+// text or the system's own words; paths go in through AddPath, header text converted to UTF-8.
 class UserMessage {
  public:
   UserMessage() = default;
@@ -97,8 +97,6 @@ class UserMessage {
 
   // The path as it is: the window shows the message's bytes as the file system's.
   UserMessage& AddPath(const FilePath& path);
-  // Header text converted from the working encoding.
-  UserMessage& AddHeaderText(const CodePage& workingPage, const HeaderText& text);
 
   friend bool operator==(const UserMessage&, const UserMessage&) = default;
 
@@ -106,9 +104,8 @@ class UserMessage {
   std::string m_utf8;
 };
 
-// A message that is just a path, and one that is just a header text.
+// A message that is just a path.
 UserMessage PathMessage(const FilePath& path);
-UserMessage HeaderTextMessage(const CodePage& workingPage, const HeaderText& text);
 
 // A file name built from header text: its characters as the file system's bytes.
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text);

@@ -41,14 +41,11 @@ static_assert(!ViewsItself<FilePath>);
 static_assert(std::is_convertible_v<const HeaderText&, std::string_view>);
 static_assert(!std::is_convertible_v<HeaderText, std::string_view>);
 
-TEST(TextKindsTest, MessageTakesHeaderTextFromTheWorkingEncoding) {
+TEST(TextKindsTest, AFileNameTakesHeaderTextFromTheWorkingEncoding) {
   const std::string cp1251 = Utf8ToWorking(testing::TestCodePage(), "Война и мир");
-  UserMessage message = "Saved \"";
-  message.AddHeaderText(testing::TestCodePage(), HeaderText(cp1251)) += "\"";
-  EXPECT_EQ(message.Utf8(), "Saved \"Война и мир\"");
-
+  EXPECT_EQ(FileNameFromText(testing::TestCodePage(), HeaderText(cp1251)).Bytes(), "Война и мир");
   const CodePage unicode(65001);
-  EXPECT_EQ(HeaderTextMessage(unicode, HeaderText(std::string("書 Łódź"))).Utf8(), "書 Łódź");
+  EXPECT_EQ(FileNameFromText(unicode, HeaderText(std::string("書 Łódź"))).Bytes(), "書 Łódź");
 }
 
 TEST(TextKindsTest, MessageKeepsThePathsBytes) {
