@@ -49,7 +49,8 @@ void OpenSideBySide(benchmark::State& state, const std::string& path) {
   workspace.platform = CyrillicPlatform();
   workspace.prompt = &prompt;
   SideBySide(
-      state, [&] { pellimore::GetDescription(workspace, path); }, [&] { ParseHeaderWithLibxml2(path); });
+      state, [&] { pellimore::GetDescription(workspace, pellimore::FilePath(path)); },
+      [&] { ParseHeaderWithLibxml2(path); });
   state.counters["bytes_read"] = static_cast<double>(workspace.source.bytesRead);
 }
 

@@ -27,13 +27,14 @@ void BM_OpenVersusReadAndScan(benchmark::State& state) {
   workspace.platform = CyrillicPlatform();
   workspace.prompt = &prompt;
 
+  const pellimore::FilePath book(path);
   ResetPeakMemory();
-  pellimore::GetDescription(workspace, path);
+  pellimore::GetDescription(workspace, book);
   const double peak = static_cast<double>(PeakMemory());
   const double fileSize = static_cast<double>(std::filesystem::file_size(path));
 
   SideBySide(
-      state, [&] { pellimore::GetDescription(workspace, path); },
+      state, [&] { pellimore::GetDescription(workspace, book); },
       [&] { benchmark::DoNotOptimize(ReadAndScan(path)); });
   state.SetLabel(BookLabel(options));
   state.counters["peak_heap_per_file_byte"] = peak / fileSize;

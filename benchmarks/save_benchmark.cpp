@@ -21,9 +21,11 @@ struct OpenBook {
   explicit OpenBook(const std::string& path) {
     workspace.platform = CyrillicPlatform();
     workspace.prompt = &prompt;
-    pellimore::GetDescription(workspace, path);
+    pellimore::GetDescription(workspace, pellimore::FilePath(path));
   }
-  void SaveAs(const std::string& target) { pellimore::SaveBookAs(workspace, settings, target); }
+  void SaveAs(const std::string& target) {
+    pellimore::SaveBookAs(workspace, settings, pellimore::FilePath(target));
+  }
 };
 
 // Peak memory of one save beyond what the process held before it, per byte of the source.

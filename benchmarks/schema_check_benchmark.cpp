@@ -21,13 +21,13 @@ void BM_SchemaCheckVersusSave(benchmark::State& state) {
   const bool headerOnly = state.range(2) == 1;
   const std::string kind = std::to_string(state.range(0)) + std::to_string(state.range(1));
   const std::string source = Scratch().WriteBook("check-" + kind + ".fb2", BookOf(state));
-  const std::string target = Scratch().Path("checked-" + kind + ".fb2");
+  const pellimore::FilePath target(Scratch().Path("checked-" + kind + ".fb2"));
   pellimore::SilentPrompt prompt;
   pellimore::Workspace workspace;
   workspace.platform = CyrillicPlatform();
   workspace.prompt = &prompt;
   pellimore::SaveSettings settings;
-  pellimore::GetDescription(workspace, source);
+  pellimore::GetDescription(workspace, pellimore::FilePath(source));
   const pellimore::SchemaChecker checker(std::filesystem::path(PELLIMORE_DATA_DIR) / pellimore::kSchemaFile);
   pellimore::SaveBookAs(workspace, settings, target);
   std::size_t problems = 0;
@@ -42,7 +42,7 @@ void BM_SchemaCheckVersusSave(benchmark::State& state) {
   state.SetLabel(BookLabel(BookOf(state)) + (headerOnly ? " header" : " whole"));
   state.counters["problems"] = static_cast<double>(problems);
   std::filesystem::remove(source);
-  std::filesystem::remove(target);
+  std::filesystem::remove(target.Bytes());
 }
 BENCHMARK(BM_SchemaCheckVersusSave)
     ->Args({0, 0, 1})

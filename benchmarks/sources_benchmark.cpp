@@ -87,7 +87,7 @@ void BM_WalkVersusFind(benchmark::State& state) {
   std::size_t found = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    found = pellimore::ScanLibrary(root.string(), true).size();
+    found = pellimore::ScanLibrary(pellimore::FilePath(root.string()), true).size();
     const auto middle = Clock::now();
     benchmark::DoNotOptimize(FindBooks(root));
     const auto end = Clock::now();
@@ -106,7 +106,7 @@ BENCHMARK(BM_WalkVersusFind)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // 10,000 small books in 100 folders, and their batch list.
 struct BookTree {
   ScratchFolder folder{"books"};
-  std::vector<std::string> entries;
+  std::vector<pellimore::FilePath> entries;
   BookTree() {
     for (int shelf = 0; shelf < 100; ++shelf) {
       const fs::path dir = folder.Path() / "source" / ("shelf" + std::to_string(shelf));
@@ -114,7 +114,7 @@ struct BookTree {
       for (int i = 0; i < 100; ++i) {
         const fs::path path = dir / ("book" + std::to_string(i) + ".fb2");
         std::ofstream(path, std::ios::binary) << pellimore::bench::SmallBook(shelf * 100 + i);
-        entries.push_back(path.string());
+        entries.emplace_back(path.string());
       }
     }
   }
@@ -136,7 +136,7 @@ const BookTree& Books() {
 pellimore::SaveSettings LibrarySettings(const std::string& folder) {
   pellimore::SaveSettings settings;
   settings.mode = pellimore::SaveMode::SaveToDir;
-  settings.E_Dir_To_Save = folder;
+  settings.E_Dir_To_Save = pellimore::FilePath(folder);
   settings.nameTemplate = pellimore::NameTemplate::Transliterated;
   return settings;
 }

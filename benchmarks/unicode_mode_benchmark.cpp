@@ -31,8 +31,8 @@ struct OpenAndSave {
   }
   // Opens the book and saves it over itself.
   void Run(const std::string& book) {
-    pellimore::GetDescription(workspace, book);
-    pellimore::SaveBookAs(workspace, settings, book);
+    pellimore::GetDescription(workspace, pellimore::FilePath(book));
+    pellimore::SaveBookAs(workspace, settings, pellimore::FilePath(book));
   }
 };
 

@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Library {
   fs::path root = fs::temp_directory_path() / ("pellimore-bench-preview-" + std::to_string(::getpid()));
-  std::vector<std::string> entries;
+  std::vector<pellimore::FilePath> entries;
   Library() {
     for (int shelf = 0; shelf < 100; ++shelf) {
       const fs::path dir = root / "source" / ("shelf" + std::to_string(shelf));
@@ -34,7 +34,7 @@ struct Library {
       for (int i = 0; i < 100; ++i) {
         const fs::path path = dir / ("book" + std::to_string(i) + ".fb2");
         std::ofstream(path, std::ios::binary) << pellimore::bench::SmallBook(shelf * 100 + i);
-        entries.push_back(path.string());
+        entries.emplace_back(path.string());
       }
     }
     fs::create_directories(root / "library");
@@ -53,7 +53,7 @@ void BM_PreviewWindowVersusDryRun(benchmark::State& state) {
   workspace.prompt = &prompt;
   pellimore::SaveSettings settings;
   settings.mode = pellimore::SaveMode::SaveToDir;
-  settings.E_Dir_To_Save = (library.root / "library").string() + "/";
+  settings.E_Dir_To_Save = pellimore::FilePath((library.root / "library").string() + "/");
   settings.nameTemplate = pellimore::NameTemplate::Transliterated;
   pellimore::ModalDialogs dialogs(nullptr);
   double previewSeconds = 0;

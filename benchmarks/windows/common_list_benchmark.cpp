@@ -61,8 +61,10 @@ void BM_FillCommonListVersusWalk(benchmark::State& state) {
   double fillThreadSeconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    std::vector<std::string> found;
-    std::thread([&found] { found = pellimore::ScanLibrary(tree.root.string(), false); }).join();
+    std::vector<pellimore::FilePath> found;
+    std::thread([&found] {
+      found = pellimore::ScanLibrary(pellimore::FilePath(tree.root.string()), false);
+    }).join();
     const auto middle = Clock::now();
     const double threadStart = ThreadSeconds();
     pellimore::ReplaceEntries(common, std::move(found));  // as a scan's result arrives

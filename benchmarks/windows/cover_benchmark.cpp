@@ -75,7 +75,7 @@ void BM_CoverDecodeVersusOpening(benchmark::State& state) {
   pellimore::Workspace workspace;
   workspace.platform.codePage = pellimore::CodePage(1251);
   workspace.prompt = &prompt;
-  pellimore::GetDescription(workspace, book.path.string());
+  pellimore::GetDescription(workspace, pellimore::FilePath(book.path.string()));
   const pellimore::HeaderRecord header = workspace.header;
   QImage thumbnail;
   pellimore::bench::SideBySide(
@@ -87,7 +87,7 @@ void BM_CoverDecodeVersusOpening(benchmark::State& state) {
         thumbnail = pellimore::CoverThumbnail(
             QByteArray(cover->data.data(), static_cast<qsizetype>(cover->data.size())), 72, &size);
       },
-      [&] { pellimore::GetDescription(workspace, book.path.string()); });
+      [&] { pellimore::GetDescription(workspace, pellimore::FilePath(book.path.string())); });
   state.counters["cover_kb"] = static_cast<double>(book.coverBytes) / 1024;
   state.counters["thumbnail_width"] = thumbnail.width();
 }

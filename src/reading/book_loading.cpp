@@ -22,25 +22,28 @@ namespace pellimore {
 
 namespace {
 
-std::string FileNameOf(std::string_view path) { return std::string(FileNamePart(path)); }
+// The part of a name after its last "/" (a path, or an entry's name in an archive).
+std::string_view AfterLastSlash(std::string_view name) { return name.substr(name.rfind('/') + 1); }
 
 // The extension of a file name (from its last "." on) in ASCII lower case; empty without a ".".
 std::string LowerExtension(std::string_view path) {
-  const std::string name = FileNameOf(path);
+  const std::string_view name = AfterLastSlash(path);
   const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : AsciiLower(name.substr(dot));
+  return dot == std::string_view::npos ? std::string() : AsciiLower(name.substr(dot));
 }
 
-[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path, int errorCode) {
-  throw BookLoadError(LoadFailureOfErrno(errorCode), what + " \"" + path + "\": " + std::strerror(errorCode));
+[[noreturn]] void ThrowFileError(const std::string& what, const FilePath& path, int errorCode) {
+  throw BookLoadError(LoadFailureOfErrno(errorCode),
+                      what + " \"" + path.Bytes() + "\": " + std::strerror(errorCode));
 }
 
-[[noreturn]] void ThrowNotAFile(const std::string& path) {
-  throw BookLoadError(LoadFailure::NotAFile, "Cannot read \"" + path + "\": it is no regular file");
+[[noreturn]] void ThrowNotAFile(const FilePath& path) {
+  throw BookLoadError(LoadFailure::NotAFile, "Cannot read \"" + path.Bytes() + "\": it is no regular file");
 }
 
-[[noreturn]] void ThrowTooLarge(const std::string& path) {
-  throw BookLoadError(LoadFailure::TooLarge, "Cannot read \"" + path + "\": the book is larger than " +
+[[noreturn]] void ThrowTooLarge(const FilePath& path) {
+  throw BookLoadError(LoadFailure::TooLarge, "Cannot read \"" + path.Bytes() +
+                                                 "\": the book is larger than " +
                                                  std::to_string(kMaxBookSize >> 20) + " MiB");
 }
 
@@ -65,8 +68,8 @@ class FileDescriptor {
 };
 
 // Opens a regular file for reading; a FIFO or device is refused without waiting for it.
-int OpenRegularFile(const std::string& path, struct stat& info) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+int OpenRegularFile(const FilePath& path, struct stat& info) {
+  const int fd = open(path.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) ThrowFileError("Cannot open file", path, errno);
   if (fstat(fd, &info) != 0) {
     const int error = errno;
@@ -98,7 +101,7 @@ class ReadLimit {
 
 // The file's bytes, all of them or, with enough, as far as it says; holdsNul tells whether a NUL
 // byte stands among those read, looked for while reading; whole whether the end was reached.
-std::string ReadFileBytes(const std::string& path, bool& holdsNul, const BytesEnough* enough, bool& whole) {
+std::string ReadFileBytes(const FilePath& path, bool& holdsNul, const BytesEnough* enough, bool& whole) {
   struct stat info {};
   FileDescriptor file(OpenRegularFile(path, info));
   if (static_cast<std::uint64_t>(info.st_size) > kMaxBookSize) ThrowTooLarge(path);
@@ -126,7 +129,7 @@ std::string ReadFileBytes(const std::string& path, bool& holdsNul, const BytesEn
   return bytes;
 }
 
-std::string ReadWholeFile(const std::string& path, bool& holdsNul) {
+std::string ReadWholeFile(const FilePath& path, bool& holdsNul) {
   bool whole = false;
   return ReadFileBytes(path, holdsNul, nullptr, whole);
 }
@@ -149,10 +152,10 @@ struct ZipFileCloser {
 };
 using ZipEntryFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
-[[noreturn]] void ThrowDamagedArchive(const std::string& what, const std::string& path,
+[[noreturn]] void ThrowDamagedArchive(const std::string& what, const FilePath& path,
                                       const std::string& detail) {
   throw BookLoadError(LoadFailure::DamagedArchive,
-                      what + " \"" + path + "\": damaged archive (" + detail + ")");
+                      what + " \"" + path.Bytes() + "\": damaged archive (" + detail + ")");
 }
 
 // What libzip found wrong with an archive's bytes. The file is open by then, so its "No such
@@ -161,11 +164,11 @@ std::string ZipDetail(int zipErrorCode, const std::string& reason) {
   return zipErrorCode == ZIP_ER_NOENT ? "a size or offset points outside the file" : reason;
 }
 
-[[noreturn]] void ThrowZipError(const std::string& what, const std::string& path, zip_error_t* error) {
+[[noreturn]] void ThrowZipError(const std::string& what, const FilePath& path, zip_error_t* error) {
   ThrowDamagedArchive(what, path, ZipDetail(zip_error_code_zip(error), zip_error_strerror(error)));
 }
 
-ZipArchive OpenArchive(const std::string& path) {
+ZipArchive OpenArchive(const FilePath& path) {
   struct stat info {};
   const int fd = OpenRegularFile(path, info);
   int errorCode = 0;
@@ -196,16 +199,16 @@ bool ClaimsMoreThanItHolds(const zip_stat_t& stat) {
 std::string EntryFileName(zip_t* archive, zip_uint64_t index) {
   const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
   if (raw == nullptr) return {};
-  return FileNameOf(raw);
+  return std::string(AfterLastSlash(raw));
 }
 
 // An entry's name as a file name (UTF-8) like every path. Names that are not UTF-8 come from
 // single-byte systems and are taken as bytes of the working code page.
-std::string EntryNameAsPath(const CodePage& workingPage, const std::string& name) {
-  return IsWellFormedUtf8(name) ? name : FileNameFromText(workingPage, name);
+FilePath EntryNameAsPath(const CodePage& workingPage, const std::string& name) {
+  return IsWellFormedUtf8(name) ? FilePath(name) : FileNameFromText(workingPage, HeaderText(name));
 }
 
-std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& archivePath,
+std::string ExtractEntry(zip_t* archive, zip_uint64_t index, const FilePath& archivePath,
                          const BytesEnough* enough, bool& whole) {
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -313,12 +316,12 @@ bool HasFictionBookRoot(std::string_view text) {
 
 }  // namespace
 
-void ReadUnicodeAsUtf8(const std::string& path, std::string& bytes) {
+void ReadUnicodeAsUtf8(const FilePath& path, std::string& bytes) {
   const std::optional<UnicodeForm> form = UnicodeFormOf(bytes);
   if (!form) return;
   std::optional<std::string> utf8 = UnicodeToUtf8(form->name, std::string_view(bytes).substr(form->bom));
   if (!utf8) {
-    ThrowNotABook("Cannot read \"" + path + "\": the book is " + form->name.substr(0, 6) +
+    ThrowNotABook("Cannot read \"" + path.Bytes() + "\": the book is " + form->name.substr(0, 6) +
                   " text that is not well formed");
   }
   bytes = std::move(*utf8);
@@ -335,15 +338,15 @@ std::string TextCutReason(std::string_view bytes) {
   return "a NUL byte at offset " + std::to_string(nul) + " ends its text before the end of the file";
 }
 
-std::optional<FileStamp> StampOf(const std::string& path) {
+std::optional<FileStamp> StampOf(const FilePath& path) {
   struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (path.Empty() || ::stat(path.CStr(), &info) != 0) return std::nullopt;
   return FileStamp{static_cast<std::int64_t>(info.st_size),
                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-const std::string& SourceFile(const HeaderRecord& header) {
-  return header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
+const FilePath& SourceFile(const HeaderRecord& header) {
+  return header.CurrentZipName.Empty() ? header.CurrentFileName : header.CurrentZipName;
 }
 
 Lines SplitLines(std::string_view text) {
@@ -376,15 +379,15 @@ std::string JoinLines(const Lines& lines) {
   return text;
 }
 
-std::string FileDateText(const std::string& path, std::string_view shortDateFormat) {
+std::string FileDateText(const FilePath& path, std::string_view shortDateFormat) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) ThrowFileError("Cannot read the date of file", path, errno);
+  if (stat(path.CStr(), &info) != 0) ThrowFileError("Cannot read the date of file", path, errno);
   std::tm local{};
   localtime_r(&info.st_mtime, &local);
   return FormatShortDate(shortDateFormat, {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
 }
 
-ZipBookEntry ReadFirstBookEntry(const std::string& archivePath, const BytesEnough* enough) {
+ZipBookEntry ReadFirstBookEntry(const FilePath& archivePath, const BytesEnough* enough) {
   ZipArchive archive = OpenArchive(archivePath);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   ZipBookEntry entry;
@@ -430,35 +433,36 @@ std::string CrLfText(std::string_view text) {
 namespace {
 
 // Records what a save checks later: the file's stamp and whether its text was read whole.
-void NoteSource(Workspace& workspace, const std::string& path, std::string_view bytes) {
+void NoteSource(Workspace& workspace, const FilePath& path, std::string_view bytes) {
   workspace.source.stamp = StampOf(path);
   workspace.source.notReadWhole = NotReadWholeReason(bytes);
   if (!workspace.source.notReadWhole.empty()) {
-    workspace.statusPanels[2] = "\"" + path + "\" will not be saved: " + workspace.source.notReadWhole;
+    workspace.statusPanels[2] =
+        "\"" + path.Bytes() + "\" will not be saved: " + workspace.source.notReadWhole;
   }
 }
 
 }  // namespace
 
-void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason,
+void ShowOpenFailure(Workspace& workspace, const FilePath& path, const std::string& reason,
                      std::optional<LoadFailure> failure) {
-  workspace.header.CurrentFileName.clear();
-  workspace.header.CurrentZipName.clear();
+  workspace.header.CurrentFileName = {};
+  workspace.header.CurrentZipName = {};
   workspace.source = {};
   workspace.openFailure = failure ? *failure : PathLoadFailure(path).value_or(LoadFailure::NotABook);
-  workspace.statusPanels[0] = path;
+  workspace.statusPanels[0] = path.Bytes();
   workspace.statusPanels[2] = reason;
 }
 
-std::string LoadBookBytes(const std::string& path, Workspace& workspace, const BytesEnough* enough) {
+std::string LoadBookBytes(const FilePath& path, Workspace& workspace, const BytesEnough* enough) {
   HeaderRecord& header = workspace.header;
-  header.CurrentFileName.clear();
-  header.CurrentZipName.clear();
+  header.CurrentFileName = {};
+  header.CurrentZipName = {};
   header.CurrentFileDate.clear();
   workspace.source = {};
   workspace.openFailure.reset();
 
-  const std::string extension = LowerExtension(path);
+  const std::string extension = LowerExtension(path.View());
   std::string bytes;
   bool whole = true;
   if (extension == ".fb2") {
@@ -467,19 +471,18 @@ std::string LoadBookBytes(const std::string& path, Workspace& workspace, const B
     ReadUnicodeAsUtf8(path, bytes);
     NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
-    workspace.statusPanels[0] = path;
+    workspace.statusPanels[0] = path.Bytes();
     header.CurrentFileDate = FileDateText(path, workspace.platform.shortDateFormat);
   } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
     ZipBookEntry entry = ReadFirstBookEntry(path, enough);
-    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + path + "\"");
+    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + path.Bytes() + "\"");
     whole = entry.whole;
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = entry.date;
-    header.CurrentFileName =
-        std::string(FolderPart(path)) + EntryNameAsPath(workspace.platform.codePage, entry.name);
+    header.CurrentFileName = FolderPart(path) + EntryNameAsPath(workspace.platform.codePage, entry.name);
     header.CurrentZipName = path;
-    workspace.statusPanels[0] = path;
+    workspace.statusPanels[0] = path.Bytes();
     bytes = std::move(entry.bytes);
   }
   workspace.source.readWhole = whole;
@@ -492,21 +495,21 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   struct stat info {};
   // mayHoldNul: false when the bytes as read are known to hold no NUL byte; text converted from
   // UTF-16 or UTF-32 is looked at all the same.
-  const auto checked = [](const std::string& path, std::string& bytes, bool mayHoldNul) {
+  const auto checked = [](const FilePath& path, std::string& bytes, bool mayHoldNul) {
     const bool converted = UnicodeFormOf(bytes).has_value();
     ReadUnicodeAsUtf8(path, bytes);
     const std::string cut = converted || mayHoldNul ? TextCutReason(bytes) : std::string();
     if (!cut.empty()) throw TextNotWhole(path, cut);
   };
-  if (!header.CurrentZipName.empty()) {
-    if (stat(header.CurrentZipName.c_str(), &info) != 0) return {};
+  if (!header.CurrentZipName.Empty()) {
+    if (stat(header.CurrentZipName.CStr(), &info) != 0) return {};
     ZipBookEntry entry = ReadFirstBookEntry(header.CurrentZipName);
-    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + header.CurrentZipName + "\"");
+    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + header.CurrentZipName.Bytes() + "\"");
     checked(header.CurrentZipName, entry.bytes, true);
     return std::move(entry.bytes);
   }
-  if (!header.CurrentFileName.empty()) {
-    if (stat(header.CurrentFileName.c_str(), &info) != 0) return {};
+  if (!header.CurrentFileName.Empty()) {
+    if (stat(header.CurrentFileName.CStr(), &info) != 0) return {};
     bool holdsNul = false;
     std::string bytes = ReadWholeFile(header.CurrentFileName, holdsNul);
     checked(header.CurrentFileName, bytes, holdsNul);

@@ -34,28 +34,29 @@ constexpr std::size_t kMaxBookSize = std::size_t{256} << 20;
 // A book in UTF-16 or UTF-32 (known by its byte order mark or by the NUL bytes of its first
 // characters) is read as UTF-8: its bytes are converted in place, and its declaration counts as
 // UTF-8's. Throws std::runtime_error naming path when the text is not well formed.
-void ReadUnicodeAsUtf8(const std::string& path, std::string& bytes);
+void ReadUnicodeAsUtf8(const FilePath& path, std::string& bytes);
 // Why the text taken from bytes is not all of them: a NUL byte ends the text. Empty otherwise.
 std::string TextCutReason(std::string_view bytes);
 // Why a book read from bytes must not be written over: TextCutReason, or no FictionBook root
 // element before the first NUL byte. Empty when it was read whole.
 std::string NotReadWholeReason(std::string_view bytes);
 // Size and modification time of a file; nothing when it cannot be examined.
-std::optional<FileStamp> StampOf(const std::string& path);
+std::optional<FileStamp> StampOf(const FilePath& path);
 // The file a book was read from: CurrentZipName when set, else CurrentFileName.
-const std::string& SourceFile(const HeaderRecord& header);
+const FilePath& SourceFile(const HeaderRecord& header);
 
 // A book that could not be opened: no book is open any more (CurrentFileName and CurrentZipName
 // are emptied), status panel 0 shows the path and panel 2 the reason. workspace.openFailure
 // becomes failure; without one, PathLoadFailure of the path, or NotABook for a readable file.
-void ShowOpenFailure(Workspace& workspace, const std::string& path, const std::string& reason,
+void ShowOpenFailure(Workspace& workspace, const FilePath& path, const std::string& reason,
                      std::optional<LoadFailure> failure = std::nullopt);
 
 // Thrown when a book's text read again is not all of its file: reason is its TextCutReason.
 class TextNotWhole : public std::runtime_error {
  public:
-  TextNotWhole(const std::string& path, std::string reason)
-      : std::runtime_error("Cannot read \"" + path + "\" whole: " + reason), m_reason(std::move(reason)) {}
+  TextNotWhole(const FilePath& path, std::string reason)
+      : std::runtime_error("Cannot read \"" + path.Bytes() + "\" whole: " + reason),
+        m_reason(std::move(reason)) {}
   const std::string& Reason() const { return m_reason; }
 
  private:
@@ -74,9 +75,9 @@ using BytesEnough = std::function<bool(std::string_view)>;
 // file (or the archive entry, inflated so far only) is read in growing stretches only until enough
 // says they suffice; workspace.source.readWhole tells whether the end was reached, and what the
 // NUL and root checks found is about the bytes read.
-std::string LoadBookBytes(const std::string& path, Workspace& workspace, const BytesEnough* enough = nullptr);
+std::string LoadBookBytes(const FilePath& path, Workspace& workspace, const BytesEnough* enough = nullptr);
 // The file's modification date (local time) in the short date format.
-std::string FileDateText(const std::string& path, std::string_view shortDateFormat);
+std::string FileDateText(const FilePath& path, std::string_view shortDateFormat);
 // Reads the open book again (from CurrentZipName when set, else CurrentFileName) without
 // changing any field: the bytes as stored, with their own line ends; a missing file gives none.
 // Bytes that cannot be read whole (malformed UTF-16 or UTF-32, or a TextCutReason) throw
@@ -104,6 +105,6 @@ struct ZipBookEntry {
   std::string bytes;
 };
 // With enough, the entry is inflated only as far as LoadBookBytes says.
-ZipBookEntry ReadFirstBookEntry(const std::string& archivePath, const BytesEnough* enough = nullptr);
+ZipBookEntry ReadFirstBookEntry(const FilePath& archivePath, const BytesEnough* enough = nullptr);
 
 }  // namespace pellimore

@@ -364,15 +364,16 @@ bool HoldsTheHeader(std::string_view bytes) {
 
 // Markup left open in the header: its fields are shown as far as they were read, and the book is
 // never saved (a save would write the fields as read and could cut its body).
-void NoteHeaderNotWhole(Workspace& workspace, const std::string& path, const std::string& reason) {
-  workspace.AddToLog("GetDescription : The header of \"" + path + "\" could not be read whole: " + reason);
+void NoteHeaderNotWhole(Workspace& workspace, const FilePath& path, const std::string& reason) {
+  workspace.AddToLog("GetDescription : The header of \"" + path.Bytes() +
+                     "\" could not be read whole: " + reason);
   if (!workspace.source.notReadWhole.empty()) return;
   workspace.source.notReadWhole = reason;
   // Panel 0 shows the path.
   workspace.statusPanels[2] = "Header not read whole, the book will not be saved: " + reason;
 }
 
-void ReadDescription(Workspace& workspace, const std::string& path) {
+void ReadDescription(Workspace& workspace, const FilePath& path) {
   THTMLParser parser;
   bool markerAdded = false;
   parser.SetOnError([&workspace, &markerAdded](std::string_view message, std::string_view text) {
@@ -455,11 +456,11 @@ std::string DateFromFileDate(Workspace& workspace) {
 
 }  // namespace
 
-void GetDescription(Workspace& workspace, const std::string& path) {
+void GetDescription(Workspace& workspace, const FilePath& path) {
   HeaderRecord& header = workspace.header;
   workspace.statusPanels[2].clear();
   if (!IsFile(path)) {
-    ShowOpenFailure(workspace, path, path.empty() ? "No book chosen" : "No file \"" + path + "\"");
+    ShowOpenFailure(workspace, path, path.Empty() ? "No book chosen" : "No file \"" + path.Bytes() + "\"");
     return;
   }
   ClearHeader(header);
@@ -467,10 +468,10 @@ void GetDescription(Workspace& workspace, const std::string& path) {
   StartDocumentEncoding(workspace, {});
   try {
     ReadDescription(workspace, path);
-    if (header.SeriesForEveryBook && !header.CurrentFileName.empty())
+    if (header.SeriesForEveryBook && !header.CurrentFileName.Empty())
       header.TI_SequenceRaw = *header.SeriesForEveryBook;
-    if (header.CurrentFileName.empty())
-      ShowOpenFailure(workspace, path, "\"" + path + "\" is no .fb2 or .zip book");
+    if (header.CurrentFileName.Empty())
+      ShowOpenFailure(workspace, path, "\"" + path.Bytes() + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {
     workspace.AddToLog(std::string("GetDescription : ") + error.what());
     ShowOpenFailure(workspace, path, error.what(), LoadFailureOf(error));

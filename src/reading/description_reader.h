@@ -11,7 +11,7 @@ namespace pellimore {
 // Opens the book at path and fills the header record from its description. A missing file only
 // forgets CurrentFileName and CurrentZipName. Failures become "GetDescription : " log lines;
 // tokenizer reports go to the workspace's prompt.
-void GetDescription(Workspace& workspace, const std::string& path);
+void GetDescription(Workspace& workspace, const FilePath& path);
 
 // One tag rebuilt as well-formed markup text: "<", the name as written, each attribute as
 // name="value" (a bare name when written without "="), ">"; a self-closing tag keeps its slash.

@@ -157,8 +157,6 @@ const std::vector<HeaderTextField>& HeaderTextFields() {
       PELLIMORE_FIELD(E_DI_HomePage),
       PELLIMORE_FIELD(E_DI_EMail),
       PELLIMORE_FIELD(Memo2),
-      PELLIMORE_FIELD(CurrentFileName),
-      PELLIMORE_FIELD(CurrentZipName),
       PELLIMORE_FIELD(CurrentFileDate),
   };
 #undef PELLIMORE_FIELD

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/charset.h"
+#include "text/text_kinds.h"
 
 namespace pellimore {
 
@@ -13,7 +14,7 @@ namespace pellimore {
 enum class DocAuthorChoice { Add /* RB3 */, Replace /* RB4 */, Ignore /* RB5 */ };
 
 // Everything held about the open book. Field names are those of the window's controls and
-// hidden fields; every text is a byte string of the working code page.
+// hidden fields; every text is a byte string of the working code page, every path the file system's.
 struct HeaderRecord {
   // Title-info, shown.
   std::string E_TI_BookTitle;
@@ -74,8 +75,8 @@ struct HeaderRecord {
   std::string Memo2;
 
   // State of the open document.
-  std::string CurrentFileName;
-  std::string CurrentZipName;
+  FilePath CurrentFileName;
+  FilePath CurrentZipName;
   std::string CurrentFileDate;
   bool SourceIsUtf8 = false;
   bool SaveAsUtf8 = false;

@@ -47,12 +47,12 @@ LoadFailure LoadFailureOfErrno(int errorNumber) {
   }
 }
 
-std::optional<LoadFailure> PathLoadFailure(const std::string& path) {
-  if (path.empty()) return LoadFailure::Missing;
+std::optional<LoadFailure> PathLoadFailure(const FilePath& path) {
+  if (path.Empty()) return LoadFailure::Missing;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return LoadFailureOfErrno(errno);
+  if (::stat(path.CStr(), &info) != 0) return LoadFailureOfErrno(errno);
   if (!S_ISREG(info.st_mode)) return LoadFailure::NotAFile;
-  if (::access(path.c_str(), R_OK) != 0) return LoadFailureOfErrno(errno);
+  if (::access(path.CStr(), R_OK) != 0) return LoadFailureOfErrno(errno);
   return std::nullopt;
 }
 

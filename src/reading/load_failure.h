@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // Why a book could not be read: what a batch lists as the reason it skipped the book.
@@ -37,7 +39,7 @@ class BookLoadError : public std::runtime_error {
 LoadFailure LoadFailureOf(const std::exception& error);
 // Why a path cannot be read as a book, seen without reading it (Missing, NotAFile, NoPermission);
 // nothing when it is a regular file the user may read.
-std::optional<LoadFailure> PathLoadFailure(const std::string& path);
+std::optional<LoadFailure> PathLoadFailure(const FilePath& path);
 // The failure for a system error number: ENOENT and ENOTDIR are Missing, EACCES and EPERM are
 // NoPermission, EISDIR is NotAFile, anything else ReadError.
 LoadFailure LoadFailureOfErrno(int errorNumber);

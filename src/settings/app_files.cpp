@@ -42,17 +42,17 @@ AppFolders DefaultAppFolders() {
 
 std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view name) {
   const std::filesystem::path beside = folders.executableFolder / name;
-  if (IsFile(beside.string()) || folders.dataFolder.empty()) return beside;
+  if (IsFile(FilePath(beside.string())) || folders.dataFolder.empty()) return beside;
   const std::filesystem::path installed = folders.dataFolder / name;
-  return IsFile(installed.string()) ? installed : beside;
+  return IsFile(FilePath(installed.string())) ? installed : beside;
 }
 
 std::filesystem::path SettingsFilePath(const AppFolders& folders) {
   const std::filesystem::path beside = folders.executableFolder / "Pellimore.ini";
   // A build tree or a portable copy holds the program's data beside it; an installed program
   // never writes into its bin folder, not even when run by root.
-  const bool portable =
-      IsFile(beside.string()) || IsFile((folders.executableFolder / kPortableMark).string());
+  const bool portable = IsFile(FilePath(beside.string())) ||
+                        IsFile(FilePath((folders.executableFolder / kPortableMark).string()));
   if (portable && IsWritableFolder(folders.executableFolder)) return beside;
   return folders.configFolder / "Pellimore.ini";
 }

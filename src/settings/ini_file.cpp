@@ -276,7 +276,7 @@ void WriteIniFile(const std::string& path, const IniFile& file) {
   try {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
-    ReplaceFile(path, file.Text());
+    ReplaceFile(FilePath(path), file.Text());
   } catch (const std::exception&) {
     throw std::runtime_error("Unable to write to " + path);
   }

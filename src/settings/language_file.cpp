@@ -39,7 +39,7 @@ std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn
 }
 
 CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working) {
-  const std::string content = ReadWholeFile(path.string()).value_or(std::string());
+  const std::string content = ReadWholeFile(FilePath(path.string())).value_or(std::string());
   if (FirstNonAscii(content) < content.size() && IsWellFormedUtf8(content)) return CodePage(CodePage::kUtf8);
   if (path.filename() == kRussianLanguageFile || working.IsUnicode()) return CodePage(1251);
   return working;

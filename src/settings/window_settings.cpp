@@ -36,8 +36,9 @@ Field<T> Save(T SaveSettings::*member) {
   return {nullptr, member};
 }
 
-using AnyField = std::variant<Field<std::string>, Field<int>, Field<bool>, Field<std::optional<int>>,
-                              Field<SaveMode>, Field<NameTemplate>, Field<ZipNameFrom>>;
+using AnyField =
+    std::variant<Field<std::string>, Field<FilePath>, Field<int>, Field<bool>, Field<std::optional<int>>,
+                 Field<SaveMode>, Field<NameTemplate>, Field<ZipNameFrom>>;
 
 // How an entry is stored in the file.
 enum class Stored {
@@ -117,7 +118,11 @@ bool IsWindowsSingleBytePage(int number) {
 void ReadText(const IniFile& file, const SettingsKey& key, const CodePage& workingPage, std::string& value) {
   if (!file.HasEntry(key.section, key.name)) return;
   const std::string stored = file.ReadString(key.section, key.name, "");
-  value = key.stored == Stored::Text ? Utf8ToWorking(workingPage, stored) : stored;
+  value = Utf8ToWorking(workingPage, stored);
+}
+
+void ReadPath(const IniFile& file, const SettingsKey& key, FilePath& value) {
+  if (file.HasEntry(key.section, key.name)) value = FilePath(file.ReadString(key.section, key.name, ""));
 }
 
 template <class T>
@@ -149,6 +154,8 @@ void ReadKey(const IniFile& file, const SettingsKey& key, const CodePage& workin
         auto& value = field.In(settings);
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
           ReadText(file, key, workingPage, value);
+        } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, FilePath>) {
+          ReadPath(file, key, value);
         } else {
           ReadNumber(file, key, value);
         }
@@ -159,10 +166,6 @@ void ReadKey(const IniFile& file, const SettingsKey& key, const CodePage& workin
 // A text the working code page cannot hold whole (Cyrillic names under a Greek page) reads as
 // "?"s; when it is still what was read, the file keeps the characters it had.
 void WriteText(IniFile& file, const SettingsKey& key, const std::string& text, const CodePage& workingPage) {
-  if (key.stored == Stored::Path) {
-    file.WriteString(key.section, key.name, text);
-    return;
-  }
   std::string utf8 = WorkingToUtf8(workingPage, text);
   if (file.HasEntry(key.section, key.name)) {
     std::string stored = file.ReadString(key.section, key.name, "");
@@ -192,6 +195,8 @@ void WriteKey(IniFile& file, const SettingsKey& key, const WindowSettings& setti
         }
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
           WriteText(file, key, value, workingPage);
+        } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, FilePath>) {
+          file.WriteString(key.section, key.name, value.Bytes());
         } else {
           WriteNumber(file, key, ToNumber(value));
         }
@@ -226,8 +231,7 @@ void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
   settings.hpage = header.E_DI_HomePage;
 }
 
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
-                            const CodePage& workingPage) {
+WindowSettings ReadSettings(const IniFile& file, const FilePath& workingFolder, const CodePage& workingPage) {
   WindowSettings settings;
   settings.save.E_Dir_To_Save = workingFolder + "/";
   for (const SettingsKey& key : kSettingsKeys) ReadKey(file, key, workingPage, settings);
@@ -246,7 +250,7 @@ void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage
   WriteWindowPlacement(file, settings.placement);
 }
 
-WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder,
+WindowSettings LoadSettingsFile(const std::string& path, const FilePath& workingFolder,
                                 const CodePage& workingPage) {
   return ReadSettings(ReadIniFile(path), workingFolder, workingPage);
 }

@@ -15,8 +15,8 @@ namespace pellimore {
 // state a first start without a settings file gets. Texts are working code-page bytes, paths the
 // file system's bytes.
 struct WindowSettings {
-  std::string LibPath;  // E_Path
-  int tabIndex = 0;     // PageControl2: 0 "Files", 1 "Common list", 2 "Batch list"
+  FilePath LibPath;  // E_Path
+  int tabIndex = 0;  // PageControl2: 0 "Files", 1 "Common list", 2 "Batch list"
   std::string fname, lname, mname, nick, email, hpage;  // the "New author" fields
   bool lang = true;                                     // Act_SelLangEn on; false: Act_SelLangRu
   // RadioButton3 / RadioButton4, E_Dir_To_Save, the name template, ChBSubfolders, ChBZip and
@@ -40,8 +40,7 @@ void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings);
 // field it holds. An absent or unreadable entry keeps the field's default; workingFolder is the
 // save folder's, with a "/" appended. Texts are stored in UTF-8 and converted into workingPage,
 // which is the one main/CodePage (ReadCodePageSetting) chooses.
-WindowSettings ReadSettings(const IniFile& file, const std::string& workingFolder,
-                            const CodePage& workingPage);
+WindowSettings ReadSettings(const IniFile& file, const FilePath& workingFolder, const CodePage& workingPage);
 // main/CodePage: a page number, or none when absent or unreadable.
 std::optional<int> ReadCodePageSetting(const IniFile& file);
 // Writes every entry in the table's order (a file written from nothing holds "main", then
@@ -49,7 +48,7 @@ std::optional<int> ReadCodePageSetting(const IniFile& file);
 void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage);
 
 // Reads the file at path (a missing file reads as empty) and loads it.
-WindowSettings LoadSettingsFile(const std::string& path, const std::string& workingFolder,
+WindowSettings LoadSettingsFile(const std::string& path, const FilePath& workingFolder,
                                 const CodePage& workingPage);
 // Stores the settings into the file at path, keeping its other lines. A file there that cannot be
 // read is kept as "<path>.bad" first (ReadSettingsFile); the message saying so is returned, empty

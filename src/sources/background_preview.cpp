@@ -7,7 +7,7 @@ namespace pellimore {
 
 namespace {
 
-BatchPlanEntry FailedEntry(const std::string& path, std::string detail) {
+BatchPlanEntry FailedEntry(const FilePath& path, std::string detail) {
   BatchPlanEntry entry;
   entry.path = path;
   entry.ownProblem = SkipReason::Failed;
@@ -18,7 +18,7 @@ BatchPlanEntry FailedEntry(const std::string& path, std::string detail) {
 }  // namespace
 
 BackgroundPreview::BackgroundPreview(const Workspace& workspace, const SaveSettings& settings,
-                                     std::vector<std::string> entries, Deliver deliver, Planner planner)
+                                     std::vector<FilePath> entries, Deliver deliver, Planner planner)
     : m_entries(std::move(entries)), m_deliver(std::move(deliver)), m_planner(std::move(planner)) {
   m_thread = std::thread(&BackgroundPreview::Run, this, ScratchWorkspace(workspace, m_silent), settings);
 }

@@ -24,11 +24,11 @@ class BackgroundPreview {
   using Deliver = std::function<void(std::size_t first, std::vector<BatchPlanEntry> entries, bool finished)>;
   // Plans one entry; a tests' seam (PlanEntry by default). What it throws becomes the entry's
   // failure (SkipReason::Failed), and the preview goes on.
-  using Planner = std::function<BatchPlanEntry(Workspace&, const SaveSettings&, const std::string&)>;
+  using Planner = std::function<BatchPlanEntry(Workspace&, const SaveSettings&, const FilePath&)>;
   static constexpr int kDeliveryIntervalMs = 40;
 
-  BackgroundPreview(const Workspace& workspace, const SaveSettings& settings,
-                    std::vector<std::string> entries, Deliver deliver, Planner planner = PlanEntry);
+  BackgroundPreview(const Workspace& workspace, const SaveSettings& settings, std::vector<FilePath> entries,
+                    Deliver deliver, Planner planner = PlanEntry);
   // Stops the preview and waits for the entry being planned.
   ~BackgroundPreview();
   BackgroundPreview(const BackgroundPreview&) = delete;
@@ -41,7 +41,7 @@ class BackgroundPreview {
  private:
   void Run(Workspace scratch, SaveSettings settings);
 
-  std::vector<std::string> m_entries;
+  std::vector<FilePath> m_entries;
   Deliver m_deliver;
   Planner m_planner;
   SilentPrompt m_silent;

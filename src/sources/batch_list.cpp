@@ -22,10 +22,12 @@ namespace {
 
 constexpr char kNul = '\0';
 
-bool HoldsLineBreak(const std::string& entry) { return entry.find_first_of("\r\n") != std::string::npos; }
+bool HoldsLineBreak(const FilePath& entry) {
+  return entry.View().find_first_of("\r\n") != std::string_view::npos;
+}
 
-std::vector<std::string> SplitAtNul(std::string_view text) {
-  std::vector<std::string> entries;
+std::vector<FilePath> SplitAtNul(std::string_view text) {
+  std::vector<FilePath> entries;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find(kNul, start);
@@ -39,9 +41,8 @@ std::vector<std::string> SplitAtNul(std::string_view text) {
   return entries;
 }
 
-[[noreturn]] void ThrowListError(const std::string& what, const std::string& path,
-                                 const std::string& reason) {
-  throw std::runtime_error(what + " \"" + path + "\". " + reason);
+[[noreturn]] void ThrowListError(const std::string& what, const FilePath& path, const std::string& reason) {
+  throw std::runtime_error(what + " \"" + path.Bytes() + "\". " + reason);
 }
 
 class FileDescriptor {
@@ -64,18 +65,18 @@ std::string TooLargeReason() {
 
 }  // namespace
 
-bool AddBatchEntry(SourceList& batch, const std::string& path) {
-  if (path.empty()) return false;
+bool AddBatchEntry(SourceList& batch, const FilePath& path) {
+  if (path.Empty()) return false;
   if (std::find(batch.entries.begin(), batch.entries.end(), path) != batch.entries.end()) return false;
   batch.entries.push_back(path);
   return true;
 }
 
-int AddBatchEntries(SourceList& batch, const std::vector<std::string>& paths) {
-  std::unordered_set<std::string> listed(batch.entries.begin(), batch.entries.end());
+int AddBatchEntries(SourceList& batch, const std::vector<FilePath>& paths) {
+  std::unordered_set<FilePath> listed(batch.entries.begin(), batch.entries.end());
   int added = 0;
-  for (const std::string& path : paths) {
-    if (path.empty() || !listed.insert(path).second) continue;
+  for (const FilePath& path : paths) {
+    if (path.Empty() || !listed.insert(path).second) continue;
     batch.entries.push_back(path);
     ++added;
   }
@@ -103,21 +104,26 @@ bool DeleteFromBatch(SourceList& batch) {
 
 void ClearBatch(SourceList& batch) { batch.Clear(); }
 
-std::string BatchListText(const std::vector<std::string>& entries) {
-  if (std::none_of(entries.begin(), entries.end(), HoldsLineBreak)) return JoinLines(entries);
+std::string BatchListText(const std::vector<FilePath>& entries) {
+  const bool lineBreaks = std::any_of(entries.begin(), entries.end(), HoldsLineBreak);
   std::string text;
-  for (const std::string& entry : entries) text.append(entry).append(1, kNul);
+  for (const FilePath& entry : entries) {
+    text.append(entry.Bytes());
+    text.append(lineBreaks ? std::string_view(&kNul, 1) : std::string_view("\r\n"));
+  }
   return text;
 }
 
-std::vector<std::string> ParseBatchList(std::string_view text) {
+std::vector<FilePath> ParseBatchList(std::string_view text) {
   if (text.find(kNul) != std::string_view::npos) return SplitAtNul(text);
-  return SplitLines(text);
+  std::vector<FilePath> entries;
+  for (std::string& line : SplitLines(text)) entries.emplace_back(std::move(line));
+  return entries;
 }
 
-std::vector<std::string> ReadBatchListFile(const std::string& path) {
+std::vector<FilePath> ReadBatchListFile(const FilePath& path) {
   // Not blocking: opening a FIFO without a writer would wait for one.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  FileDescriptor file(::open(path.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.Get() < 0) ThrowListError("Cannot open file", path, std::strerror(errno));
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) ThrowListError("Cannot read file", path, std::strerror(errno));
@@ -140,32 +146,33 @@ std::vector<std::string> ReadBatchListFile(const std::string& path) {
   return ParseBatchList(text);
 }
 
-void WriteBatchListFile(const std::string& path, const std::vector<std::string>& entries) {
+void WriteBatchListFile(const FilePath& path, const std::vector<FilePath>& entries) {
   ReplaceFile(path, BatchListText(entries));
 }
 
-std::string BatchListFileName(const std::string& chosen) {
-  const std::string_view name = FileNamePart(chosen);
+FilePath BatchListFileName(const FilePath& chosen) {
+  const FilePath fileName = FileNamePart(chosen);
+  const std::string_view name = fileName.View();
   const std::size_t point = name.rfind('.');
-  const std::size_t stem =
-      point == std::string_view::npos || point == 0 ? chosen.size() : chosen.size() - name.size() + point;
-  return chosen.substr(0, stem) + ".txt";
+  const std::size_t size = chosen.View().size();
+  const std::size_t stem = point == std::string_view::npos || point == 0 ? size : size - name.size() + point;
+  return FilePath(chosen.View().substr(0, stem)) + ".txt";
 }
 
-bool SaveBatchList(const SourceList& batch, const std::string& chosen, UserPrompt& prompt) {
-  if (chosen.empty()) return false;
-  const std::string target = BatchListFileName(chosen);
+bool SaveBatchList(const SourceList& batch, const FilePath& chosen, UserPrompt& prompt) {
+  if (chosen.Empty()) return false;
+  const FilePath target = BatchListFileName(chosen);
   struct stat info {};
-  if (target != chosen && stat(target.c_str(), &info) == 0 &&
-      !prompt.AskYesNo("The file \"" + target + "\" already exists. Replace it?")) {
+  if (target != chosen && stat(target.CStr(), &info) == 0 &&
+      !prompt.AskYesNo("The file \"" + PathMessage(target) + "\" already exists. Replace it?")) {
     return false;
   }
   WriteBatchListFile(target, batch.entries);
   return true;
 }
 
-void OpenBatchList(SourceList& batch, const std::string& chosen) {
-  if (chosen.empty()) return;
+void OpenBatchList(SourceList& batch, const FilePath& chosen) {
+  if (chosen.Empty()) return;
   batch.Replace(ReadBatchListFile(chosen));
 }
 

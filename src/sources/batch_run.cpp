@@ -1,6 +1,5 @@
 #include "sources/batch_run.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "reading/book_loading.h"
@@ -50,7 +49,7 @@ SkipReason SkipOfLoadFailure(LoadFailure failure) {
   return SkipReason::ReadError;
 }
 
-SkipReason SkipOfRefusal(AbandonReason reason, const std::string& source) {
+SkipReason SkipOfRefusal(AbandonReason reason, const FilePath& source) {
   switch (reason) {
     case AbandonReason::NotReadWhole:
       return SkipReason::NotReadWhole;
@@ -80,9 +79,7 @@ class ScopedSilence {
 };
 
 // Two spellings of one path ("a//b", "a/./b") are one target.
-std::string TargetKey(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
-}
+FilePath TargetKey(const FilePath& path) { return NormalPath(path); }
 
 }  // namespace
 
@@ -122,30 +119,30 @@ const char* SkipReasonText(SkipReason reason) {
   return "";
 }
 
-std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
+FilePath PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
   const HeaderRecord& header = workspace.header;
-  const std::string& source = header.CurrentFileName;
-  const std::string& saveFolder = settings.E_Dir_To_Save;
-  if (source.empty() || saveFolder.empty()) return {};
+  const FilePath& source = header.CurrentFileName;
+  const FilePath& saveFolder = settings.E_Dir_To_Save;
+  if (source.Empty() || saveFolder.Empty()) return {};
   if (settings.mode == SaveMode::ReplaceSource) return source;
   if (!IsFolder(saveFolder)) return {};
-  std::string target;
+  FilePath target;
   if (settings.ChBSubfolders) {
     // A source that would lead out of the save folder gets no target.
-    const std::optional<std::string> folder = MirroredFolder(settings, source);
+    const std::optional<FilePath> folder = MirroredFolder(settings, source);
     if (!folder) return {};
     target = *folder + MakeTargetName(workspace, settings);
   } else if (settings.nameTemplate == NameTemplate::NoRename) {
-    target = saveFolder + std::string(FileNamePart(source));
+    target = saveFolder + FileNamePart(source);
   } else {
     target = saveFolder + MakeTargetName(workspace, settings);
   }
   // "Save to dir" never writes over the source, nor its archive under the archive's own name.
-  return SourceOverwrittenBy(header, settings, target).empty() ? target : std::string();
+  return SourceOverwrittenBy(header, settings, target).Empty() ? target : FilePath();
 }
 
-std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings, const std::string& target) {
-  if (target.empty() || !settings.ChBZip) return target;
+FilePath WrittenPath(const Workspace& workspace, const SaveSettings& settings, const FilePath& target) {
+  if (target.Empty() || !settings.ChBZip) return target;
   return ZipArchivePath(workspace.header, settings, target);
 }
 
@@ -158,12 +155,11 @@ Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt) {
   return scratch;
 }
 
-std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& path,
-                                      bool allowLostCharacters) {
+std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const FilePath& path, bool allowLostCharacters) {
   if (const std::optional<LoadFailure> failure = PathLoadFailure(path))
     return EntrySkip{SkipOfLoadFailure(*failure), {}};
   GetDescription(workspace, path);
-  if (workspace.header.CurrentFileName.empty()) {
+  if (workspace.header.CurrentFileName.Empty()) {
     return EntrySkip{SkipOfLoadFailure(workspace.openFailure.value_or(LoadFailure::NotABook)),
                      workspace.statusPanels[2]};
   }
@@ -175,7 +171,7 @@ std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& p
   return std::nullopt;
 }
 
-EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::string& target,
+EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const FilePath& target,
                        RunChoices choices) {
   const ScopedSilence silence(workspace);
   const ConcernAnswers answers{ConcernAnswer::Skip,
@@ -184,7 +180,7 @@ EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::
   EntrySave entry;
   try {
     const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Chosen(target), answers);
-    if (result.writtenPath.empty()) {
+    if (result.writtenPath.Empty()) {
       entry.skipped = EntrySkip{SkipOfNotSaved(result.notSavedReason), {}};
     } else {
       entry.written = result.writtenPath;
@@ -211,7 +207,7 @@ void PlanOpenedEntry(BatchPlanEntry& entry, Workspace& scratch, const SaveSettin
   entry.stamp = scratch.source.stamp;
   entry.saveTarget = PlannedTargetPath(scratch, settings);
   entry.target = WrittenPath(scratch, settings, entry.saveTarget);
-  if (entry.target.empty()) {
+  if (entry.target.Empty()) {
     entry.ownProblem = SkipReason::EmptyTarget;
   } else {
     entry.replacesExisting = ReplacesAnotherFile(entry.target, SourceFile(header));
@@ -220,7 +216,7 @@ void PlanOpenedEntry(BatchPlanEntry& entry, Workspace& scratch, const SaveSettin
 
 }  // namespace
 
-BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path) {
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const FilePath& path) {
   BatchPlanEntry entry;
   entry.path = path;
   scratch.LogList.clear();
@@ -249,25 +245,25 @@ void DecidePlan(std::vector<BatchPlanEntry>& plan, RunChoices choices) {
 }
 
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries, RunChoices choices) {
+                                         const std::vector<FilePath>& entries, RunChoices choices) {
   SilentPrompt silent;
   Workspace scratch = ScratchWorkspace(workspace, silent);
   std::vector<BatchPlanEntry> plan;
   plan.reserve(entries.size());
-  for (const std::string& path : entries) plan.push_back(PlanEntry(scratch, settings, path));
+  for (const FilePath& path : entries) plan.push_back(PlanEntry(scratch, settings, path));
   DecidePlan(plan, choices);
   return plan;
 }
 
-BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+BatchRun::BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<FilePath> entries,
                    RunChoices choices)
     : m_workspace(workspace), m_settings(settings), m_entries(std::move(entries)), m_choices(choices) {
   m_summary.total = m_entries.size();
   if (m_entries.empty()) m_finished = true;
 }
 
-std::string LastWrittenPath(const BatchSummary& summary) {
-  return summary.saved.empty() ? std::string() : summary.saved.back().second;
+FilePath LastWrittenPath(const BatchSummary& summary) {
+  return summary.saved.empty() ? FilePath() : summary.saved.back().second;
 }
 
 BatchRun::~BatchRun() {
@@ -278,9 +274,9 @@ BatchRun::~BatchRun() {
   }
 }
 
-std::string BatchRun::NextPath() const { return m_finished ? std::string() : m_entries[m_next]; }
+FilePath BatchRun::NextPath() const { return m_finished ? FilePath() : m_entries[m_next]; }
 
-void BatchRun::Skip(const std::string& path, SkipReason reason, std::string target, std::string detail) {
+void BatchRun::Skip(const FilePath& path, SkipReason reason, FilePath target, std::string detail) {
   m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonText(reason), detail, false};
   m_summary.skipped.push_back({path, reason, std::move(target), std::move(detail)});
 }
@@ -303,7 +299,7 @@ void BatchRun::Stop() {
 
 void BatchRun::Step() {
   if (m_finished) return;
-  const std::string path = m_entries[m_next++];
+  const FilePath path = m_entries[m_next++];
   try {
     SaveEntry(path);
   } catch (const std::exception& failure) {
@@ -315,14 +311,14 @@ void BatchRun::Step() {
   if (m_next == m_entries.size()) Finish();
 }
 
-void BatchRun::SaveEntry(const std::string& path) {
+void BatchRun::SaveEntry(const FilePath& path) {
   if (const std::optional<EntrySkip> skip = OpenRunEntry(m_workspace, path, m_choices.allowLostCharacters)) {
     Skip(path, skip->reason, {}, skip->detail);
     return;
   }
-  const std::string target = MakeTargetPath(m_workspace, m_settings);
-  const std::string written = WrittenPath(m_workspace, m_settings, target);
-  if (target.empty()) {
+  const FilePath target = MakeTargetPath(m_workspace, m_settings);
+  const FilePath written = WrittenPath(m_workspace, m_settings, target);
+  if (target.Empty()) {
     Skip(path, SkipReason::EmptyTarget);
   } else if (m_written.count(TargetKey(written)) != 0) {
     Skip(path, SkipReason::Collision, written);
@@ -331,7 +327,7 @@ void BatchRun::SaveEntry(const std::string& path) {
     const EntrySave saved = SaveRunEntry(m_workspace, m_settings, target, m_choices);
     if (saved.skipped) {
       const bool exists = saved.skipped->reason == SkipReason::TargetExists;
-      Skip(path, saved.skipped->reason, exists ? written : std::string(), saved.skipped->detail);
+      Skip(path, saved.skipped->reason, exists ? written : FilePath(), saved.skipped->detail);
     } else {
       m_written.insert(TargetKey(written));
       m_summary.saved.emplace_back(path, saved.written);
@@ -352,18 +348,20 @@ std::string SummaryText(const BatchSummary& summary) {
   if (summary.notProcessed != 0) text += ", not processed: " + std::to_string(summary.notProcessed);
   text += "\n";
   if (summary.failure) {
-    text += "Stopped by a failure at " + summary.failure->path + ": " + summary.failure->message + "\n";
+    text +=
+        "Stopped by a failure at " + summary.failure->path.Bytes() + ": " + summary.failure->message + "\n";
   } else if (summary.stoppedByUser) {
     text += "Stopped by the user.\n";
   }
-  for (const auto& [source, written] : summary.saved) text += "saved: " + source + " -> " + written + "\n";
+  for (const auto& [source, written] : summary.saved)
+    text += "saved: " + source.Bytes() + " -> " + written.Bytes() + "\n";
   for (const BatchSkip& skip : summary.skipped) {
-    text += std::string("skipped (") + SkipReasonText(skip.reason) + "): " + skip.path;
-    if (!skip.target.empty()) text += " -> " + skip.target;
+    text += std::string("skipped (") + SkipReasonText(skip.reason) + "): " + skip.path.Bytes();
+    if (!skip.target.Empty()) text += " -> " + skip.target.Bytes();
     if (!skip.detail.empty()) text += " (" + skip.detail + ")";
     text += "\n";
   }
-  for (const std::string& file : summary.replaced) text += "replaced: " + file + "\n";
+  for (const FilePath& file : summary.replaced) text += "replaced: " + file.Bytes() + "\n";
   return text;
 }
 

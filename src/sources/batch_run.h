@@ -42,9 +42,9 @@ struct RunChoices {
 
 // One entry of the preview: the file that would be written for it, or why none would.
 struct BatchPlanEntry {
-  std::string path;
-  std::string target;      // the file written: the .fb2, or its archive when zipping
-  std::string saveTarget;  // the .fb2 path the save is given
+  FilePath path;
+  FilePath target;      // the file written: the .fb2, or its archive when zipping
+  FilePath saveTarget;  // the .fb2 path the save is given
   // What stands against the entry whatever the run's choices: reading it, or its target.
   std::optional<SkipReason> ownProblem;
   // Why the run skips it, with its choices and the entries before it (see DecidePlan).
@@ -58,11 +58,11 @@ struct BatchPlanEntry {
 // What a run would do, entry by entry, without writing anything, asking anything or creating
 // folders. workspace and settings are those the run would start with; they are not changed.
 std::vector<BatchPlanEntry> PreviewBatch(const Workspace& workspace, const SaveSettings& settings,
-                                         const std::vector<std::string>& entries, RunChoices choices = {});
+                                         const std::vector<FilePath>& entries, RunChoices choices = {});
 
 // One entry of the preview, read with scratch (its prompt should answer nothing), whatever the
 // run's choices: only ownProblem is set. A failure while reading it becomes SkipReason::Failed.
-BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const std::string& path);
+BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const FilePath& path);
 
 // Decides planned entries in list order: an entry's own problem, else the run's choices (lost
 // characters, an existing target), else a target an earlier entry of the run takes.
@@ -73,7 +73,7 @@ class PlanDecider {
 
  private:
   RunChoices m_choices;
-  std::set<std::string> m_targets;
+  std::set<FilePath> m_targets;
 };
 // Sets every entry's problem as PlanDecider decides it.
 void DecidePlan(std::vector<BatchPlanEntry>& plan, RunChoices choices);
@@ -85,19 +85,18 @@ struct EntrySkip {
 // Opens path into workspace as every kind of run does (the preview, the step and the parallel
 // run) and tells why it would be skipped before its target is decided, if anything stands
 // against it.
-std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const std::string& path,
-                                      bool allowLostCharacters);
+std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const FilePath& path, bool allowLostCharacters);
 
 // What became of one entry's save.
 struct EntrySave {
-  std::string written;  // the file written; empty when skipped
+  FilePath written;  // the file written; empty when skipped
   std::optional<EntrySkip> skipped;
   bool replacedExisting = false;
 };
 // Saves the open book to target as a run does: no questions (a change on disk skips it; lost
 // characters and another existing target as choices say), and a book that cannot be written
 // whole or whose file vanished is skipped. Throws only when storing the book fails.
-EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const std::string& target,
+EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const FilePath& target,
                        RunChoices choices);
 // A scratch copy of what a run carries from book to book (the header's new author and choices,
 // the code-page box), answering with prompt.
@@ -105,28 +104,28 @@ Workspace ScratchWorkspace(const Workspace& workspace, UserPrompt& prompt);
 
 // The target a save of the open book would get, computed without prompts and without creating
 // folders; empty when the save would write nothing.
-std::string PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings);
+FilePath PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings);
 // The file written for a target: the target itself, or its archive when zipping.
-std::string WrittenPath(const Workspace& workspace, const SaveSettings& settings, const std::string& target);
+FilePath WrittenPath(const Workspace& workspace, const SaveSettings& settings, const FilePath& target);
 
 struct BatchSkip {
-  std::string path;
+  FilePath path;
   SkipReason reason;
-  std::string target;  // for a collision or an existing target: that target
+  FilePath target;     // for a collision or an existing target: that target
   std::string detail;  // the words of the check that found the problem, when there are more
 };
 
 struct BatchFailure {
-  std::string path;
+  FilePath path;
   std::string message;
 };
 
 // The end of a run: what was saved, what was skipped and why, the failure that stopped it.
 struct BatchSummary {
   std::size_t total = 0;
-  std::vector<std::pair<std::string, std::string>> saved;  // source path, file written
+  std::vector<std::pair<FilePath, FilePath>> saved;  // source path, file written
   std::vector<BatchSkip> skipped;
-  std::vector<std::string> replaced;  // files that existed before the run and were written over
+  std::vector<FilePath> replaced;  // files that existed before the run and were written over
   std::optional<BatchFailure> failure;
   bool stoppedByUser = false;
   std::size_t notProcessed = 0;  // entries after a failure or a stop
@@ -134,14 +133,14 @@ struct BatchSummary {
   bool Succeeded() const { return !failure; }
 };
 // The file the run wrote last (empty when none): where a failed sync at the end is reported.
-std::string LastWrittenPath(const BatchSummary& summary);
+FilePath LastWrittenPath(const BatchSummary& summary);
 // The summary as plain lines of text, for the run window and the command line.
 std::string SummaryText(const BatchSummary& summary);
 
 // What became of one entry of a run.
 struct BatchEntryResult {
   enum class Kind { Saved, Skipped, Failed } kind = Kind::Saved;
-  std::string target;  // the file written, or the colliding or existing target
+  FilePath target;     // the file written, or the colliding or existing target
   std::string note;    // "saved", the skip reason, or the failure's text
   std::string detail;  // the words of the check that skipped it, when there are more
   bool replacedExisting = false;
@@ -158,7 +157,7 @@ struct BatchEntryResult {
 // file written over another is synced before it replaces it.
 class BatchRun {
  public:
-  BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+  BatchRun(Workspace& workspace, SaveSettings& settings, std::vector<FilePath> entries,
            RunChoices choices = {});
   ~BatchRun();
   BatchRun(const BatchRun&) = delete;
@@ -168,7 +167,7 @@ class BatchRun {
   std::size_t Position() const { return m_next; }  // entries processed so far
   std::size_t Count() const { return m_entries.size(); }
   // The entry the next Step processes (empty when finished).
-  std::string NextPath() const;
+  FilePath NextPath() const;
   // Opens and saves the next entry.
   void Step();
   // Ends the run before the next entry.
@@ -179,17 +178,17 @@ class BatchRun {
   const BatchEntryResult& LastResult() const { return m_last; }
 
  private:
-  void SaveEntry(const std::string& path);
-  void Skip(const std::string& path, SkipReason reason, std::string target = {}, std::string detail = {});
+  void SaveEntry(const FilePath& path);
+  void Skip(const FilePath& path, SkipReason reason, FilePath target = {}, std::string detail = {});
   void Finish();
 
   Workspace& m_workspace;
   SaveSettings& m_settings;
-  std::vector<std::string> m_entries;
+  std::vector<FilePath> m_entries;
   RunChoices m_choices;
   std::size_t m_next = 0;
   bool m_finished = false;
-  std::set<std::string> m_written;
+  std::set<FilePath> m_written;
   DeferredSync m_sync;
   BatchSummary m_summary;
   BatchEntryResult m_last;

@@ -65,16 +65,16 @@ bool MatchesPatterns(const char* name, const std::vector<std::string>& patterns)
   return false;
 }
 
-void SortNames(std::vector<std::string>& names) {
+void SortNames(std::vector<FilePath>& names) {
   std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+            [](const FilePath& a, const FilePath& b) { return NameLess(a.View(), b.View()); });
 }
 
 // Reads the folder once, keeping the kinds asked for (a null list is not wanted).
-void ListVisible(const std::string& folder, std::string_view mask, std::vector<std::string>* files,
-                 std::vector<std::string>* subFolders) {
+void ListVisible(const FilePath& folder, std::string_view mask, std::vector<FilePath>* files,
+                 std::vector<FilePath>* subFolders) {
   const std::vector<std::string> patterns = MaskPatterns(mask);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.Empty() ? "." : folder.CStr()), closedir);
   if (!dir) return;
   while (const dirent* entry = readdir(dir.get())) {
     if (entry->d_name[0] == '.') continue;  // hidden files, "." and ".."
@@ -115,13 +115,13 @@ bool NameLess(std::string_view a, std::string_view b) {
          static_cast<unsigned char>(LowerAscii(*folded.second));
 }
 
-std::vector<std::string> ListSubFolders(const std::string& folder) {
-  std::vector<std::string> subFolders;
+std::vector<FilePath> ListSubFolders(const FilePath& folder) {
+  std::vector<FilePath> subFolders;
   ListVisible(folder, {}, nullptr, &subFolders);
   return subFolders;
 }
 
-FolderContents ListFolder(const std::string& folder, std::string_view mask) {
+FolderContents ListFolder(const FilePath& folder, std::string_view mask) {
   FolderContents contents;
   ListVisible(folder, mask, &contents.files, &contents.subFolders);
   return contents;

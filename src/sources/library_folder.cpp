@@ -4,37 +4,36 @@
 #include <system_error>
 
 #include "sources/library_walk.h"
+#include "text/file_system.h"
 
 namespace pellimore {
 
-std::optional<std::string> ChooseLibraryFolder(UserPrompt& prompt, const std::string& startFolder,
-                                               std::string* outcome) {
-  const std::optional<std::string> chosen = prompt.ChooseFolder(startFolder);
-  if (!chosen || chosen->empty()) return std::nullopt;
+std::optional<FilePath> ChooseLibraryFolder(UserPrompt& prompt, const FilePath& startFolder,
+                                            std::string* outcome) {
+  const std::optional<FilePath> chosen = prompt.ChooseFolder(startFolder);
+  if (!chosen || chosen->Empty()) return std::nullopt;
   std::string ignored;
   std::string& told = outcome ? *outcome : ignored;
   std::error_code error;
-  if (!std::filesystem::is_directory(*chosen, error)) {
-    const std::string notCreated = "Folder \"" + *chosen + "\" not created: ";
+  if (!IsFolder(*chosen)) {
+    const std::string notCreated = "Folder \"" + chosen->Bytes() + "\" not created: ";
     if (!prompt.AskYesNo("The specified directory does not exist. Create it?")) {
       told = notCreated + "cancelled";
       return std::nullopt;
     }
-    std::filesystem::create_directories(*chosen, error);
-    if (!std::filesystem::is_directory(*chosen, error)) {
+    std::filesystem::create_directories(chosen->Bytes(), error);
+    if (!IsFolder(*chosen)) {
       const std::string why = error ? error.message() : "it is not a folder";
       told = notCreated + why;
-      prompt.ShowMessage("Cannot create the folder \"" + *chosen + "\": " + why);
+      prompt.ShowMessage("Cannot create the folder \"" + PathMessage(*chosen) +
+                         "\": " + UserMessage::FromUtf8(why));
       return std::nullopt;
     }
-    told = "Folder \"" + *chosen + "\" created";
+    told = "Folder \"" + chosen->Bytes() + "\" created";
   }
   return WithTrailingBackslash(*chosen);
 }
 
-bool IsScannableFolder(const std::string& libraryFolder) {
-  std::error_code error;
-  return !libraryFolder.empty() && std::filesystem::is_directory(libraryFolder, error);
-}
+bool IsScannableFolder(const FilePath& libraryFolder) { return IsFolder(libraryFolder); }
 
 }  // namespace pellimore

@@ -11,11 +11,11 @@ namespace pellimore {
 // (with its parents) once the user agrees. Returns the new library folder followed by "/", or
 // nothing when cancelled, declined or not creatable (the last with a message). When a folder had
 // to be created, outcome (if given) receives one line on whether it was and why not.
-std::optional<std::string> ChooseLibraryFolder(UserPrompt& prompt, const std::string& startFolder,
-                                               std::string* outcome = nullptr);
+std::optional<FilePath> ChooseLibraryFolder(UserPrompt& prompt, const FilePath& startFolder,
+                                            std::string* outcome = nullptr);
 
 // "Refresh": whether the library folder names an existing folder, so that a scan can start;
 // otherwise "Select Dir" runs instead.
-bool IsScannableFolder(const std::string& libraryFolder);
+bool IsScannableFolder(const FilePath& libraryFolder);
 
 }  // namespace pellimore

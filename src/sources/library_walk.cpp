@@ -41,9 +41,9 @@ bool ExtensionIs(std::string_view name, std::string_view extension) {
 
 }  // namespace
 
-FolderListing EnumerateFolder(const std::string& folder) {
+FolderListing EnumerateFolder(const FilePath& folder) {
   FolderListing listing;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.CStr()), closedir);
   if (!dir) return listing;
   listing.opened = true;
   struct stat info {};
@@ -56,8 +56,8 @@ FolderListing EnumerateFolder(const std::string& folder) {
   return listing;
 }
 
-std::string WithTrailingBackslash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
+FilePath WithTrailingBackslash(FilePath path) {
+  if (!path.View().ends_with('/')) path += "/";
   return path;
 }
 
@@ -69,7 +69,7 @@ bool LibraryWalk::IsBookFile(std::string_view name) const {
          (IncludeZip && (ExtensionIs(name, ".zip") || ExtensionIs(name, ".fbz")));
 }
 
-void LibraryWalk::SearchFolder(std::string folder, bool recursive) {
+void LibraryWalk::SearchFolder(FilePath folder, bool recursive) {
   if (Stopped()) return;
   const FolderListing listing = m_enumerate(folder);
   if (!listing.opened) return;
@@ -78,20 +78,20 @@ void LibraryWalk::SearchFolder(std::string folder, bool recursive) {
   for (const FolderEntry& entry : listing.entries) {
     if (Stopped()) return;
     if (entry.kind == FolderEntry::Kind::Folder) {
-      const std::string path = folder + entry.name;
+      const FilePath path = folder + FilePath(entry.name);
       if (onFolder) onFolder(path);
       if (recursive) SearchFolder(path, recursive);
     } else if (entry.kind == FolderEntry::Kind::File && IsBookFile(entry.name)) {
       if (onBookFile) {
         onBookFile(folder, entry.name);
       } else {
-        FoundFiles.push_back(folder + entry.name);
+        FoundFiles.push_back(folder + FilePath(entry.name));
       }
     }
   }
 }
 
-std::vector<std::string> ScanLibrary(const std::string& root, bool includeZip) {
+std::vector<FilePath> ScanLibrary(const FilePath& root, bool includeZip) {
   LibraryWalk walk(true, includeZip);
   walk.SearchFolder(WithTrailingBackslash(root), true);
   return std::move(walk.FoundFiles);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // One entry of a folder as the walk sees it; links are already resolved (a dangling link is Other).
@@ -34,13 +36,13 @@ struct FolderListing {
   FolderId id;
   std::vector<FolderEntry> entries;
 };
-using FolderEnumeration = std::function<FolderListing(const std::string& folder)>;
+using FolderEnumeration = std::function<FolderListing(const FilePath& folder)>;
 
 // The file system's own enumeration (readdir order, links followed).
-FolderListing EnumerateFolder(const std::string& folder);
+FolderListing EnumerateFolder(const FilePath& folder);
 
 // The path with a "/" appended unless it ends with one.
-std::string WithTrailingBackslash(std::string path);
+FilePath WithTrailingBackslash(FilePath path);
 
 // The library walk: every book file under a folder, depth first in enumeration order, the files
 // of a sub-folder listed where the sub-folder was met. Links to folders are followed, but a
@@ -51,21 +53,21 @@ class LibraryWalk {
   LibraryWalk(bool recursive, bool includeZip, FolderEnumeration enumerate = EnumerateFolder);
 
   // Reports each folder entered (the full path without a final "/").
-  std::function<void(const std::string&)> onFolder;
+  std::function<void(const FilePath&)> onFolder;
   // When set, takes each book file found (its folder, with a final "/", and its name) in place of
   // FoundFiles: for a caller that hands the paths on as the walk finds them.
-  std::function<void(const std::string& folder, std::string_view name)> onBookFile;
+  std::function<void(const FilePath& folder, std::string_view name)> onBookFile;
   // Checked before each entry; the walk ends early once it is set.
   const std::atomic<bool>* stopRequested = nullptr;
 
   // Walks folder (and, when recursive, its sub-folders), appending to FoundFiles.
-  void SearchFolder(std::string folder, bool recursive);
+  void SearchFolder(FilePath folder, bool recursive);
   // Whether the name's lower-cased extension (A-Z only) is ".fb2", or ".zip" when IncludeZip.
   bool IsBookFile(std::string_view name) const;
 
   bool Recursive;
   bool IncludeZip;
-  std::vector<std::string> FoundFiles;
+  std::vector<FilePath> FoundFiles;
 
  private:
   bool Stopped() const { return stopRequested && stopRequested->load(std::memory_order_relaxed); }
@@ -75,6 +77,6 @@ class LibraryWalk {
 };
 
 // Walks root recursively and returns the book files found.
-std::vector<std::string> ScanLibrary(const std::string& root, bool includeZip);
+std::vector<FilePath> ScanLibrary(const FilePath& root, bool includeZip);
 
 }  // namespace pellimore

@@ -20,7 +20,7 @@ namespace {
 struct EntryOutcome {
   bool processed = false;
   std::optional<EntrySkip> skipped;
-  std::string written;
+  FilePath written;
   bool replacedExisting = false;
   std::optional<std::string> failure;
 };
@@ -65,9 +65,9 @@ EntryOutcome SaveEntry(Workspace& workspace, SaveSettings settings, const BatchP
   const ScopedDeferredSync deferred(sync);
   EntryOutcome outcome;
   outcome.processed = true;
-  const std::string_view folder = FolderPart(entry.saveTarget);
-  if (!folder.empty() && !EnsureFolder(std::string(folder))) {
-    throw std::runtime_error("Dir " + std::string(folder) + " not found");
+  const FilePath folder = FolderPart(entry.saveTarget);
+  if (!folder.Empty() && !EnsureFolder(folder)) {
+    throw std::runtime_error("Dir " + folder.Bytes() + " not found");
   }
   const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, choices);
   outcome.skipped = saved.skipped;
@@ -79,7 +79,7 @@ EntryOutcome SaveEntry(Workspace& workspace, SaveSettings settings, const BatchP
 }  // namespace
 
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
-                                const std::vector<std::string>& entries, unsigned jobs,
+                                const std::vector<FilePath>& entries, unsigned jobs,
                                 const BatchProgress& progress, RunChoices choices) {
   jobs = std::max(jobs, 1u);
   std::vector<BatchPlanEntry> plan(entries.size());
@@ -133,7 +133,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
     } else if (outcome.skipped) {
       const SkipReason reason = outcome.skipped->reason;
       const bool namesTarget = reason == SkipReason::Collision || reason == SkipReason::TargetExists;
-      const std::string target = namesTarget ? plan[i].target : std::string();
+      const FilePath target = namesTarget ? plan[i].target : FilePath();
       summary.skipped.push_back({entries[i], reason, target, outcome.skipped->detail});
     } else {
       summary.saved.emplace_back(entries[i], outcome.written);

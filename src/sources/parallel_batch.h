@@ -12,7 +12,7 @@
 namespace pellimore {
 
 // Reports a book about to be processed: how many were started before it, the total, its path.
-using BatchProgress = std::function<void(std::size_t started, std::size_t total, const std::string& path)>;
+using BatchProgress = std::function<void(std::size_t started, std::size_t total, const FilePath& path)>;
 
 // The batch run on several threads, for runs without a user: `jobs` workers each open a book,
 // plan its target as the preview does, wait until every earlier entry's target is decided (an
@@ -23,7 +23,7 @@ using BatchProgress = std::function<void(std::size_t started, std::size_t total,
 // target is skipped. progress is called from the workers, one call at a time. Whatever a worker
 // throws becomes the failure of its entry, which ends the run as a failed save does.
 BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& settings,
-                                const std::vector<std::string>& entries, unsigned jobs,
+                                const std::vector<FilePath>& entries, unsigned jobs,
                                 const BatchProgress& progress = {}, RunChoices choices = {});
 
 }  // namespace pellimore

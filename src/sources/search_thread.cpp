@@ -5,7 +5,7 @@
 
 namespace pellimore {
 
-TSearchThread::TSearchThread(bool recursive, bool includeZip, const std::string& rootPath,
+TSearchThread::TSearchThread(bool recursive, bool includeZip, const FilePath& rootPath,
                              FolderEnumeration enumerate)
     : m_rootPath(WithTrailingBackslash(rootPath)),
       m_includeZip(includeZip),
@@ -18,9 +18,9 @@ TSearchThread::~TSearchThread() { Stop(); }
 
 void TSearchThread::Stop() { m_shared->stop.store(true); }
 
-void TSearchThread::Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, std::string rootPath) {
+void TSearchThread::Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, FilePath rootPath) {
   walk.stopRequested = &shared->stop;
-  walk.onFolder = [&shared](const std::string& folder) {
+  walk.onFolder = [&shared](const FilePath& folder) {
     const std::lock_guard lock(shared->mutex);
     shared->status = folder;
     shared->statusChanged = true;
@@ -41,7 +41,7 @@ void TSearchThread::Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, st
   shared->finished.store(true, std::memory_order_release);
 }
 
-std::optional<std::string> TSearchThread::TakeStatus() {
+std::optional<FilePath> TSearchThread::TakeStatus() {
   const std::lock_guard lock(m_shared->mutex);
   if (!m_shared->statusChanged) return std::nullopt;
   m_shared->statusChanged = false;
@@ -56,7 +56,7 @@ std::string TSearchThread::Failure() const {
   return m_shared->failure;
 }
 
-std::vector<std::string> TSearchThread::TakeResult() {
+std::vector<FilePath> TSearchThread::TakeResult() {
   if (!Finished()) return {};
   const std::lock_guard lock(m_shared->mutex);
   return std::move(m_shared->result);

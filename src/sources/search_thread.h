@@ -19,37 +19,37 @@ namespace pellimore {
 class TSearchThread {
  public:
   // Starts the walk of rootPath at once.
-  TSearchThread(bool recursive, bool includeZip, const std::string& rootPath,
+  TSearchThread(bool recursive, bool includeZip, const FilePath& rootPath,
                 FolderEnumeration enumerate = EnumerateFolder);
   ~TSearchThread();  // asks the walk to stop; does not wait for it
   TSearchThread(const TSearchThread&) = delete;
   TSearchThread& operator=(const TSearchThread&) = delete;
 
-  const std::string& RootPath() const { return m_rootPath; }
+  const FilePath& RootPath() const { return m_rootPath; }
   bool IncludeZip() const { return m_includeZip; }
   void Stop();
   // The newest folder entered since the last call, if any.
-  std::optional<std::string> TakeStatus();
+  std::optional<FilePath> TakeStatus();
   // Whether the walk has ended (finished or stopped).
   bool Finished() const;
   // The paths found, once Finished; empty before.
-  std::vector<std::string> TakeResult();
+  std::vector<FilePath> TakeResult();
   // Why the walk ended early, once Finished; empty when it did not.
   std::string Failure() const;
 
  private:
   struct Shared {
     std::mutex mutex;
-    std::string status;
+    FilePath status;
     bool statusChanged = false;
-    std::vector<std::string> result;
+    std::vector<FilePath> result;
     std::string failure;
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
   };
-  static void Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, std::string rootPath);
+  static void Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, FilePath rootPath);
 
-  std::string m_rootPath;
+  FilePath m_rootPath;
   bool m_includeZip;
   std::shared_ptr<Shared> m_shared;
 };

@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // One list of the left pane: its entries and its selection (at most one entry, or none).
 struct SourceList {
-  std::vector<std::string> entries;
+  std::vector<FilePath> entries;
   int selected = -1;
 
   int Count() const { return static_cast<int>(entries.size()); }
   bool HasSelection() const { return selected >= 0 && selected < Count(); }
-  // The selected entry's text, or empty when nothing is selected.
-  std::string SelectedText() const;
+  // The selected entry, or empty when nothing is selected.
+  FilePath SelectedText() const;
   // Replaces every entry; afterwards nothing is selected.
-  void Replace(std::vector<std::string> newEntries);
+  void Replace(std::vector<FilePath> newEntries);
   void Clear() { Replace({}); }
 };
 
@@ -25,7 +27,7 @@ enum class SourcePage { Files = 0, CommonList = 1, BatchList = 2 };
 
 // The "Files" page: the folder shown, the mask of the filter box and the names listed.
 struct FilesList {
-  std::string folder;  // no final "/" except for the root
+  FilePath folder;  // no final "/" except for the root
   std::string mask = "*.fb2;*.zip;*.fbz";
   SourceList names;     // file names of folder, sorted
   bool listed = false;  // names reflect folder and mask
@@ -41,19 +43,19 @@ struct Sources {
   SourceList& List(SourcePage which);
   const SourceList& List(SourcePage which) const;
   // The current entry of a list as a full path (folder + "/" + name on the "Files" page), or empty.
-  std::string CurrentEntry(SourcePage which) const;
+  FilePath CurrentEntry(SourcePage which) const;
   // The current entry of the page shown.
-  std::string CurrentSourceEntry() const { return CurrentEntry(page); }
+  FilePath CurrentSourceEntry() const { return CurrentEntry(page); }
   // Every entry of a list as a full path, in list order.
-  std::vector<std::string> FullPaths(SourcePage which) const;
+  std::vector<FilePath> FullPaths(SourcePage which) const;
 };
 
 // The full path of a name in a folder.
-std::string JoinPath(const std::string& folder, const std::string& name);
+FilePath JoinPath(const FilePath& folder, const FilePath& name);
 
 // "Next": one entry further unless on the last one (from none: the first). "Previous": one entry
 // back unless on the first or none. Both return the path to open, the current entry afterwards.
-std::string NextBook(Sources& sources);
-std::string PreviousBook(Sources& sources);
+FilePath NextBook(Sources& sources);
+FilePath PreviousBook(Sources& sources);
 
 }  // namespace pellimore

@@ -72,12 +72,6 @@ std::optional<std::string> UnicodeToUtf8(const std::string& encoding, std::strin
 // Whether a text is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
 bool IsWellFormedUtf8(std::string_view text);
 
-// Paths are held as the file system's own bytes (UTF-8 on Linux), not in the working code page.
-// A file name built from header texts crosses over here.
-inline std::string FileNameFromText(const CodePage& page, std::string_view text) {
-  return WorkingToUtf8(page, text);
-}
-
 // Letter case in the working code page: each capital whose small letter the page holds becomes
 // that letter (for 1251: А..Я, Ё, the other Cyrillic capitals and A..Z; in the Unicode mode every
 // capital). The rules are Unicode's, the same on every machine whatever its locale.

@@ -12,28 +12,28 @@ constexpr char kSeparator = '/';
 
 }  // namespace
 
-std::string_view FileNamePart(std::string_view path) {
-  const std::size_t slash = path.rfind(kSeparator);
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+FilePath FileNamePart(const FilePath& path) {
+  const std::size_t slash = path.View().rfind(kSeparator);
+  return slash == std::string::npos ? path : FilePath(path.View().substr(slash + 1));
 }
 
-std::string_view FolderPart(std::string_view path) {
-  const std::size_t slash = path.rfind(kSeparator);
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+FilePath FolderPart(const FilePath& path) {
+  const std::size_t slash = path.View().rfind(kSeparator);
+  return slash == std::string::npos ? FilePath() : FilePath(path.View().substr(0, slash + 1));
 }
 
-bool IsFile(const std::string& path) {
+bool IsFile(const FilePath& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
+  return !path.Empty() && std::filesystem::is_regular_file(path.Bytes(), error);
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const FilePath& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
+  return !path.Empty() && std::filesystem::is_directory(path.Bytes(), error);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+std::optional<std::string> ReadWholeFile(const FilePath& path) {
+  std::ifstream in(path.Bytes(), std::ios::binary);
   if (!in) return std::nullopt;
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;

@@ -2,22 +2,23 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "text/text_kinds.h"
 
 namespace pellimore {
 
-// The few questions the core asks of the file system, on paths in the file system's own bytes.
+// The few questions the core asks of the file system.
 
 // The part after the last "/" (the whole path without one).
-std::string_view FileNamePart(std::string_view path);
+FilePath FileNamePart(const FilePath& path);
 // The part up to and including the last "/" (empty without one).
-std::string_view FolderPart(std::string_view path);
+FilePath FolderPart(const FilePath& path);
 
 // Whether path names a regular file, or a folder (links followed); false for an empty path.
-bool IsFile(const std::string& path);
-bool IsFolder(const std::string& path);
+bool IsFile(const FilePath& path);
+bool IsFolder(const FilePath& path);
 
 // The whole content of a file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+std::optional<std::string> ReadWholeFile(const FilePath& path);
 
 }  // namespace pellimore

@@ -9,7 +9,7 @@ namespace {
 
 QString ReasonText(SkipReason reason, const std::string& detail) {
   QString text = CoreText(QString::fromUtf8(SkipReasonText(reason)));
-  if (!detail.empty()) text += QStringLiteral(": ") + PathToQString(detail);
+  if (!detail.empty()) text += QStringLiteral(": ") + MessageToQString(detail);
   return text;
 }
 
@@ -25,10 +25,10 @@ QString CsvField(QString text) {
 
 }  // namespace
 
-BatchRowsModel::BatchRowsModel(const std::vector<std::string>& entries, RunChoices choices, QObject* parent)
+BatchRowsModel::BatchRowsModel(const std::vector<FilePath>& entries, RunChoices choices, QObject* parent)
     : QAbstractTableModel(parent), m_choices(choices), m_decider(choices) {
   m_rows.reserve(entries.size());
-  for (const std::string& entry : entries) {
+  for (const FilePath& entry : entries) {
     Row row;
     row.book = PathToQString(entry);
     m_rows.push_back(std::move(row));

@@ -27,7 +27,7 @@ class BatchRowsModel : public QAbstractTableModel {
     int failed = 0;
   };
 
-  BatchRowsModel(const std::vector<std::string>& entries, RunChoices choices, QObject* parent);
+  BatchRowsModel(const std::vector<FilePath>& entries, RunChoices choices, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -55,7 +55,7 @@ QString ElapsedText(qint64 milliseconds) {
 
 }  // namespace
 
-BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+BatchRunWindow::BatchRunWindow(Workspace& workspace, SaveSettings& settings, std::vector<FilePath> entries,
                                ModalDialogs& dialogs, QWidget* parent)
     : QDialog(parent),
       m_workspace(workspace),
@@ -325,7 +325,7 @@ void BatchRunWindow::ShowEntryResult(std::size_t index) {
       break;
     case BatchEntryResult::Kind::Skipped:
       reason = CoreText(QString::fromUtf8(result.note));
-      if (!result.detail.empty()) reason += QStringLiteral(": ") + PathToQString(result.detail);
+      if (!result.detail.empty()) reason += QStringLiteral(": ") + MessageToQString(result.detail);
       break;
     case BatchEntryResult::Kind::Failed:
       reason = CoreText(MessageToQString(result.note));
@@ -351,7 +351,7 @@ void BatchRunWindow::ShowProgress() {
   const std::size_t total = m_run->Count();
   const std::size_t current = m_run->Finished() ? done : done + 1;
   m_count->setText(tr("Book %1 of %2").arg(current).arg(total));
-  m_path->setText(PathToQString(m_run->Finished() ? std::string() : m_run->NextPath()));
+  m_path->setText(PathToQString(m_run->NextPath()));
   m_progress->setValue(static_cast<int>(done));
   m_elapsed->setText(ElapsedText(m_clock.elapsed()));
   m_stop->setEnabled(!m_run->Finished());

@@ -40,7 +40,7 @@ class BatchRunWindow : public QDialog {
   Q_OBJECT
 
  public:
-  BatchRunWindow(Workspace& workspace, SaveSettings& settings, std::vector<std::string> entries,
+  BatchRunWindow(Workspace& workspace, SaveSettings& settings, std::vector<FilePath> entries,
                  ModalDialogs& dialogs, QWidget* parent);
   ~BatchRunWindow() override;
 
@@ -85,7 +85,7 @@ class BatchRunWindow : public QDialog {
 
   Workspace& m_workspace;
   SaveSettings& m_settings;
-  std::vector<std::string> m_entries;
+  std::vector<FilePath> m_entries;
   ModalDialogs& m_dialogs;
   std::unique_ptr<BackgroundPreview> m_preview;
   bool m_previewDone = false;

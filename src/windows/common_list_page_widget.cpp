@@ -36,21 +36,21 @@ void CommonListPageWidget::ShowCommonList() { m_model->ShowList(m_ui->ListBox1);
 
 void CommonListPageWidget::ReadCommonList() { m_common.selected = SelectedRow(m_ui->ListBox1); }
 
-std::string CommonListPageWidget::libraryFolder() const { return QStringToPath(m_ui->E_Path->text()); }
+FilePath CommonListPageWidget::libraryFolder() const { return QStringToPath(m_ui->E_Path->text()); }
 
-void CommonListPageWidget::setLibraryFolder(const std::string& folder) {
+void CommonListPageWidget::setLibraryFolder(const FilePath& folder) {
   m_ui->E_Path->setText(PathToQString(folder));
 }
 
 void CommonListPageWidget::SpeedButton4Click() {
   std::string outcome;
   const auto chosen = pellimore::ChooseLibraryFolder(m_prompt, QStringToPath(QDir::currentPath()), &outcome);
-  if (!outcome.empty()) emit folderOutcome(PathToQString(outcome));
+  if (!outcome.empty()) emit folderOutcome(MessageToQString(outcome));
   if (chosen) setLibraryFolder(*chosen);
 }
 
 void CommonListPageWidget::SpeedButton2Click() {
-  const std::string folder = libraryFolder();
+  const FilePath folder = libraryFolder();
   if (!IsScannableFolder(folder)) {
     SpeedButton4Click();
     return;
@@ -60,7 +60,7 @@ void CommonListPageWidget::SpeedButton2Click() {
 }
 
 void CommonListPageWidget::PollScans() {
-  std::optional<std::string> newest;
+  std::optional<FilePath> newest;
   for (const auto& scan : m_scans) {
     if (auto status = scan->TakeStatus()) newest = std::move(status);
   }
@@ -73,7 +73,7 @@ void CommonListPageWidget::PollScans() {
     ReplaceEntries(m_common, (*scan)->TakeResult());
     ShowCommonList();
     const std::string failure = (*scan)->Failure();
-    emit statusText(failure.empty() ? tr("done") : tr("Scan ended early: %1").arg(PathToQString(failure)));
+    emit statusText(failure.empty() ? tr("done") : tr("Scan ended early: %1").arg(MessageToQString(failure)));
     scan = m_scans.erase(scan);
   }
   if (m_scans.empty()) m_poll.stop();

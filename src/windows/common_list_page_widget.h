@@ -40,8 +40,8 @@ class CommonListPageWidget : public QWidget {
   void ShowCommonList();
   void ReadCommonList();
 
-  std::string libraryFolder() const;
-  void setLibraryFolder(const std::string& folder);
+  FilePath libraryFolder() const;
+  void setLibraryFolder(const FilePath& folder);
 
   // "Select Dir" and "Refresh".
   void SpeedButton4Click();

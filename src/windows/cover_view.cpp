@@ -79,8 +79,7 @@ CoverView::CoverView(QWidget* parent) : QWidget(parent) {
   Show({});
 }
 
-void CoverView::setBook(const std::string& fileName, const std::string& zipName,
-                        const std::string& coverTag) {
+void CoverView::setBook(const FilePath& fileName, const FilePath& zipName, const std::string& coverTag) {
   if (fileName == m_fileName && zipName == m_zipName && coverTag == m_coverTag && !m_stale) return;
   m_fileName = fileName;
   m_zipName = zipName;
@@ -106,7 +105,7 @@ void CoverView::Load() {
   if (!m_stale || m_loading || !isVisible()) return;
   m_stale = false;
   const std::string id = CoverPictureId(m_coverTag);
-  if (m_fileName.empty() || id.empty()) {
+  if (m_fileName.Empty() || id.empty()) {
     Show({});
     return;
   }
@@ -134,7 +133,7 @@ void CoverView::Load() {
       loaded.thumbnail = CoverThumbnail(loaded.bytes, kThumbnailSide, &loaded.size);
       if (loaded.thumbnail.isNull()) loaded.failure = QObject::tr("the cover picture cannot be read");
     } catch (const std::exception& failure) {
-      loaded.failure = PathToQString(failure.what());
+      loaded.failure = MessageToQString(failure.what());
     }
     return loaded;
   }));

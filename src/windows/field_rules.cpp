@@ -291,7 +291,7 @@ void FieldRules::SBSelectGenreClick() {
   const CodePage& page = m_platform.codePage;
   QStringList lines;
   const std::filesystem::path listPath = DataFilePath(m_folders, "FictionBookGenres.txt");
-  QFile list(PathToQString(listPath.native()));
+  QFile list(PathToQString(FilePath(listPath.native())));
   if (list.exists()) {
     if (list.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = list.readAll();

@@ -66,7 +66,7 @@ FilesPageWidget::FilesPageWidget(FilesList& files, QWidget* parent)
   RefillFolderList({});  // its sub-folders come with the first listing
   connect(&m_listing, &QFutureWatcher<FolderContents>::finished, this,
           &FilesPageWidget::TakeBackgroundListing);
-  if (!m_files.folder.empty()) m_watcher.addPath(currentFolder());
+  if (!m_files.folder.Empty()) m_watcher.addPath(currentFolder());
   m_changeSettles.setSingleShot(true);
   m_changeSettles.setInterval(150);
   connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_changeSettles, qOverload<>(&QTimer::start));
@@ -109,9 +109,9 @@ void FilesPageWidget::TakeBackgroundListing() {
 
 void FilesPageWidget::TakeListing(FolderContents listing) {
   if (!m_subFoldersShown) ShowSubFolders(listing.subFolders);
-  const std::string selected = m_files.names.SelectedText();
+  const FilePath selected = m_files.names.SelectedText();
   m_files.names.Replace(std::move(listing.files));
-  if (!selected.empty()) {
+  if (!selected.Empty()) {
     const auto& names = m_files.names.entries;
     const auto found = std::find(names.begin(), names.end(), selected);
     if (found != names.end()) m_files.names.selected = static_cast<int>(found - names.begin());
@@ -170,12 +170,12 @@ bool FilesPageWidget::SelectListed(const QString& name) {
   return true;
 }
 
-void FilesPageWidget::ShowSubFolders(const std::vector<std::string>& subFolders) {
+void FilesPageWidget::ShowSubFolders(const std::vector<FilePath>& subFolders) {
   RefillFolderList(subFolders);
   m_subFoldersShown = true;
 }
 
-void FilesPageWidget::RefillFolderList(const std::vector<std::string>& subFolders) {
+void FilesPageWidget::RefillFolderList(const std::vector<FilePath>& subFolders) {
   QTreeWidget* folders = m_ui->DirectoryListBox1;
   folders->clear();
   QStringList roots;
@@ -197,7 +197,7 @@ void FilesPageWidget::RefillFolderList(const std::vector<std::string>& subFolder
     const QString caption = parent ? QDir(path).dirName() : path;
     parent = addItem(parent, path, caption, QStyle::SP_DirOpenIcon);
   }
-  for (const std::string& name : subFolders) {
+  for (const FilePath& name : subFolders) {
     addItem(parent, PathToQString(JoinPath(m_files.folder, name)), PathToQString(name),
             QStyle::SP_DirClosedIcon);
   }

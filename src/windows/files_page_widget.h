@@ -63,8 +63,8 @@ class FilesPageWidget : public QWidget {
   void TakeListing(FolderContents listing);
   bool SelectListed(const QString& name);
   // The folder tree: the current folder's chain and its sub-folders.
-  void RefillFolderList(const std::vector<std::string>& subFolders);
-  void ShowSubFolders(const std::vector<std::string>& subFolders);
+  void RefillFolderList(const std::vector<FilePath>& subFolders);
+  void ShowSubFolders(const std::vector<FilePath>& subFolders);
   void FilterComboBox1Change(int index);
   void FolderChangedOnDisk();
   void DriveComboBox1Change(int index);
@@ -75,7 +75,7 @@ class FilesPageWidget : public QWidget {
   bool m_subFoldersShown = false;  // the folder tree holds the current folder's sub-folders
   // The listing running off the window's thread, and the folder and mask it lists.
   QFutureWatcher<FolderContents> m_listing;
-  std::string m_listingFolder;
+  FilePath m_listingFolder;
   std::string m_listingMask;
   QFileSystemWatcher m_watcher;
   QTimer m_changeSettles;  // a save writes and renames: one listing after the burst of changes

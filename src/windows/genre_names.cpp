@@ -8,7 +8,7 @@
 namespace pellimore {
 
 GenreNames GenreNames::Load(const std::filesystem::path& path) {
-  QFile file(PathToQString(path.native()));
+  QFile file(PathToQString(FilePath(path.native())));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return Parse(QString::fromUtf8(file.readAll()));
 }

@@ -31,7 +31,7 @@ TForm4::TForm4(const std::filesystem::path& helpFile, QWidget* parent)
 void TForm4::showEvent(QShowEvent* event) {
   // FormShow: the help text goes into the memo.
   QDialog::showEvent(event);
-  QFile file(PathToQString(m_helpFile.native()));
+  QFile file(PathToQString(FilePath(m_helpFile.native())));
   if (file.open(QIODevice::ReadOnly)) {
     Memo1->setPlainText(QString::fromUtf8(file.readAll()));
   } else {

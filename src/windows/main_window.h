@@ -189,7 +189,7 @@ class TForm1 : public QMainWindow {
   bool SaveOpenBookForLeaving();
 
   // Commands.
-  void OpenBook(const std::string& path);
+  void OpenBook(const FilePath& path);
   void OpenFromList(SourcePage page);
   void Act_GetFileExecute();
   void Act_GoEditExecute();
@@ -205,7 +205,7 @@ class TForm1 : public QMainWindow {
   // "Save cover as...": the open book's cover picture into a file the dialog names.
   void SaveCoverExecute();
   void CheckSavedBook(const SaveResult& result);
-  void StartSchemaCheck(const std::string& path, bool showWindow);
+  void StartSchemaCheck(const FilePath& path, bool showWindow);
   void SchemaChecked(const SchemaCheckOutcome& outcome);
   void Act_UnvisibleExecute();
 

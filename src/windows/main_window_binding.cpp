@@ -75,12 +75,12 @@ QString TForm1::TemplateExample(const QString& text, bool latin) const {
   settings.nameTemplateLatin = latin;
   if (const std::optional<std::string> problem = NameTemplateProblem(settings.nameTemplateText))
     return tr("Cannot be used: %1").arg(WorkingToQString(page, *problem));
-  if (m_workspace.header.CurrentFileName.empty()) return tr("Example: open a book to see its name");
+  if (m_workspace.header.CurrentFileName.Empty()) return tr("Example: open a book to see its name");
   return tr("Example: %1").arg(PathToQString(MakeTargetName(m_workspace, settings)));
 }
 
 void TForm1::ShowStatusPanels() {
-  const QString texts[3] = {PathToQString(m_workspace.statusPanels[0]),
+  const QString texts[3] = {MessageToQString(m_workspace.statusPanels[0]),
                             WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
                             CoreText(MessageToQString(m_workspace.statusPanels[2]))};
   for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "reading/body.h"
+#include "reading/book_loading.h"
 #include "reading/cover.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
@@ -68,7 +69,7 @@ bool TForm1::RunFileCommand(const QString& notDone, const std::function<void()>&
       command();
     } catch (const std::exception& failure) {
       failed = true;
-      m_workspace.statusPanels[2] = QStringToPath(notDone) + ": " + failure.what();
+      m_workspace.statusPanels[2] = QStringToMessage(notDone) + ": " + failure.what();
       throw;
     }
   });
@@ -76,7 +77,7 @@ bool TForm1::RunFileCommand(const QString& notDone, const std::function<void()>&
 }
 
 void TForm1::ShowOutcome(const QString& text) {
-  m_workspace.statusPanels[2] = QStringToPath(text);
+  m_workspace.statusPanels[2] = QStringToMessage(text);
   ShowStatusPanels();
 }
 
@@ -104,20 +105,20 @@ void TForm1::OpenFromCommandLine(const QString& path) {
 void TForm1::Act_SaveExecute() {
   SaveResult result;
   RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
-  if (!result.writtenPath.empty()) RememberBookFields();
+  if (!result.writtenPath.Empty()) RememberBookFields();
   CheckSavedBook(result);
 }
 
 void TForm1::ButSaveClick() {
   SaveResult result;
   RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
-  if (!result.writtenPath.empty()) RememberBookFields();
+  if (!result.writtenPath.Empty()) RememberBookFields();
   CheckSavedBook(result);
   ui->ButNext->setFocus();
 }
 
 void TForm1::Act_SaveAsExecute() {
-  if (m_workspace.header.CurrentFileName.empty()) {
+  if (m_workspace.header.CurrentFileName.Empty()) {
     ShowOutcome(tr("No book is open: nothing was saved"));
     return;
   }
@@ -129,10 +130,10 @@ void TForm1::Act_SaveAsExecute() {
     ShowOutcome(tr("Not saved: cancelled"));
     return;
   }
-  const std::string target = QStringToPath(SaveAsTarget(*chosen, zip));
+  const FilePath target = QStringToPath(SaveAsTarget(*chosen, zip));
   SaveResult result;
   RunCommand([&] { result = pellimore::SaveBookAs(m_workspace, m_saveSettings, target); });
-  if (!result.writtenPath.empty()) RememberBookFields();
+  if (!result.writtenPath.Empty()) RememberBookFields();
   CheckSavedBook(result);
 }
 
@@ -155,13 +156,13 @@ void TForm1::SaveCoverExecute() {
 // --- schema check --------------------------------------------------------------------------------
 
 void TForm1::CheckSavedBook(const SaveResult& result) {
-  if (!result.writtenPath.empty()) StartSchemaCheck(result.writtenPath, false);
+  if (!result.writtenPath.Empty()) StartSchemaCheck(result.writtenPath, false);
 }
 
 void TForm1::Act_CheckSchemaExecute() {
   const HeaderRecord& header = m_workspace.header;
-  const std::string& path = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
-  if (path.empty()) {
+  const FilePath& path = SourceFile(header);
+  if (path.Empty()) {
     ShowOutcome(tr("No book is open: nothing to check"));
     return;
   }
@@ -169,7 +170,7 @@ void TForm1::Act_CheckSchemaExecute() {
   StartSchemaCheck(path, true);
 }
 
-void TForm1::StartSchemaCheck(const std::string& path, bool showWindow) {
+void TForm1::StartSchemaCheck(const FilePath& path, bool showWindow) {
   m_schemaRequests.emplace_back(m_workspace.statusPanels[2], showWindow);
   // A save wrote the header anew and copied the body: its check is of the header, and cheap.
   m_schemaRunner->check(path, !showWindow);
@@ -183,7 +184,7 @@ void TForm1::SchemaChecked(const SchemaCheckOutcome& outcome) {
   if (m_workspace.statusPanels[2] == statusWhenStarted) {
     const QString verdict = SchemaVerdictText(outcome);
     ShowOutcome(showWindow ? tr("Schema check of %1: %2").arg(PathToQString(outcome.path), verdict)
-                           : tr("%1; %2").arg(PathToQString(statusWhenStarted), verdict));
+                           : tr("%1; %2").arg(MessageToQString(statusWhenStarted), verdict));
   }
   if (showWindow && !m_schemaWindow) m_schemaWindow = new SchemaProblemsWindow(this);
   if (!m_schemaWindow) return;

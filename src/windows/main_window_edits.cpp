@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "reading/book_loading.h"
 #include "windows/body_page_widget.h"
 #include "windows/description_page_widget.h"
 #include "windows/main_window.h"
@@ -42,7 +43,7 @@ void TForm1::RememberBookFields() {
 }
 
 bool TForm1::BookFieldsChanged() const {
-  if (m_workspace.header.CurrentFileName.empty() || m_bookFieldTexts.size() != m_bookFields.size())
+  if (m_workspace.header.CurrentFileName.Empty() || m_bookFieldTexts.size() != m_bookFields.size())
     return false;
   for (std::size_t i = 0; i < m_bookFields.size(); ++i) {
     if (FieldText(m_bookFields[i]) != m_bookFieldTexts[i]) return true;
@@ -52,8 +53,8 @@ bool TForm1::BookFieldsChanged() const {
 
 QString TForm1::OpenBookName() const {
   const HeaderRecord& header = m_workspace.header;
-  const std::string& source = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
-  return source.empty() ? QString() : QFileInfo(PathToQString(source)).fileName();
+  const FilePath& source = SourceFile(header);
+  return source.Empty() ? QString() : QFileInfo(PathToQString(source)).fileName();
 }
 
 void TForm1::SetBaseTitle(const QString& title) {
@@ -83,7 +84,7 @@ bool TForm1::MayDropEdits() {
 bool TForm1::SaveOpenBookForLeaving() {
   SaveResult result;
   RunCommand([&] { result = pellimore::SaveBook(m_workspace, m_saveSettings); });
-  if (result.writtenPath.empty()) return false;
+  if (result.writtenPath.Empty()) return false;
   RememberBookFields();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "reading/book_loading.h"
 #include "reading/description_reader.h"
 #include "reading/encoding.h"
 #include "settings/language_file.h"
@@ -133,7 +134,7 @@ void TForm1::CreatePellimoreenlng1Click() {
     ShowFailure(failure.what());
     return;
   }
-  ShowOutcome(tr("Language file written to ") + PathToQString(path));
+  ShowOutcome(tr("Language file written to ") + PathToQString(FilePath(path)));
 }
 
 // --- the working code page -----------------------------------------------------------------------
@@ -160,9 +161,7 @@ void TForm1::UseWorkingCodePage(int codePage) {
   HeaderRecord& header = m_workspace.header;
   std::vector<std::pair<std::string HeaderRecord::*, std::string>> texts;
   for (const auto& [name, member] : HeaderTextFields()) {
-    const std::string_view field(name);
-    if (field != "CurrentFileName" && field != "CurrentZipName")
-      texts.emplace_back(member, WorkingToUtf8(working, header.*member));
+    texts.emplace_back(member, WorkingToUtf8(working, header.*member));
   }
   try {
     working = CodePage(codePage);
@@ -174,8 +173,8 @@ void TForm1::UseWorkingCodePage(int codePage) {
   m_chosenCodePage = codePage;
   for (const auto& [member, utf8] : texts) header.*member = Utf8ToWorking(working, utf8);
   ShowWorkingCodePage();
-  const std::string source = header.CurrentZipName.empty() ? header.CurrentFileName : header.CurrentZipName;
-  if (source.empty()) {
+  const FilePath source = SourceFile(header);
+  if (source.Empty()) {
     ShowModel();
     return;
   }

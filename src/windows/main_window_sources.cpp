@@ -51,13 +51,13 @@ QString TForm1::CurrentEntry(SourcePage page) {
 }
 
 void TForm1::ShowStatusText(const QString& text) {
-  m_workspace.statusPanels[0] = QStringToPath(text);
+  m_workspace.statusPanels[0] = QStringToPath(text).Bytes();
   ShowStatusPanels();
 }
 
 // --- opening -----------------------------------------------------------------------------------
 
-void TForm1::OpenBook(const std::string& path) {
+void TForm1::OpenBook(const FilePath& path) {
   RunCommand([&] { GetDescription(m_workspace, path); });
   RememberBookFields();
 }
@@ -98,7 +98,7 @@ void TForm1::Act_BeginEditExecute() {
 void TForm1::Act_nextExecute() {
   if (!MayDropEdits()) return;
   ReadSourceLists();
-  const std::string path = pellimore::NextBook(m_sources);
+  const FilePath path = pellimore::NextBook(m_sources);
   ShowSourceLists();
   OpenBook(path);
   if (ui->PageControl1->currentIndex() == 0) m_descriptionPage->controls().E_TI_BookTitle->setFocus();
@@ -107,7 +107,7 @@ void TForm1::Act_nextExecute() {
 void TForm1::Act_PrevExecute() {
   if (!MayDropEdits()) return;
   ReadSourceLists();
-  const std::string path = pellimore::PreviousBook(m_sources);
+  const FilePath path = pellimore::PreviousBook(m_sources);
   ShowSourceLists();
   OpenBook(path);
   if (ui->PageControl1->currentIndex() == 0) m_descriptionPage->controls().E_TI_BookTitle->setFocus();

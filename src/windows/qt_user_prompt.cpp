@@ -8,16 +8,16 @@
 
 namespace pellimore {
 
-void QtUserPrompt::ShowMessage(std::string_view text) {
-  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), CoreText(MessageToQString(text)));
+void QtUserPrompt::ShowMessage(const UserMessage& text) {
+  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), CoreText(MessageToQString(text.Utf8())));
 }
 
-bool QtUserPrompt::AskYesNo(std::string_view text) {
+bool QtUserPrompt::AskYesNo(const UserMessage& text) {
   return m_dialogs.AskYesNo(QCoreApplication::translate("pellimore::CoreText", "Confirm"),
-                            CoreText(MessageToQString(text)));
+                            CoreText(MessageToQString(text.Utf8())));
 }
 
-std::optional<std::string> QtUserPrompt::ChooseFolder(std::string_view startFolder) {
+std::optional<FilePath> QtUserPrompt::ChooseFolder(const FilePath& startFolder) {
   const auto folder = m_dialogs.ChooseFolder(QString(), PathToQString(startFolder));
   if (!folder) return std::nullopt;
   return QStringToPath(*folder);

@@ -14,9 +14,9 @@ class QtUserPrompt : public UserPrompt {
   QtUserPrompt(ModalDialogs& dialogs, const CodePage& workingPage)
       : m_dialogs(dialogs), m_workingPage(workingPage) {}
 
-  void ShowMessage(std::string_view text) override;
-  bool AskYesNo(std::string_view text) override;
-  std::optional<std::string> ChooseFolder(std::string_view startFolder) override;
+  void ShowMessage(const UserMessage& text) override;
+  bool AskYesNo(const UserMessage& text) override;
+  std::optional<FilePath> ChooseFolder(const FilePath& startFolder) override;
   void ReportParserProblem(std::string_view message, std::string_view text) override;
 
  private:

@@ -18,7 +18,7 @@ struct SchemaCheckRunner::Shared {
   QMutex mutex;  // one check at a time: the order of results is the order asked
   std::unique_ptr<SchemaChecker> checker;
 
-  SchemaCheckOutcome Run(const std::string& path, bool headerOnly) {
+  SchemaCheckOutcome Run(const FilePath& path, bool headerOnly) {
     QMutexLocker lock(&mutex);
     SchemaCheckOutcome outcome;
     outcome.path = path;
@@ -41,7 +41,7 @@ SchemaCheckRunner::SchemaCheckRunner(std::filesystem::path schemaFile, QObject* 
 
 SchemaCheckRunner::~SchemaCheckRunner() = default;
 
-void SchemaCheckRunner::check(const std::string& path, bool headerOnly) {
+void SchemaCheckRunner::check(const FilePath& path, bool headerOnly) {
   if (m_shared->schemaFile.empty()) {
     SchemaCheckOutcome outcome;
     outcome.path = path;
@@ -61,7 +61,7 @@ void SchemaCheckRunner::check(const std::string& path, bool headerOnly) {
 
 QString SchemaVerdictText(const SchemaCheckOutcome& outcome) {
   if (!outcome.failure.empty()) {
-    return QObject::tr("not checked: %1").arg(PathToQString(outcome.failure));
+    return QObject::tr("not checked: %1").arg(MessageToQString(outcome.failure));
   }
   const auto count = static_cast<int>(outcome.report.problems.size());
   if (outcome.headerOnly) {

@@ -16,7 +16,7 @@ namespace pellimore {
 
 // What one check found: the book's path (file-system bytes), its report, or why it was not checked.
 struct SchemaCheckOutcome {
-  std::string path;
+  FilePath path;
   bool headerOnly = false;
   SchemaReport report;
   std::string failure;  // set when the book or the schema could not be read
@@ -33,7 +33,7 @@ class SchemaCheckRunner : public QObject {
 
   // Starts a check of the book at path (a .fb2, or an archive holding one), of the whole book or
   // only of its header (what a save writes anew); `checked` follows.
-  void check(const std::string& path, bool headerOnly);
+  void check(const FilePath& path, bool headerOnly);
 
  signals:
   void checked(const pellimore::SchemaCheckOutcome& outcome);

@@ -33,8 +33,8 @@ void SourceListModel::ShowList(QListView* view) {
   SelectRow(view, m_list.HasSelection() ? m_list.selected : -1);
 }
 
-void ReplaceEntries(SourceList& list, std::vector<std::string> entries) {
-  std::vector<std::string> old = std::exchange(list.entries, std::move(entries));
+void ReplaceEntries(SourceList& list, std::vector<FilePath> entries) {
+  std::vector<FilePath> old = std::exchange(list.entries, std::move(entries));
   list.selected = -1;
   if (old.size() > 1000) {
     std::thread([old = std::move(old)] {}).detach();

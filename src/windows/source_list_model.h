@@ -31,7 +31,7 @@ class SourceListModel : public QAbstractListModel {
 
 // Replaces the list's entries (nothing selected afterwards); the old entries are freed on another
 // thread, so replacing a list of 100,000 paths does not hold up the window.
-void ReplaceEntries(SourceList& list, std::vector<std::string> entries);
+void ReplaceEntries(SourceList& list, std::vector<FilePath> entries);
 
 // Sets up a view for a source list: single selection, uniform rows, the model attached.
 void AttachSourceList(QListView* view, SourceListModel* model);

@@ -18,15 +18,25 @@ std::string QStringToWorking(const CodePage& workingPage, const QString& text) {
                        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-QString PathToQString(std::string_view path) {
-  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+namespace {
+
+// The file system's bytes as Qt reads them (UTF-8 on Linux; bytes that are not become
+// characters that encode back to the same bytes).
+QString FileSystemBytesToQString(std::string_view bytes) {
+  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-std::string QStringToPath(const QString& path) {
+}  // namespace
+
+QString PathToQString(const FilePath& path) { return FileSystemBytesToQString(path.View()); }
+
+FilePath QStringToPath(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return FilePath(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-QString MessageToQString(std::string_view message) { return PathToQString(message); }
+QString MessageToQString(std::string_view message) { return FileSystemBytesToQString(message); }
+
+std::string QStringToMessage(const QString& message) { return QStringToPath(message).Bytes(); }
 
 }  // namespace pellimore

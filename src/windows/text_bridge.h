@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/codepage.h"
+#include "text/text_kinds.h"
 
 namespace pellimore {
 
@@ -16,11 +17,12 @@ QString WorkingToQString(const CodePage& workingPage, std::string_view bytes);
 std::string QStringToWorking(const CodePage& workingPage, const QString& text);
 
 // Paths: the file system's own bytes, as the core hands them to the operating system.
-QString PathToQString(std::string_view path);
-std::string QStringToPath(const QString& path);
+QString PathToQString(const FilePath& path);
+FilePath QStringToPath(const QString& path);
 
 // Messages to the user (failures, questions, log lines, status texts): UTF-8, the paths they name
 // in the file system's bytes. The core puts any header text into them as UTF-8 first.
 QString MessageToQString(std::string_view message);
+std::string QStringToMessage(const QString& message);
 
 }  // namespace pellimore

@@ -44,9 +44,9 @@ int Fsync(int fd, WriteStep step) {
   return ::fsync(fd);
 }
 
-std::string FolderOfPath(const std::string& path) { return std::string(FolderPart(path)); }
+std::string FolderOfPath(const std::string& path) { return FolderPart(FilePath(path)).Bytes(); }
 
-std::string NameOfPath(const std::string& path) { return std::string(FileNamePart(path)); }
+std::string NameOfPath(const std::string& path) { return FileNamePart(FilePath(path)).Bytes(); }
 
 // Whether a temporary file's name carries the id of a process that no longer runs.
 bool LeftByDeadProcess(std::string_view name) {
@@ -224,11 +224,12 @@ void RemoveTemp(int fd, const std::string& tempPath) {
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
+void ReplaceFile(const FilePath& path, std::string_view bytes) {
   ReplaceFileWith(path, [bytes](ByteSink& sink) { sink.Write(bytes); });
 }
 
-void ReplaceFileWith(const std::string& named, const FileWriter& write) {
+void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
+  const std::string& named = namedPath.Bytes();
   const std::string failurePrefix = "Cannot create file \"" + named + "\". ";
   std::string path;
   Existing existing;

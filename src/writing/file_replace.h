@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // Where the bytes of a written file go. Write throws std::runtime_error with the system's reason.
@@ -25,11 +27,11 @@ class ByteSink {
 // points to is replaced in its own folder and the link stays. Throws std::runtime_error("Cannot create file
 // \"<path>\". <reason>"); a failed folder sync after the rename throws "Cannot sync the folder of \"<path>\".
 // <reason>".
-void ReplaceFile(const std::string& path, std::string_view bytes);
+void ReplaceFile(const FilePath& path, std::string_view bytes);
 // The same for a file written piece by piece: write hands the bytes to the sink it is given.
 // Failures of write other than std::runtime_error reach the caller as they are.
 using FileWriter = std::function<void(ByteSink&)>;
-void ReplaceFileWith(const std::string& path, const FileWriter& write);
+void ReplaceFileWith(const FilePath& path, const FileWriter& write);
 
 // The folders of new files whose flush to disk was put off, and the one sync that ends the wait.
 // Shared by the threads of a run.

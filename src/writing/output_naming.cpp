@@ -19,11 +19,6 @@ namespace {
 constexpr char kSeparator = '/';
 constexpr std::size_t kMaxComparedComponents = 180;
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && std::filesystem::is_directory(folder, error);
-}
-
 std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -64,70 +59,66 @@ std::string AuthorPart(const HeaderRecord& r, const SaveSettings& settings, cons
 }
 
 // The "Template:" name: its folders and name, the old file name where the name comes out empty.
-std::string CustomName(const Workspace& workspace, const SaveSettings& settings,
-                       const std::string& defaultName) {
+FilePath CustomName(const Workspace& workspace, const SaveSettings& settings, const FilePath& defaultName) {
   const CodePage& page = workspace.platform.codePage;
-  const std::string built =
-      TemplateTargetName(workspace.header, settings.nameTemplateText, settings.nameTemplateLatin, page);
-  const std::string_view name = FileNamePart(built);
-  const std::string folders = FileNameFromText(page, FolderPart(built));
-  return name.empty() ? folders + defaultName : folders + FileNameFromText(page, name) + ".fb2";
+  const FilePath built =
+      FileNameFromText(page, HeaderText(TemplateTargetName(workspace.header, settings.nameTemplateText,
+                                                           settings.nameTemplateLatin, page)));
+  const FilePath name = FileNamePart(built);
+  return FolderPart(built) + (name.Empty() ? defaultName : name + ".fb2");
 }
 
 // A target whose name brings folders of its own gets them; empty (after a message) when they
 // cannot be made.
-std::string WithNameFolders(Workspace& workspace, std::string target) {
-  if (target.empty()) return target;
-  const std::string folder(FolderPart(target));
-  if (FolderExists(folder) || EnsureFolder(folder)) return target;
-  workspace.Prompt().ShowMessage("Dir " + folder + " not found");
+FilePath WithNameFolders(Workspace& workspace, FilePath target) {
+  if (target.Empty()) return target;
+  const FilePath folder = FolderPart(target);
+  if (IsFolder(folder) || EnsureFolder(folder)) return target;
+  workspace.Prompt().ShowMessage("Dir " + PathMessage(folder) + " not found");
   return {};
 }
 
 // Mode "Save to dir:" with mirrored sub-folders.
-std::string MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
-  const std::string& saveFolder = settings.E_Dir_To_Save;
-  if (!FolderExists(saveFolder)) {
-    workspace.Prompt().ShowMessage(saveFolder + " not found");
+FilePath MirroredTarget(Workspace& workspace, const SaveSettings& settings) {
+  const FilePath& saveFolder = settings.E_Dir_To_Save;
+  if (!IsFolder(saveFolder)) {
+    workspace.Prompt().ShowMessage(PathMessage(saveFolder) + " not found");
     return {};
   }
-  const std::string& source = workspace.header.CurrentFileName;
-  const std::optional<std::string> mirrored = MirroredFolder(settings, source);
+  const FilePath& source = workspace.header.CurrentFileName;
+  const std::optional<FilePath> mirrored = MirroredFolder(settings, source);
   if (!mirrored) {
-    workspace.Prompt().ShowMessage("\"" + source + "\" lies above the folders mirrored in " + saveFolder +
-                                   "; it is not saved there");
+    workspace.Prompt().ShowMessage("\"" + PathMessage(source) + "\" lies above the folders mirrored in " +
+                                   PathMessage(saveFolder) + "; it is not saved there");
     return {};
   }
-  const std::string& folder = *mirrored;
-  if (FolderExists(folder) || EnsureFolder(folder))
+  const FilePath& folder = *mirrored;
+  if (IsFolder(folder) || EnsureFolder(folder))
     return WithNameFolders(workspace, folder + MakeTargetName(workspace, settings));
-  workspace.Prompt().ShowMessage("Dir " + folder + " not found");
+  workspace.Prompt().ShowMessage("Dir " + PathMessage(folder) + " not found");
   return {};
 }
 
 // Mode "Save to dir:". A missing save folder is never replaced by the source's own path.
-std::string SaveFolderTarget(Workspace& workspace, const SaveSettings& settings) {
+FilePath SaveFolderTarget(Workspace& workspace, const SaveSettings& settings) {
   if (settings.ChBSubfolders) return MirroredTarget(workspace, settings);
-  if (!FolderExists(settings.E_Dir_To_Save)) {
-    workspace.Prompt().ShowMessage(settings.E_Dir_To_Save + " not found");
+  if (!IsFolder(settings.E_Dir_To_Save)) {
+    workspace.Prompt().ShowMessage(PathMessage(settings.E_Dir_To_Save) + " not found");
     return {};
   }
   if (settings.nameTemplate == NameTemplate::NoRename) {
-    return settings.E_Dir_To_Save + std::string(FileNamePart(workspace.header.CurrentFileName));
+    return settings.E_Dir_To_Save + FileNamePart(workspace.header.CurrentFileName);
   }
   return WithNameFolders(workspace, settings.E_Dir_To_Save + MakeTargetName(workspace, settings));
 }
 
 // Whether the target path names the source: the same file on disk, or, when nothing is at the
 // target, the same path written another way (a source that is gone is read no more anyway).
-bool IsSameFile(const std::string& target, const std::string& source) {
+bool IsSameFile(const FilePath& target, const FilePath& source) {
   struct stat targetInfo {};
-  if (::stat(target.c_str(), &targetInfo) != 0) {
-    return std::filesystem::path(target).lexically_normal() ==
-           std::filesystem::path(source).lexically_normal();
-  }
+  if (::stat(target.CStr(), &targetInfo) != 0) return NormalPath(target) == NormalPath(source);
   struct stat sourceInfo {};
-  return ::stat(source.c_str(), &sourceInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+  return ::stat(source.CStr(), &sourceInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
          targetInfo.st_ino == sourceInfo.st_ino;
 }
 
@@ -148,9 +139,9 @@ std::string AuthorWithInitial(const CodePage& page, std::string_view last, std::
   return AuthorWithInitials(page, last, first, {});
 }
 
-std::string MakeTargetName(const Workspace& workspace, const SaveSettings& settings) {
+FilePath MakeTargetName(const Workspace& workspace, const SaveSettings& settings) {
   const HeaderRecord& r = workspace.header;
-  const std::string defaultName(FileNamePart(r.CurrentFileName));
+  const FilePath defaultName = FileNamePart(r.CurrentFileName);
   if (settings.nameTemplate == NameTemplate::Custom) return CustomName(workspace, settings, defaultName);
   const std::string title = TrimControls(r.E_TI_BookTitle);
   if (settings.nameTemplate == NameTemplate::NoRename || title.empty()) return defaultName;
@@ -163,91 +154,90 @@ std::string MakeTargetName(const Workspace& workspace, const SaveSettings& setti
     name = CapitalizeWords(SpacesToUnderscores(Transliterate(workspace.platform.codePage, name)));
   }
   name = WithoutControls(name);
-  return name.empty() ? defaultName : FileNameFromText(workspace.platform.codePage, name) + ".fb2";
+  return name.empty() ? defaultName
+                      : FileNameFromText(workspace.platform.codePage, HeaderText(name)) + ".fb2";
 }
 
-std::string NormalPath(std::string_view path) {
-  return std::filesystem::path(path).lexically_normal().string();
+FilePath NormalPath(const FilePath& path) {
+  return FilePath(std::filesystem::path(path.Bytes()).lexically_normal().string());
 }
 
-std::string CommonFolderPrefix(const SaveSettings& settings, std::string_view path) {
-  if (path.empty()) return {};
-  const std::string saveFolder = NormalPath(settings.E_Dir_To_Save);
-  const std::string normalPath = NormalPath(path);
-  const std::vector<std::string_view> folder = Components(saveFolder);
-  const std::vector<std::string_view> target = Components(normalPath);
+FilePath CommonFolderPrefix(const SaveSettings& settings, const FilePath& path) {
+  if (path.Empty()) return {};
+  const FilePath saveFolder = NormalPath(settings.E_Dir_To_Save);
+  const FilePath normalPath = NormalPath(path);
+  const std::vector<std::string_view> folder = Components(saveFolder.View());
+  const std::vector<std::string_view> target = Components(normalPath.View());
   std::string prefix;
   for (std::size_t i = 0; i < folder.size() && i < target.size() && i < kMaxComparedComponents; ++i) {
     if (folder[i] != target[i]) break;
     prefix.append(folder[i]).append(1, kSeparator);
   }
-  return prefix;
+  return FilePath(prefix);
 }
 
-std::string RelativeFolder(const SaveSettings& settings, std::string_view path) {
-  if (path.empty()) return {};
-  const std::string common = CommonFolderPrefix(settings, path);
-  const std::string normalPath = NormalPath(path);
-  std::string_view rest = normalPath;
-  if (!common.empty())
-    rest = common.size() <= rest.size() ? rest.substr(common.size() - 1) : std::string_view();
+FilePath RelativeFolder(const SaveSettings& settings, const FilePath& path) {
+  if (path.Empty()) return {};
+  const std::size_t common = CommonFolderPrefix(settings, path).Bytes().size();
+  const FilePath normalPath = NormalPath(path);
+  std::string_view rest = normalPath.View();
+  if (common != 0) rest = common <= rest.size() ? rest.substr(common - 1) : std::string_view();
   if (!rest.empty() && rest.front() == kSeparator) rest.remove_prefix(1);
-  return std::string(rest);
+  return FilePath(rest);
 }
 
-std::optional<std::string> MirroredFolder(const SaveSettings& settings, std::string_view path) {
-  const std::string relative = RelativeFolder(settings, path);
-  const std::string_view folder = FolderPart(relative);
+std::optional<FilePath> MirroredFolder(const SaveSettings& settings, const FilePath& path) {
+  const FilePath folder = FolderPart(RelativeFolder(settings, path));
   // A normal path keeps ".." only at its start, where it climbs above the folder it starts from.
-  if (folder.starts_with("../")) return std::nullopt;
-  return settings.E_Dir_To_Save + std::string(folder);
+  if (folder.View().starts_with("../")) return std::nullopt;
+  return settings.E_Dir_To_Save + folder;
 }
 
-bool EnsureFolder(const std::string& folder) {
+bool EnsureFolder(const FilePath& folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return FolderExists(folder);
+  std::filesystem::create_directories(folder.Bytes(), error);
+  return IsFolder(folder);
 }
 
 void ChooseSaveFolder(Workspace& workspace, SaveSettings& settings) {
   std::error_code error;
   const std::string start = std::filesystem::current_path(error).string();
-  const std::optional<std::string> chosen = workspace.Prompt().ChooseFolder(start);
-  if (!chosen || chosen->empty()) return;
+  const std::optional<FilePath> chosen = workspace.Prompt().ChooseFolder(FilePath(start));
+  if (!chosen || chosen->Empty()) return;
   settings.E_Dir_To_Save = *chosen;
-  if (settings.E_Dir_To_Save.back() != kSeparator) settings.E_Dir_To_Save += kSeparator;
+  if (!settings.E_Dir_To_Save.View().ends_with(kSeparator)) settings.E_Dir_To_Save += "/";
 }
 
-std::string MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
-  if (settings.E_Dir_To_Save.empty()) {
+FilePath MakeTargetPath(Workspace& workspace, SaveSettings& settings) {
+  if (settings.E_Dir_To_Save.Empty()) {
     ChooseSaveFolder(workspace, settings);
-    if (settings.E_Dir_To_Save.empty()) {
+    if (settings.E_Dir_To_Save.Empty()) {
       workspace.Prompt().ShowMessage("Empty path");
       return {};
     }
   }
-  const std::string& source = workspace.header.CurrentFileName;
+  const FilePath& source = workspace.header.CurrentFileName;
   if (settings.mode == SaveMode::ReplaceSource) return source;
-  const std::string target = SaveFolderTarget(workspace, settings);
-  if (target.empty()) return {};
-  const std::string overwritten = SourceOverwrittenBy(workspace.header, settings, target);
-  if (!overwritten.empty()) {
-    workspace.Prompt().ShowMessage("\"" + overwritten +
+  const FilePath target = SaveFolderTarget(workspace, settings);
+  if (target.Empty()) return {};
+  const FilePath overwritten = SourceOverwrittenBy(workspace.header, settings, target);
+  if (!overwritten.Empty()) {
+    workspace.Prompt().ShowMessage("\"" + PathMessage(overwritten) +
                                    "\" is the source itself; \"Save to dir\" does not write over it");
     return {};
   }
   return target;
 }
 
-std::string SourceOverwrittenBy(const HeaderRecord& header, const SaveSettings& settings,
-                                const std::string& target) {
+FilePath SourceOverwrittenBy(const HeaderRecord& header, const SaveSettings& settings,
+                             const FilePath& target) {
   // With "From zip-filename" the archive written beside the target takes the source archive's name.
-  const std::string& sourceZip = header.CurrentZipName;
-  if (settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.empty() &&
-      IsSameFile(std::string(FolderPart(target)) + std::string(FileNamePart(sourceZip)), sourceZip)) {
+  const FilePath& sourceZip = header.CurrentZipName;
+  if (settings.ChBZip && settings.zipName == ZipNameFrom::ZipFileName && !sourceZip.Empty() &&
+      IsSameFile(FolderPart(target) + FileNamePart(sourceZip), sourceZip)) {
     return sourceZip;
   }
-  return IsSameFile(target, header.CurrentFileName) ? target : std::string();
+  return IsSameFile(target, header.CurrentFileName) ? target : FilePath();
 }
 
 }  // namespace pellimore

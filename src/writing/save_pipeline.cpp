@@ -21,46 +21,49 @@ namespace pellimore {
 
 namespace {
 
-[[noreturn]] void RefuseSave(Workspace& workspace, AbandonReason reason, const std::string& message,
+[[noreturn]] void RefuseSave(Workspace& workspace, AbandonReason reason, const UserMessage& message,
                              const std::string& detail) {
-  workspace.statusPanels[2] = message;
+  workspace.statusPanels[2] = message.Utf8();
   workspace.Prompt().ShowMessage(message);
-  throw SaveAbandoned(reason, message, detail);
+  throw SaveAbandoned(reason, message.Utf8(), detail);
 }
 
 [[noreturn]] void RefuseNotWhole(Workspace& workspace, AbandonReason reason, const std::string& why) {
-  RefuseSave(workspace, reason, "\"" + SourceFile(workspace.header) + "\" was not saved: " + why + ".", why);
+  RefuseSave(workspace, reason,
+             "\"" + PathMessage(SourceFile(workspace.header)) +
+                 "\" was not saved: " + UserMessage::FromUtf8(why) + ".",
+             why);
 }
 
 [[noreturn]] void AbandonSave(Workspace& workspace, const std::string& reason) {
   RefuseSave(workspace, AbandonReason::SourceUnreadable,
-             "Cannot read the source \"" + SourceFile(workspace.header) + "\"" +
-                 (reason.empty() ? "" : ": " + reason) + ". The book was not saved.",
+             "Cannot read the source \"" + PathMessage(SourceFile(workspace.header)) + "\"" +
+                 UserMessage::FromUtf8(reason.empty() ? "" : ": " + reason) + ". The book was not saved.",
              reason);
 }
 
 // Whether two paths name one file (links and other spellings followed).
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(const FilePath& a, const FilePath& b) {
   struct stat first {};
   struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+  return ::stat(a.CStr(), &first) == 0 && ::stat(b.CStr(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
 
 // Whether path names something that a save would replace: any entry, even a broken link.
-bool SomethingAt(const std::string& path) {
+bool SomethingAt(const FilePath& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return ::lstat(path.CStr(), &info) == 0;
 }
 
 // Whether the save goes on past a concern; asks the question when the answer is to ask.
-bool GoesOn(Workspace& workspace, ConcernAnswer answer, const std::string& question) {
+bool GoesOn(Workspace& workspace, ConcernAnswer answer, const UserMessage& question) {
   if (answer == ConcernAnswer::Ask) return workspace.Prompt().AskYesNo(question);
   return answer == ConcernAnswer::Proceed;
 }
 
-std::string ChangedQuestion(const HeaderRecord& header) {
-  return "\"" + SourceFile(header) +
+UserMessage ChangedQuestion(const HeaderRecord& header) {
+  return "\"" + PathMessage(SourceFile(header)) +
          "\" changed on disk since it was opened. Save it all the same, with the fields as they "
          "stand and the book as it is on disk now?";
 }
@@ -70,16 +73,18 @@ std::string PageName(int number, const std::string& encoding) {
   return number > 0 ? "code page " + std::to_string(number) : encoding;
 }
 
-std::string LostQuestion(const std::string& pageName, std::size_t count, const std::string& example) {
-  return std::to_string(count) + (count == 1 ? " character" : " characters") + " that " + pageName +
-         " lacks will be written as \"?\" (the first: " + example + "). Save all the same?";
+UserMessage LostQuestion(const std::string& pageName, std::size_t count, const std::string& example) {
+  return UserMessage::FromUtf8(
+      std::to_string(count) + (count == 1 ? " character" : " characters") + " that " + pageName +
+      " lacks will be written as \"?\" (the first: " + example + "). Save all the same?");
 }
 
 // In the Unicode mode nothing is lacked, but a source that is not well-formed UTF-8 loses its
 // malformed sequences.
-std::string MalformedQuestion(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " malformed UTF-8 sequence" : " malformed UTF-8 sequences") +
-         " of the source will be written as U+FFFD. Save all the same?";
+UserMessage MalformedQuestion(std::size_t count) {
+  return UserMessage::FromUtf8(std::to_string(count) +
+                               (count == 1 ? " malformed UTF-8 sequence" : " malformed UTF-8 sequences") +
+                               " of the source will be written as U+FFFD. Save all the same?");
 }
 
 // The source is now the document just written: a later save reads its body in the encoding it
@@ -112,7 +117,7 @@ BookBytes ReadSourceOrAbandon(Workspace& workspace) {
 // file is read once more. Nothing when the answer is No or the file keeps changing.
 std::optional<BookBytes> ReadSourceAsChecked(Workspace& workspace, ConcernAnswer answer,
                                              std::optional<FileStamp>& checked) {
-  const std::string& file = SourceFile(workspace.header);
+  const FilePath& file = SourceFile(workspace.header);
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::optional<FileStamp> before = StampOf(file);
     BookBytes source = ReadSourceOrAbandon(workspace);
@@ -134,7 +139,7 @@ SaveResult NotSaved(Workspace& workspace, NotSavedReason reason, const std::stri
 
 SaveResult NotSavedAsChanged(Workspace& workspace) {
   return NotSaved(workspace, NotSavedReason::SourceChanged,
-                  "\"" + SourceFile(workspace.header) + "\" changed on disk since it was opened");
+                  "\"" + SourceFile(workspace.header).Bytes() + "\" changed on disk since it was opened");
 }
 
 // A save given up after its document was composed: characters it would write as "?" were found
@@ -178,8 +183,8 @@ void WriteComposedDocument(Workspace& workspace, const std::string& header, Book
 }
 
 // The document written plain through a temporary file, or zipped; returns the path written.
-std::string WriteSavedDocument(Workspace& workspace, const SaveSettings& settings, const std::string& header,
-                               BookBytes& source, const std::string& target, ConcernAnswer lostAnswer) {
+FilePath WriteSavedDocument(Workspace& workspace, const SaveSettings& settings, const std::string& header,
+                            BookBytes& source, const FilePath& target, ConcernAnswer lostAnswer) {
   if (settings.ChBZip) {
     std::string document;
     StringSink sink(document);
@@ -193,40 +198,40 @@ std::string WriteSavedDocument(Workspace& workspace, const SaveSettings& setting
 
 }  // namespace
 
-std::string ZipArchivePath(const HeaderRecord& header, const SaveSettings& settings,
-                           const std::string& target) {
-  if (settings.zipName == ZipNameFrom::ZipFileName && !header.CurrentZipName.empty()) {
-    return std::string(FolderPart(target)) + std::string(FileNamePart(header.CurrentZipName));
+FilePath ZipArchivePath(const HeaderRecord& header, const SaveSettings& settings, const FilePath& target) {
+  if (settings.zipName == ZipNameFrom::ZipFileName && !header.CurrentZipName.Empty()) {
+    return FolderPart(target) + FileNamePart(header.CurrentZipName);
   }
   return target + ".zip";
 }
 
-std::string ZipEntryName(const std::string& target) {
-  const std::string_view name = FileNamePart(target);
-  return std::string(name.substr(0, name.rfind('.'))) + ".fb2";
+FilePath ZipEntryName(const FilePath& target) {
+  const FilePath fileName = FileNamePart(target);
+  const std::string_view name = fileName.View();
+  return FilePath(name.substr(0, name.rfind('.'))) + ".fb2";
 }
 
-std::string WriteZippedDocument(const Workspace& workspace, const SaveSettings& settings,
-                                std::string_view crlfText, const std::string& target) {
-  const std::string archivePath = ZipArchivePath(workspace.header, settings, target);
+FilePath WriteZippedDocument(const Workspace& workspace, const SaveSettings& settings,
+                             std::string_view crlfText, const FilePath& target) {
+  const FilePath archivePath = ZipArchivePath(workspace.header, settings, target);
   std::string archive;
   try {
     archive = BuildOneEntryArchive(workspace.platform.codePage, ZipEntryName(target), crlfText);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error("Cannot create file \"" + archivePath + "\". " + e.what());
+    throw std::runtime_error("Cannot create file \"" + archivePath.Bytes() + "\". " + e.what());
   }
   ReplaceFile(archivePath, archive);
   return archivePath;
 }
 
-bool ReplacesAnotherFile(const std::string& willWrite, const std::string& source) {
+bool ReplacesAnotherFile(const FilePath& willWrite, const FilePath& source) {
   return SomethingAt(willWrite) && !SameFile(willWrite, source);
 }
 
 SaveConcerns FindSaveConcerns(Workspace& workspace) {
   SaveConcerns concerns;
   const HeaderRecord& header = workspace.header;
-  if (header.CurrentFileName.empty()) return concerns;
+  if (header.CurrentFileName.Empty()) return concerns;
   concerns.notReadWhole = workspace.source.notReadWhole;
   // A source that is gone is not "changed": reading its body fails and the save is abandoned.
   const std::optional<FileStamp> now = StampOf(SourceFile(header));
@@ -251,7 +256,7 @@ SaveConcerns FindSaveConcerns(Workspace& workspace) {
 
 SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target,
                         const ConcernAnswers& answers) {
-  if (workspace.header.CurrentFileName.empty()) {
+  if (workspace.header.CurrentFileName.Empty()) {
     workspace.statusPanels[2] = "No book is open: nothing was saved";
     workspace.Prompt().ShowMessage("No book is open");
     return {};
@@ -274,7 +279,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   const std::size_t lost =
       LostCharactersOnSave(workspace.source, workspace.header.SourceIsUtf8, workspace.header.SaveAsUtf8);
   const bool unicode = workspace.platform.codePage.IsUnicode();
-  const std::string question = unicode ? MalformedQuestion(lost)
+  const UserMessage question = unicode ? MalformedQuestion(lost)
                                        : LostQuestion(PageName(workspace.platform.codePage.Number(), {}),
                                                       lost, workspace.source.lostExample);
   if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, question)) {
@@ -284,13 +289,13 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
-  if (result.targetPath.empty()) return NotSaved(workspace, NotSavedReason::NoTarget, "no target");
-  const std::string willWrite =
+  if (result.targetPath.Empty()) return NotSaved(workspace, NotSavedReason::NoTarget, "no target");
+  const FilePath willWrite =
       settings.ChBZip ? ZipArchivePath(workspace.header, settings, result.targetPath) : result.targetPath;
   result.replacedExisting = ReplacesAnotherFile(willWrite, SourceFile(workspace.header));
-  if (result.replacedExisting &&
-      !GoesOn(workspace, answers.replaceExisting, "\"" + willWrite + "\" already exists. Replace it?")) {
-    return NotSaved(workspace, NotSavedReason::TargetExists, "\"" + willWrite + "\" already exists");
+  if (result.replacedExisting && !GoesOn(workspace, answers.replaceExisting,
+                                         "\"" + PathMessage(willWrite) + "\" already exists. Replace it?")) {
+    return NotSaved(workspace, NotSavedReason::TargetExists, "\"" + willWrite.Bytes() + "\" already exists");
   }
   const std::string header = BuildDescription(workspace);
   if (!source) {
@@ -309,10 +314,10 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     workspace.statusPanels[2] = failure.what();
     throw;
   }
-  workspace.statusPanels[2] = "Saved to " + result.writtenPath;
-  const std::string& archive = workspace.header.CurrentZipName;
-  if (!archive.empty() && result.writtenPath != archive && settings.mode == SaveMode::ReplaceSource)
-    workspace.statusPanels[2] += "; the archive " + archive + " was left as it was";
+  workspace.statusPanels[2] = "Saved to " + result.writtenPath.Bytes();
+  const FilePath& archive = workspace.header.CurrentZipName;
+  if (!archive.Empty() && result.writtenPath != archive && settings.mode == SaveMode::ReplaceSource)
+    workspace.statusPanels[2] += "; the archive " + archive.Bytes() + " was left as it was";
   if (result.writtenPath == SourceFile(workspace.header)) NoteSavedOverSource(workspace);
   return result;
 }
@@ -321,8 +326,8 @@ SaveResult SaveBook(Workspace& workspace, SaveSettings& settings) {
   return SaveOpenBook(workspace, settings, SaveTarget::Naming());
 }
 
-SaveResult SaveBookAs(Workspace& workspace, SaveSettings& settings, const std::string& chosenPath) {
-  if (workspace.header.CurrentFileName.empty() || chosenPath.empty()) return {};
+SaveResult SaveBookAs(Workspace& workspace, SaveSettings& settings, const FilePath& chosenPath) {
+  if (workspace.header.CurrentFileName.Empty() || chosenPath.Empty()) return {};
   return SaveOpenBook(workspace, settings, SaveTarget::Chosen(chosenPath));
 }
 

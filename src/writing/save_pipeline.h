@@ -15,9 +15,9 @@ namespace pellimore {
 // How SaveOpenBook finds its target: MakeTargetPath, or a path chosen in the "Save As..." dialog.
 struct SaveTarget {
   bool fromNaming = true;
-  std::string chosenPath;
+  FilePath chosenPath;
   static SaveTarget Naming() { return {}; }
-  static SaveTarget Chosen(std::string path) { return {false, std::move(path)}; }
+  static SaveTarget Chosen(FilePath path) { return {false, std::move(path)}; }
 };
 
 // Why a save wrote nothing although it could have: the user or the answers said so.
@@ -25,9 +25,9 @@ enum class NotSavedReason { None, NoTarget, SourceChanged, LostCharacters, Targe
 
 // What a save wrote, for callers that report it.
 struct SaveResult {
-  std::string targetPath;   // the .fb2 path decided; empty when nothing was to be written
-  std::string writtenPath;  // the plain file or the archive written; empty when none
-  std::string notSaved;     // why nothing was written when the user or the answers said so
+  FilePath targetPath;   // the .fb2 path decided; empty when nothing was to be written
+  FilePath writtenPath;  // the plain file or the archive written; empty when none
+  std::string notSaved;  // why nothing was written when the user or the answers said so
   NotSavedReason notSavedReason = NotSavedReason::None;
   bool replacedExisting = false;  // writtenPath was another file than the book's source before
 };
@@ -55,7 +55,7 @@ struct ConcernAnswers {
 };
 
 // Whether writing willWrite replaces a file other than source (any entry there, even a broken link).
-bool ReplacesAnotherFile(const std::string& willWrite, const std::string& source);
+bool ReplacesAnotherFile(const FilePath& willWrite, const FilePath& source);
 
 // Why a save was given up.
 enum class AbandonReason {
@@ -95,20 +95,19 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
 
 // The zip branch: one entry named after target, in the archive named by the "Zip name" choice.
 // crlfText is the document with its CR LF line ends. Returns the archive's path.
-std::string WriteZippedDocument(const Workspace& workspace, const SaveSettings& settings,
-                                std::string_view crlfText, const std::string& target);
+FilePath WriteZippedDocument(const Workspace& workspace, const SaveSettings& settings,
+                             std::string_view crlfText, const FilePath& target);
 
 // The archive written for target: beside target under the source archive's name ("From
 // zip-filename" with a zipped source), or target + ".zip".
-std::string ZipArchivePath(const HeaderRecord& header, const SaveSettings& settings,
-                           const std::string& target);
+FilePath ZipArchivePath(const HeaderRecord& header, const SaveSettings& settings, const FilePath& target);
 // The entry name: target's file name with its extension replaced by (or extended with) ".fb2".
-std::string ZipEntryName(const std::string& target);
+FilePath ZipEntryName(const FilePath& target);
 
 // Saves the open book where the save settings say; the window shows the dialogs and the failures.
 SaveResult SaveBook(Workspace& workspace, SaveSettings& settings);
 // "Save As...": nothing when no book is open or the dialog was cancelled (empty chosenPath);
 // the dialog, preset to CurrentFileName, gives the path, which is used exactly as typed.
-SaveResult SaveBookAs(Workspace& workspace, SaveSettings& settings, const std::string& chosenPath);
+SaveResult SaveBookAs(Workspace& workspace, SaveSettings& settings, const FilePath& chosenPath);
 
 }  // namespace pellimore

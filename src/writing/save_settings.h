@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // The settings page's "Save fb2 files" group, the "Zip" box and the "Zip name" group.
@@ -16,7 +18,7 @@ enum class ZipNameFrom { Fb2FileName /* RadioButton8 */, ZipFileName /* RadioBut
 
 struct SaveSettings {
   SaveMode mode = SaveMode::ReplaceSource;
-  std::string E_Dir_To_Save;  // the save folder, used as typed: it normally ends with "/"
+  FilePath E_Dir_To_Save;  // the save folder, used as typed: it normally ends with "/"
   bool ChBSubfolders = true;
   NameTemplate nameTemplate = NameTemplate::Cyrillic;
   bool ChBZip = false;

@@ -209,17 +209,17 @@ std::filesystem::path FindSchemaFile(const std::filesystem::path& executableFold
 
 namespace {
 
-bool IsArchivePath(const std::string& path) {
-  const std::string extension = AsciiLower(std::filesystem::path(path).extension().string());
+bool IsArchivePath(const FilePath& path) {
+  const std::string extension = AsciiLower(std::filesystem::path(path.Bytes()).extension().string());
   return extension == ".zip" || extension == ".fbz";
 }
 
 }  // namespace
 
-std::string SavedBookHeaderBytes(const std::string& path) {
+std::string SavedBookHeaderBytes(const FilePath& path) {
   if (IsArchivePath(path)) return SavedBookBytes(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("\"" + path + "\" cannot be read");
+  std::ifstream in(path.Bytes(), std::ios::binary);
+  if (!in) throw std::runtime_error("\"" + path.Bytes() + "\" cannot be read");
   constexpr std::string_view kEnd = "</description>";
   constexpr std::size_t kChunk = 64 * 1024;
   std::string bytes;
@@ -239,14 +239,14 @@ std::string SavedBookHeaderBytes(const std::string& path) {
   return bytes;
 }
 
-std::string SavedBookBytes(const std::string& path) {
+std::string SavedBookBytes(const FilePath& path) {
   if (IsArchivePath(path)) {
     ZipBookEntry entry = ReadFirstBookEntry(path);
-    if (!entry.found) throw std::runtime_error("\"" + path + "\" holds no .fb2 book");
+    if (!entry.found) throw std::runtime_error("\"" + path.Bytes() + "\" holds no .fb2 book");
     return std::move(entry.bytes);
   }
   std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) throw std::runtime_error("\"" + path + "\" cannot be read");
+  if (!bytes) throw std::runtime_error("\"" + path.Bytes() + "\" cannot be read");
   return std::move(*bytes);
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // Why a saved book does not validate, in the groups real books fall into.
@@ -68,9 +70,9 @@ std::filesystem::path FindSchemaFile(const std::filesystem::path& executableFold
 
 // The bytes of the book a save wrote: the file itself, or the first .fb2 entry of an archive.
 // Throws std::runtime_error when it cannot be read.
-std::string SavedBookBytes(const std::string& path);
+std::string SavedBookBytes(const FilePath& path);
 // The same up to the end of the description (all of it when there is none): what CheckHeader
 // needs, without reading a plain file's body.
-std::string SavedBookHeaderBytes(const std::string& path);
+std::string SavedBookHeaderBytes(const FilePath& path);
 
 }  // namespace pellimore

@@ -23,7 +23,7 @@ struct SourceFree {
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
 // Adds the entry to a new archive written into target; target keeps the archive's bytes.
-void WriteArchive(zip_source_t* target, const CodePage& workingPage, const std::string& entryName,
+void WriteArchive(zip_source_t* target, const CodePage& workingPage, const FilePath& entryName,
                   std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);
@@ -37,9 +37,9 @@ void WriteArchive(zip_source_t* target, const CodePage& workingPage, const std::
   zip_source_keep(target);  // zip_close / zip_discard release one reference
 
   zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-  // The entry is named like the target file, whose name is already UTF-8.
+  // The entry is named like the target file, whose name is UTF-8 unless a single-byte system made it.
   const std::string utf8Name =
-      IsWellFormedUtf8(entryName) ? entryName : FileNameFromText(workingPage, entryName);
+      IsWellFormedUtf8(entryName.View()) ? entryName.Bytes() : WorkingToUtf8(workingPage, entryName.View());
   const zip_int64_t index =
       entry == nullptr ? -1
                        : zip_file_add(archive, utf8Name.c_str(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
@@ -73,7 +73,7 @@ std::string ReadAll(zip_source_t* source) {
 
 }  // namespace
 
-std::string BuildOneEntryArchive(const CodePage& workingPage, const std::string& entryName,
+std::string BuildOneEntryArchive(const CodePage& workingPage, const FilePath& entryName,
                                  std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);

@@ -56,7 +56,7 @@ TEST(ExtractBody, KeepsTheSourceBytesWhenNotDecoding) {
 TEST(ExtractBody, FollowsTheBookOnDisk) {
   ReaderFixture f;
   TempFolder folder;
-  const std::string path = folder.Write("b.fb2", "<FictionBook><body><p>one</p></body></FictionBook>");
+  const FilePath path = folder.Write("b.fb2", "<FictionBook><body><p>one</p></body></FictionBook>");
   GetDescription(f.workspace, path);
   folder.Write("b.fb2", "<FictionBook><BODY name=\"n\"><p>two</p></BODY><!-- c --></FictionBook>");
   EXPECT_EQ(GetBody(f.workspace), "<BODY name=\"n\"><p>two</p></BODY><!-- c --></FictionBook>\r\n");
@@ -74,9 +74,9 @@ TEST(ExtractBody, NothingToRead) {
     SCOPED_TRACE("the file went away");
     ReaderFixture f;
     TempFolder folder;
-    const std::string path = folder.Write("gone.fb2", "<body>x</body>");
+    const FilePath path = folder.Write("gone.fb2", "<body>x</body>");
     GetDescription(f.workspace, path);
-    std::filesystem::remove(path);
+    std::filesystem::remove(path.Bytes());
     EXPECT_FALSE(ExtractBody(f.workspace, true).sourceRead);
     EXPECT_EQ(GetBody(f.workspace), "");
     EXPECT_TRUE(f.workspace.LogList.empty());
@@ -108,10 +108,10 @@ TEST(ExtractBody, ReadErrorsBecomeLogLines) {
 TEST(ExtractBody, ReadsTheBookFromItsArchive) {
   ReaderFixture f;
   TempFolder folder;
-  const std::string archive = folder.File("b.zip");
+  const FilePath archive = folder.File("b.zip");
   const std::string bytes = "<FictionBook><description/><body><p>zipped</p></body></FictionBook>";
   int error = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* zip = zip_open(archive.CStr(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(zip, nullptr);
   ASSERT_GE(zip_file_add(zip, "b.fb2", zip_source_buffer(zip, bytes.data(), bytes.size(), 0), 0), 0);
   ASSERT_EQ(zip_close(zip), 0);

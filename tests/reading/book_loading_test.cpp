@@ -35,9 +35,9 @@ struct ZipEntrySpec {
 
 // Writes an archive with the entries in the given order, stored without compression (unless told)
 // so a test can find an entry's bytes in the file.
-std::string WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
+FilePath WriteZip(const FilePath& path, const std::vector<ZipEntrySpec>& entries) {
   int error = 0;
-  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* zip = zip_open(path.CStr(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (zip == nullptr) throw std::runtime_error("zip_open failed");
   for (const ZipEntrySpec& entry : entries) {
     zip_source_t* source = zip_source_buffer(zip, entry.bytes.data(), entry.bytes.size(), 0);
@@ -52,12 +52,12 @@ std::string WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& e
 }
 
 // A book's lines as the reader sees them: its bytes split at every line break.
-Lines LoadLines(const std::string& path, Workspace& workspace) {
+Lines LoadLines(const FilePath& path, Workspace& workspace) {
   return SplitLines(LoadBookBytes(path, workspace));
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+std::string ReadBytes(const FilePath& path) {
+  std::ifstream in(path.Bytes(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -71,9 +71,9 @@ std::time_t LocalTime(int year, int month, int day, int hour) {
   return std::mktime(&local);
 }
 
-void SetModificationTime(const std::string& path, std::time_t time) {
+void SetModificationTime(const FilePath& path, std::time_t time) {
   const timespec times[2] = {{time, 0}, {time, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, path.CStr(), times, 0), 0);
 }
 
 // A fixed time zone and short date format, and a workspace whose fields hold an earlier book.
@@ -83,8 +83,8 @@ class BookLoadingTest : public ::testing::Test {
     if (const char* tz = std::getenv("TZ")) m_savedTz = tz;
     setenv("TZ", "Europe/Moscow", 1);
     tzset();
-    workspace.header.CurrentFileName = "/old/book.fb2";
-    workspace.header.CurrentZipName = "/old/book.zip";
+    workspace.header.CurrentFileName = FilePath("/old/book.fb2");
+    workspace.header.CurrentZipName = FilePath("/old/book.zip");
     workspace.header.CurrentFileDate = "01.01.2001";
     workspace.statusPanels[0] = "/old/book.zip";
   }
@@ -98,21 +98,21 @@ class BookLoadingTest : public ::testing::Test {
   }
 
   // Loads a path that must fail with a message naming it; the lines loaded meanwhile.
-  Lines LoadFailingNaming(const std::string& path) {
+  Lines LoadFailingNaming(const FilePath& path) {
     Lines lines;
     try {
       lines = LoadLines(path, workspace);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(path.Bytes()), std::string::npos) << error.what();
     }
     return lines;
   }
 
   void ExpectNothingLoaded(const Lines& lines) {
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(workspace.header.CurrentFileName, "");
-    EXPECT_EQ(workspace.header.CurrentZipName, "");
+    EXPECT_TRUE(workspace.header.CurrentFileName.Empty());
+    EXPECT_TRUE(workspace.header.CurrentZipName.Empty());
     EXPECT_EQ(workspace.header.CurrentFileDate, "");
     EXPECT_EQ(workspace.statusPanels[0], "/old/book.zip");
   }
@@ -198,18 +198,18 @@ TEST_F(BookLoadingTest, PlainBookFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder.Write(c.name, c.bytes);
+    const FilePath path = folder.Write(c.name, c.bytes);
     const Lines lines = LoadLines(path, workspace);
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(workspace.header.CurrentFileName, path);
-    EXPECT_EQ(workspace.header.CurrentZipName, "");
+    EXPECT_TRUE(workspace.header.CurrentZipName.Empty());
     EXPECT_EQ(workspace.header.CurrentFileDate, FileDateText(path, workspace.platform.shortDateFormat));
-    EXPECT_EQ(workspace.statusPanels[0], path);
+    EXPECT_EQ(workspace.statusPanels[0], path.Bytes());
   }
 }
 
 TEST_F(BookLoadingTest, PlainFileDateFollowsTheShortDateFormat) {
-  const std::string path = folder.Write("dated.fb2", "<a/>");
+  const FilePath path = folder.Write("dated.fb2", "<a/>");
   SetModificationTime(path, LocalTime(2007, 3, 5, 23));
   LoadBookBytes(path, workspace);
   EXPECT_EQ(workspace.header.CurrentFileDate, "05.03.2007");
@@ -220,22 +220,22 @@ TEST_F(BookLoadingTest, PlainFileDateFollowsTheShortDateFormat) {
 TEST_F(BookLoadingTest, OtherExtensionsGiveNothing) {
   for (const char* name : {"notes.txt", "book.fb2.bak", "fb2", "book"}) {
     SCOPED_TRACE(name);
-    const std::string path = folder.Write(name, "<FictionBook/>");
+    const FilePath path = folder.Write(name, "<FictionBook/>");
     const Lines lines = LoadLines(path, workspace);
     ExpectNothingLoaded(lines);
   }
 }
 
 TEST_F(BookLoadingTest, UnreadableBookFilesThrowNamingTheFile) {
-  std::filesystem::create_directories(folder.File("folder.fb2"));
-  for (const std::string& path : {folder.File("missing.fb2"), folder.File("folder.fb2")}) {
+  std::filesystem::create_directories(folder.File("folder.fb2").Bytes());
+  for (const FilePath& path : {folder.File("missing.fb2"), folder.File("folder.fb2")}) {
     SCOPED_TRACE(path);
     ExpectNothingLoaded(LoadFailingNaming(path));
   }
 }
 
 TEST_F(BookLoadingTest, ArchiveGivesItsFirstBookEntry) {
-  const std::string path =
+  const FilePath path =
       WriteZip(folder.File("library.zip"),
                {{"readme.txt", "not a book\n", 0},
                 {"books/Tolstoj.FB2", "<FictionBook>\n<body/>\n", LocalTime(2009, 11, 7, 12)},
@@ -245,13 +245,13 @@ TEST_F(BookLoadingTest, ArchiveGivesItsFirstBookEntry) {
   EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "Tolstoj.FB2");
   EXPECT_EQ(workspace.header.CurrentZipName, path);
   EXPECT_EQ(workspace.header.CurrentFileDate, "07.11.2009");
-  EXPECT_EQ(workspace.statusPanels[0], path);
+  EXPECT_EQ(workspace.statusPanels[0], path.Bytes());
 }
 
 TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
   for (const char* name : {"book.fbz", "BOOK.FBZ"}) {
     SCOPED_TRACE(name);
-    const std::string path = WriteZip(folder.File(name), {{"inner.fb2", "<FictionBook/>\n", 0}});
+    const FilePath path = WriteZip(folder.File(name), {{"inner.fb2", "<FictionBook/>\n", 0}});
     const Lines lines = LoadLines(path, workspace);
     EXPECT_EQ(lines, (Lines{"<FictionBook/>"}));
     EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "inner.fb2");
@@ -261,17 +261,17 @@ TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
 
 TEST_F(BookLoadingTest, ArchiveEntryDateIgnoresTheShortDateFormat) {
   workspace.platform.shortDateFormat = "M/d/yy";
-  const std::string path = WriteZip(folder.File("dated.zip"), {{"b.fb2", "<a/>", LocalTime(2010, 2, 3, 12)}});
+  const FilePath path = WriteZip(folder.File("dated.zip"), {{"b.fb2", "<a/>", LocalTime(2010, 2, 3, 12)}});
   LoadBookBytes(path, workspace);
   EXPECT_EQ(workspace.header.CurrentFileDate, "03.02.2010");
 }
 
 TEST_F(BookLoadingTest, ArchiveEntryNamesBecomeUtf8FileNames) {
   // A UTF-8 name stays as it is; a name in a single-byte code page is read as the working page.
-  const std::string utf8 = WriteZip(folder.File("names.ZIP"), {{"Толстой.fb2", "<a/>", 0}});
-  const std::string legacy =
+  const FilePath utf8 = WriteZip(folder.File("names.ZIP"), {{"Толстой.fb2", "<a/>", 0}});
+  const FilePath legacy =
       WriteZip(folder.File("legacy.zip"), {{"\xD2\xEE\xEB\xF1\xF2\xEE\xE9.fb2", "<a/>", 0}});
-  for (const std::string& path : {utf8, legacy}) {
+  for (const FilePath& path : {utf8, legacy}) {
     SCOPED_TRACE(path);
     const Lines lines = LoadLines(path, workspace);
     EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "Толстой.fb2");
@@ -280,12 +280,12 @@ TEST_F(BookLoadingTest, ArchiveEntryNamesBecomeUtf8FileNames) {
 }
 
 TEST_F(BookLoadingTest, ArchiveWithoutBookEntryGivesNothing) {
-  const std::string withoutBook =
+  const FilePath withoutBook =
       WriteZip(folder.File("nobook.zip"),
                {{"a.txt", "text", 0}, {"b.fb2.txt", "text", 0}, {"fb2", "x", 0}, {"x.fb2/", "", 0}});
   // An archive with no entries at all: only the end-of-directory record.
-  const std::string empty = folder.Write("empty.zip", "PK\x05\x06"s + std::string(18, '\0'));
-  for (const std::string& path : {withoutBook, empty}) {
+  const FilePath empty = folder.Write("empty.zip", "PK\x05\x06"s + std::string(18, '\0'));
+  for (const FilePath& path : {withoutBook, empty}) {
     SCOPED_TRACE(path);
     ExpectNothingLoaded(LoadFailingNaming(path));
     EXPECT_FALSE(ReadFirstBookEntry(path).found);
@@ -368,16 +368,16 @@ TEST_F(BookLoadingTest, BooksThatCannotBeReadSayWhy) {
   for (int i = 3; i >= 0; --i) crc = (crc << 8) | static_cast<unsigned char>(good[central + 16 + i]);
   std::string corrupted = good;
   corrupted[corrupted.find("xxxx") + 100] = 'y';  // the entry's CRC no longer matches
-  std::filesystem::create_directories(folder.File("folder.zip"));
-  ASSERT_EQ(mkfifo(folder.File("fifo.fb2").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo(folder.File("fifo.zip").c_str(), 0600), 0);
-  const std::string locked = folder.Write("locked.fb2", book);
-  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::filesystem::create_directories(folder.File("folder.zip").Bytes());
+  ASSERT_EQ(mkfifo(folder.File("fifo.fb2").Bytes().c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(folder.File("fifo.zip").Bytes().c_str(), 0600), 0);
+  const FilePath locked = folder.Write("locked.fb2", book);
+  std::filesystem::permissions(locked.Bytes(), std::filesystem::perms::none);
   const bool mayReadAnything = geteuid() == 0;
 
   const struct {
     const char* what;
-    std::string path;
+    FilePath path;
     LoadFailure failure;
     std::optional<LoadFailure> seenFromThePath;
   } cases[] = {
@@ -413,7 +413,7 @@ TEST_F(BookLoadingTest, BooksThatCannotBeReadSayWhy) {
       LoadBookBytes(c.path, fresh);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.path.Bytes()), std::string::npos) << error.what();
       EXPECT_EQ(LoadFailureOf(error), c.failure) << error.what();
       if (c.failure == LoadFailure::DamagedArchive) {
         EXPECT_NE(std::string(error.what()).find("damaged archive"), std::string::npos) << error.what();
@@ -434,7 +434,7 @@ TEST_F(BookLoadingTest, AnEntryWhoseSizeDoesNotMatchIsADamagedArchive) {
   ASSERT_NE(central, std::string::npos);
   bytes[central + 24] = static_cast<char>(bytes[central + 24] + 1);
   bytes[bytes.find("PK\x03\x04"s) + 22] = bytes[central + 24];
-  const std::string path = folder.Write("sizes-wrong.zip", bytes);
+  const FilePath path = folder.Write("sizes-wrong.zip", bytes);
   try {
     LoadBookBytes(path, workspace);
     ADD_FAILURE() << "no exception";
@@ -495,7 +495,7 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = folder.Write("case.fb2", c.bytes);
+    const FilePath path = folder.Write("case.fb2", c.bytes);
     Workspace fresh = pellimore::testing::TestWorkspace();
     if (c.opens) {
       LoadBookBytes(path, fresh);
@@ -511,7 +511,7 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
       } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
       }
-      EXPECT_EQ(fresh.header.CurrentFileName, "");
+      EXPECT_TRUE(fresh.header.CurrentFileName.Empty());
     }
   }
 }
@@ -544,12 +544,12 @@ TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
 
 TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
   // A sparse file and an archive entry that claims the size: neither is read or inflated.
-  const std::string big = folder.File("big.fb2");
+  const FilePath big = folder.File("big.fb2");
   {
-    std::ofstream out(big, std::ios::binary);
+    std::ofstream out(big.Bytes(), std::ios::binary);
     out << "<FictionBook/>";
   }
-  std::filesystem::resize_file(big, kMaxBookSize + 1);
+  std::filesystem::resize_file(big.Bytes(), kMaxBookSize + 1);
   try {
     LoadBookBytes(big, workspace);
     ADD_FAILURE() << "no exception";
@@ -569,7 +569,7 @@ TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
   };
   claim(bytes.find("PK\x03\x04"s) + 22);
   claim(bytes.find("PK\x01\x02"s) + 24);
-  const std::string archive = folder.Write("claims-big.zip", bytes);
+  const FilePath archive = folder.Write("claims-big.zip", bytes);
   try {
     LoadBookBytes(archive, workspace);
     ADD_FAILURE() << "no exception";
@@ -580,8 +580,8 @@ TEST_F(BookLoadingTest, BooksLargerThanTheLimitAreRefusedBeforeReading) {
 }
 
 TEST_F(BookLoadingTest, ReloadReadsTheSameBookWithoutChangingFields) {
-  const std::string archive = WriteZip(folder.File("r.zip"), {{"r.fb2", "<zipped/>\n", 0}});
-  const std::string plain = folder.Write("p.fb2", "<plain/>\r\n<x/>");
+  const FilePath archive = WriteZip(folder.File("r.zip"), {{"r.fb2", "<zipped/>\n", 0}});
+  const FilePath plain = folder.Write("p.fb2", "<plain/>\r\n<x/>");
 
   HeaderRecord header;
   header.CurrentZipName = archive;
@@ -591,7 +591,7 @@ TEST_F(BookLoadingTest, ReloadReadsTheSameBookWithoutChangingFields) {
   EXPECT_EQ(lines, Lines{"<zipped/>"});
   EXPECT_EQ(header.CurrentZipName, archive);
 
-  header.CurrentZipName.clear();
+  header.CurrentZipName = {};
   lines = SplitLines(ReloadCurrentBookBytes(header));
   EXPECT_EQ(lines, (Lines{"<plain/>", "<x/>"}));
   EXPECT_EQ(header.CurrentFileName, plain);
@@ -599,7 +599,7 @@ TEST_F(BookLoadingTest, ReloadReadsTheSameBookWithoutChangingFields) {
 
 TEST_F(BookLoadingTest, TheBytesKeptAtOpeningServeOnceAndOnlyWhileTheFileIsUnchanged) {
   const std::string book = "<FictionBook><description/><body><p>first</p></body></FictionBook>\n";
-  const std::string path = folder.Write("k.fb2", book);
+  const FilePath path = folder.Write("k.fb2", book);
   GetDescription(workspace, path);
   ASSERT_EQ(workspace.source.keptBytes, book);
   EXPECT_EQ(TakeCurrentBookBytes(workspace), book);
@@ -614,7 +614,7 @@ TEST_F(BookLoadingTest, TheBytesKeptAtOpeningServeOnceAndOnlyWhileTheFileIsUncha
   // A rewrite of the same size within the same second is a change too: the stamp keeps nanoseconds.
   const auto stampAt = [&path](long nanoseconds) {
     const timespec times[2] = {{1'600'000'000, nanoseconds}, {1'600'000'000, nanoseconds}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, path.CStr(), times, 0), 0);
   };
   stampAt(100);
   GetDescription(workspace, path);
@@ -641,11 +641,11 @@ TEST_F(BookLoadingTest, ReloadOfAMissingBookGivesNoLines) {
 TEST_F(BookLoadingTest, CorpusArchiveHoldsTheSameBookAsThePlainFile) {
   const std::filesystem::path books = std::filesystem::path(PELLIMORE_CORPUS_DIR) / "books";
   if (!std::filesystem::exists(books / "gribov_fb21_demo_cp1251.fb2.zip")) GTEST_SKIP() << "no corpus";
-  const std::string archive = (books / "gribov_fb21_demo_cp1251.fb2.zip").string();
-  const std::string plain = (books / "gribov_fb21_demo_cp1251.fb2").string();
+  const FilePath archive((books / "gribov_fb21_demo_cp1251.fb2.zip").string());
+  const FilePath plain((books / "gribov_fb21_demo_cp1251.fb2").string());
 
   const Lines fromArchive = LoadLines(archive, workspace);
-  EXPECT_EQ(workspace.header.CurrentFileName, books.string() + "/test2.1.fb2");
+  EXPECT_EQ(workspace.header.CurrentFileName.Bytes(), books.string() + "/test2.1.fb2");
   EXPECT_EQ(workspace.header.CurrentFileDate, "16.08.2007");
   const Lines fromFile = LoadLines(plain, workspace);
   EXPECT_EQ(fromArchive, fromFile);
@@ -653,8 +653,8 @@ TEST_F(BookLoadingTest, CorpusArchiveHoldsTheSameBookAsThePlainFile) {
   EXPECT_EQ(fromFile.front().rfind("<?xml", 0), 0u);
 
   // A .fbz is a zipped FictionBook too.
-  const Lines fromFbz = LoadLines((books / "file_format_sample.fbz").string(), workspace);
-  EXPECT_EQ(workspace.header.CurrentFileName, books.string() + "/sample.fb2");
+  const Lines fromFbz = LoadLines(FilePath((books / "file_format_sample.fbz").string()), workspace);
+  EXPECT_EQ(workspace.header.CurrentFileName.Bytes(), books.string() + "/sample.fb2");
   EXPECT_GT(fromFbz.size(), 10u);
 }
 

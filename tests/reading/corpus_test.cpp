@@ -270,7 +270,7 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
     const std::string name = book.filename().string();
     SCOPED_TRACE(name);
     ReaderFixture f;
-    GetDescription(f.workspace, book.string());
+    GetDescription(f.workspace, FilePath(book.string()));
     EXPECT_TRUE(f.workspace.LogList.empty()) << f.workspace.LogList.front();
     EXPECT_TRUE(f.prompt.reports.empty()) << f.prompt.reports.front().first;
     const BodyText body = ExtractBody(f.workspace, true);
@@ -293,7 +293,7 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
       ASSERT_NE(value, nullptr);
       EXPECT_EQ(*value, expected(text));
     }
-    if (!header.CurrentFileName.empty()) {
+    if (!header.CurrentFileName.Empty()) {
       const bool hasBody = name != "heinlein_header_only_no_description.fb2";
       EXPECT_TRUE(body.sourceRead);
       EXPECT_EQ(body.text.rfind("<body", 0) == 0, hasBody) << body.text.substr(0, 40);
@@ -305,20 +305,20 @@ TEST(Corpus, BooksOpenFromTheirArchivesFbzIncluded) {
   SKIP_WITHOUT_CORPUS();
   ReaderFixture f;
   const fs::path zip = kBooks / "gribov_fb21_demo_cp1251.fb2.zip";
-  GetDescription(f.workspace, zip.string());
-  EXPECT_EQ(f.workspace.header.CurrentZipName, zip.string());
-  EXPECT_EQ(f.workspace.header.CurrentFileName, (kBooks / "test2.1.fb2").string());
+  GetDescription(f.workspace, FilePath(zip.string()));
+  EXPECT_EQ(f.workspace.header.CurrentZipName.Bytes(), zip.string());
+  EXPECT_EQ(f.workspace.header.CurrentFileName.Bytes(), (kBooks / "test2.1.fb2").string());
   const std::string zipped = GetBody(f.workspace);
   ReaderFixture plain;
-  GetDescription(plain.workspace, (kBooks / "gribov_fb21_demo_cp1251.fb2").string());
+  GetDescription(plain.workspace, FilePath((kBooks / "gribov_fb21_demo_cp1251.fb2").string()));
   EXPECT_EQ(zipped, GetBody(plain.workspace));
   EXPECT_EQ(f.workspace.header.OutputRaw, plain.workspace.header.OutputRaw);
 
   ReaderFixture fbz;
   const fs::path fbzPath = kBooks / "file_format_sample.fbz";
-  GetDescription(fbz.workspace, fbzPath.string());
-  EXPECT_EQ(fbz.workspace.header.CurrentZipName, fbzPath.string());
-  EXPECT_EQ(fbz.workspace.header.CurrentFileName, (kBooks / "sample.fb2").string());
+  GetDescription(fbz.workspace, FilePath(fbzPath.string()));
+  EXPECT_EQ(fbz.workspace.header.CurrentZipName.Bytes(), fbzPath.string());
+  EXPECT_EQ(fbz.workspace.header.CurrentFileName.Bytes(), (kBooks / "sample.fb2").string());
   EXPECT_EQ(fbz.workspace.header.E_TI_BookTitle, "Hello world");
 }
 
@@ -328,8 +328,8 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 bool WellFormed(const TempFolder& folder, const std::string& document) {
-  const std::string path = folder.Write("check.xml", document);
-  const std::string command = "xmllint --noout --nowarning '" + path + "' >/dev/null 2>&1";
+  const FilePath path = folder.Write("check.xml", document);
+  const std::string command = "xmllint --noout --nowarning '" + path.Bytes() + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -347,7 +347,7 @@ TEST(Corpus, RebuiltSectionsAndBodiesStayWellFormed) {
     if (book.extension() != ".fb2" || std::count(notWellFormed.begin(), notWellFormed.end(), name)) continue;
     SCOPED_TRACE(name);
     ReaderFixture f;
-    GetDescription(f.workspace, book.string());
+    GetDescription(f.workspace, FilePath(book.string()));
     const HeaderRecord& h = f.workspace.header;
     const std::string sections = h.E_CoverPage + h.Memo3 + h.TI_MoreAuthorsRaw + h.TI_DateRaw +
                                  h.TI_TranslatorRaw + h.TI_SequenceRaw + h.DI_AuthorRaw + h.DI_SrcOcrRaw +

@@ -101,18 +101,18 @@ void ExpectFullBookHeader(const HeaderRecord& header) {
   }
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+std::string ReadFile(const FilePath& path) {
+  std::ifstream in(path.Bytes(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(GetDescription, ReadsWindows1251Book) {
   ReaderFixture f;
-  const std::string path = ReadingData("full_cp1251_lf.fb2");
+  const FilePath path = ReadingData("full_cp1251_lf.fb2");
   GetDescription(f.workspace, path);
   ExpectFullBookHeader(f.workspace.header);
   EXPECT_EQ(f.workspace.header.CurrentFileName, path);
-  EXPECT_EQ(f.workspace.header.CurrentZipName, "");
+  EXPECT_TRUE(f.workspace.header.CurrentZipName.Empty());
   EXPECT_FALSE(f.workspace.header.SourceIsUtf8);
   EXPECT_EQ(f.workspace.statusPanels[1], "windows-1251");
   EXPECT_EQ(f.workspace.meDateColour, DateColour::Window);
@@ -132,10 +132,10 @@ TEST(GetDescription, ReadsUtf8BookIntoTheSameHeader) {
 
 TEST(GetDescription, ReadsBookFromZipArchive) {
   TempFolder folder;
-  const std::string archive = folder.File("book.zip");
+  const FilePath archive = folder.File("book.zip");
   const std::string bytes = ReadFile(ReadingData("full_utf8_crlf.fb2"));
   int error = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* zip = zip_open(archive.CStr(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(zip, nullptr);
   zip_source_t* readme = zip_source_buffer(zip, "not the book", 12, 0);
   ASSERT_GE(zip_file_add(zip, "readme.txt", readme, ZIP_FL_ENC_UTF_8), 0);
@@ -157,8 +157,8 @@ TEST(GetDescription, MissingPathKeepsThePreviousBook) {
   const std::string status = f.workspace.statusPanels[1];
   GetDescription(f.workspace, ReadingData("no_such_book.fb2"));
   const HeaderRecord& header = f.workspace.header;
-  EXPECT_EQ(header.CurrentFileName, "");
-  EXPECT_EQ(header.CurrentZipName, "");
+  EXPECT_TRUE(header.CurrentFileName.Empty());
+  EXPECT_TRUE(header.CurrentZipName.Empty());
   EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.E_TI_BookTitle), "Пикник &amp; обочина");
   EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.TI_TranslatorRaw).substr(0, 12), "<translator>");
   EXPECT_EQ(f.workspace.statusPanels[1], status);
@@ -248,8 +248,7 @@ TEST(GetDescription, DocumentInfoRules) {
     SCOPED_TRACE("a date without attributes takes the file's date");
     ReaderFixture f;
     TempFolder folder;
-    const std::string path =
-        folder.Write("dated.fb2", Doc("<document-info><date>2019</date></document-info>"));
+    const FilePath path = folder.Write("dated.fb2", Doc("<document-info><date>2019</date></document-info>"));
     f.workspace.meDateColour = DateColour::Window;
     GetDescription(f.workspace, path);
     EXPECT_EQ(f.workspace.header.ME_Date, f.workspace.header.CurrentFileDate);
@@ -371,7 +370,7 @@ TEST(GetDescription, ReadErrorsBecomeLogLines) {
 TEST(GetDescription, OtherExtensionsGiveAnEmptyHeader) {
   SmallBook book(Doc("<title-info><lang>ru</lang></title-info>"), "book.txt");
   EXPECT_EQ(book.header().E_TI_Language, "");
-  EXPECT_EQ(book.header().CurrentFileName, "");
+  EXPECT_TRUE(book.header().CurrentFileName.Empty());
   EXPECT_TRUE(book.f.workspace.LogList.empty());
 }
 

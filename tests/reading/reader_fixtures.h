@@ -19,8 +19,8 @@ struct ReaderFixture {
 // Test sources are UTF-8; fields hold bytes of the working code page (1251 in tests).
 inline std::string W(std::string_view utf8) { return Utf8ToWorking(TestCodePage(), utf8); }
 
-inline std::string ReadingData(std::string_view name) {
-  return std::string(PELLIMORE_TEST_DATA_DIR) + "/reading/" + std::string(name);
+inline FilePath ReadingData(std::string_view name) {
+  return FilePath(std::string(PELLIMORE_TEST_DATA_DIR) + "/reading/" + std::string(name));
 }
 
 }  // namespace pellimore::testing

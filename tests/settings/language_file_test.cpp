@@ -39,8 +39,8 @@ TEST(LanguageFileTest, EveryEnglishTextHasARussianOne) {
 
 TEST(LanguageFileTest, ReadInTheEncodingItIsInWhateverTheWorkingMode) {
   TempFolder folder;
-  const std::string russian = folder / std::string(kRussianLanguageFile);
-  const std::string other = folder / "Pellimore_de.lng";
+  const std::string russian = (folder / std::string(kRussianLanguageFile)).Bytes();
+  const std::string other = (folder / "Pellimore_de.lng").Bytes();
   const struct {
     std::string path;
     std::string content;

@@ -20,14 +20,14 @@ class WindowSettingsTest : public ::testing::Test {
 };
 
 TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
-  const WindowSettings settings = ReadSettings(IniFile(), "/home/ann", page);
-  EXPECT_EQ(settings.LibPath, "");
+  const WindowSettings settings = ReadSettings(IniFile(), FilePath("/home/ann"), page);
+  EXPECT_TRUE(settings.LibPath.Empty());
   EXPECT_EQ(settings.tabIndex, 0);
   EXPECT_EQ(
       settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
   EXPECT_TRUE(settings.lang);
   EXPECT_EQ(settings.save.mode, SaveMode::SaveToDir);
-  EXPECT_EQ(settings.save.E_Dir_To_Save, "/home/ann/");
+  EXPECT_EQ(settings.save.E_Dir_To_Save.Bytes(), "/home/ann/");
   EXPECT_EQ(settings.save.nameTemplate, NameTemplate::Cyrillic);
   EXPECT_TRUE(settings.save.ChBSubfolders);
   EXPECT_TRUE(settings.RBCode);
@@ -37,7 +37,7 @@ TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
   EXPECT_EQ(settings.save.zipName, ZipNameFrom::Fb2FileName);
   EXPECT_FALSE(settings.CodePage.has_value());
   // The working folder "/" gets a second separator, as a drive root gets a second backslash.
-  EXPECT_EQ(ReadSettings(IniFile(), "/", page).save.E_Dir_To_Save, "//");
+  EXPECT_EQ(ReadSettings(IniFile(), FilePath("/"), page).save.E_Dir_To_Save.Bytes(), "//");
 }
 
 TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
@@ -60,7 +60,7 @@ TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
       {"tabIndex=-1", [](const WindowSettings& s) { EXPECT_EQ(s.tabIndex, 0); }},
       {"tabIndex=2", [](const WindowSettings& s) { EXPECT_EQ(s.tabIndex, 2); }},
       {"fileAct=1", [](const WindowSettings& s) { EXPECT_EQ(s.save.mode, SaveMode::ReplaceSource); }},
-      {"SavePath=", [](const WindowSettings& s) { EXPECT_EQ(s.save.E_Dir_To_Save, ""); }},
+      {"SavePath=", [](const WindowSettings& s) { EXPECT_TRUE(s.save.E_Dir_To_Save.Empty()); }},
       {"CodePage=1253", [](const WindowSettings& s) { EXPECT_EQ(s.CodePage, 1253); }},
       {"CodePage=cyrillic", [](const WindowSettings& s) { EXPECT_FALSE(s.CodePage.has_value()); }},
       {"CodePage=65001", [](const WindowSettings& s) { EXPECT_EQ(s.CodePage, 65001); }},
@@ -70,7 +70,7 @@ TEST_F(WindowSettingsTest, OddValuesKeepTheDesignChoices) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
-    c.check(ReadSettings(IniFile(std::string("[main]\n") + c.entries + "\n"), "/w", page));
+    c.check(ReadSettings(IniFile(std::string("[main]\n") + c.entries + "\n"), FilePath("/w"), page));
   }
 }
 
@@ -79,7 +79,7 @@ TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
       "[main]\r\nfileName=7\r\nZipName=5\r\nlang=yes\r\ntabIndex=9\r\nfileAct=0x1\r\nExtra=kept\r\n"
       "[mine]\r\nx=1\r\n");
   IniFile file = odd;
-  WriteSettings(file, ReadSettings(odd, "/w", page), page);
+  WriteSettings(file, ReadSettings(odd, FilePath("/w"), page), page);
   EXPECT_EQ(
       file.Text(),
       "[main]\r\nfileName=0\r\nZipName=0\r\nlang=1\r\ntabIndex=0\r\nfileAct=1\r\nExtra=kept\r\n"
@@ -90,9 +90,9 @@ TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
 
 TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrder) {
   WindowSettings settings;
-  settings.LibPath = "/книги";                      // a path: the file system's UTF-8 bytes
+  settings.LibPath = FilePath("/книги");            // a path: the file system's UTF-8 bytes
   settings.lname = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";  // "Толстой" in windows-1251
-  settings.save.E_Dir_To_Save = "/out/";
+  settings.save.E_Dir_To_Save = FilePath("/out/");
   settings.CodePage = 1251;
   IniFile file;
   WriteSettings(file, settings, page);
@@ -101,7 +101,7 @@ TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrd
       "[main]\r\nLibPath=/книги\r\ntabIndex=0\r\nlang=1\r\nfileAct=0\r\nSavePath=/out/\r\nfileName=0\r\n"
       "DoSubfolders=1\r\nFixCodePage=0\r\nRBCode=1\r\nZip=0\r\nCommZip=0\r\nZipName=0\r\nCodePage=1251\r\n"
       "[docAuth]\r\nfname=\r\nlname=Толстой\r\nmname=\r\nnick=\r\nemail=\r\nhpage=\r\n");
-  EXPECT_EQ(ReadSettings(IniFile(file.Text()), "/w", page), settings);
+  EXPECT_EQ(ReadSettings(IniFile(file.Text()), FilePath("/w"), page), settings);
 
   // Back to the locale's page: the entry goes.
   settings.AnsiSavePage = 1257;
@@ -121,8 +121,8 @@ TEST_F(WindowSettingsTest, AFullFileReadAndWrittenFromNothingHasTheSameBytes) {
       "[docAuth]\r\nfname=Лев\r\nlname=Толстой\r\nmname=Н.\r\nnick=lt\r\nemail=a@b\r\nhpage=http://x\r\n"
       "[window]\r\ngeometry=10,20,800,600\r\nmaximised=1\r\npanes=300,500\r\nbatchRunSize=640,480\r\n"
       "batchRunColumns=100,200,50\r\n";
-  const WindowSettings settings = ReadSettings(IniFile(full), "/w", page);
-  EXPECT_NE(settings, ReadSettings(IniFile(), "/w", page));
+  const WindowSettings settings = ReadSettings(IniFile(full), FilePath("/w"), page);
+  EXPECT_NE(settings, ReadSettings(IniFile(), FilePath("/w"), page));
   IniFile written;
   WriteSettings(written, settings, page);
   EXPECT_EQ(written.Text(), full);
@@ -134,7 +134,7 @@ TEST_F(WindowSettingsTest, AFullFileReadAndWrittenFromNothingHasTheSameBytes) {
 TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
   const IniFile cyrillic("[docAuth]\r\nlname=Толстой\r\nfname=Лев\r\n");
   const CodePage greek(1253);
-  WindowSettings settings = ReadSettings(cyrillic, "/w", greek);
+  WindowSettings settings = ReadSettings(cyrillic, FilePath("/w"), greek);
   EXPECT_EQ(settings.lname, "???????");
   settings.fname = "Leo";  // changed in the window: written as it is now
   IniFile file = cyrillic;
@@ -146,7 +146,7 @@ TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
 TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   TempFolder temp;
   const std::string path = (temp.Path() / "Pellimore.ini").string();
-  EXPECT_EQ(LoadSettingsFile(path, "/w", page), ReadSettings(IniFile(), "/w", page));
+  EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), ReadSettings(IniFile(), FilePath("/w"), page));
 
   WindowSettings settings;
   settings.nick = "maker";
@@ -154,24 +154,24 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   settings.save.nameTemplate = NameTemplate::NoRename;
   settings.CommZip = true;
   SaveSettingsFile(path, settings, page);
-  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+  EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
 
   // The template choice with a Cyrillic text, and its defaults written back once they were read.
   settings.save.nameTemplate = NameTemplate::Custom;
   settings.save.nameTemplateText = "{author}/\xD1\xE5\xF0\xE8\xE8 {series}";  // "Серии" in 1251
   settings.save.nameTemplateLatin = true;
   SaveSettingsFile(path, settings, page);
-  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+  EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
   EXPECT_NE(ReadIniFile(path).Text().find("nameTemplateText={author}/Серии {series}\r\n"), std::string::npos);
   settings.save = SaveSettings{};
   settings.save.nameTemplate = NameTemplate::NoRename;
   SaveSettingsFile(path, settings, page);
-  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+  EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
 
   // The configuration folder of an installed program may not exist yet.
   const std::string nested = (temp.Path() / "config" / "Pellimore" / "Pellimore.ini").string();
   SaveSettingsFile(nested, settings, page);
-  EXPECT_EQ(LoadSettingsFile(nested, "/w", page), settings);
+  EXPECT_EQ(LoadSettingsFile(nested, FilePath("/w"), page), settings);
 
   // A folder standing where the file should be cannot be written over, not even by root.
   const std::filesystem::path blocked = temp.Path() / "blocked.ini";
@@ -201,7 +201,7 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreW
   settings.nick = "maker";
   EXPECT_NE(SaveSettingsFile(path, settings, page), "");
   EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
-  EXPECT_EQ(LoadSettingsFile(path, "/w", page), settings);
+  EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
 }
 
 TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) {
@@ -212,7 +212,7 @@ TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) 
   WindowSettings settings;
   settings.email = "a@b";
   SaveSettingsFile(path, settings, page);
-  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), "/w", page).email, "a@b");
+  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), FilePath("/w"), page).email, "a@b");
 }
 
 }  // namespace

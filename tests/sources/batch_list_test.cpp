@@ -15,28 +15,28 @@ using Entries = std::vector<std::string>;
 
 TEST(BatchListTest, AddComparesExactlySoCaseVariantsAreTwoBooks) {
   SourceList batch;
-  EXPECT_TRUE(AddBatchEntry(batch, "/lib/Book.fb2"));
-  EXPECT_TRUE(AddBatchEntry(batch, "/lib/book.fb2"));
-  EXPECT_FALSE(AddBatchEntry(batch, "/lib/Book.fb2"));
-  EXPECT_FALSE(AddBatchEntry(batch, ""));
-  EXPECT_EQ(batch.entries, (Entries{"/lib/Book.fb2", "/lib/book.fb2"}));
-  EXPECT_EQ(AddBatchEntries(batch, {"/x", "/lib/book.fb2", "/x", "", "/y"}), 2);
-  EXPECT_EQ(batch.entries, (Entries{"/lib/Book.fb2", "/lib/book.fb2", "/x", "/y"}));
+  EXPECT_TRUE(AddBatchEntry(batch, FilePath("/lib/Book.fb2")));
+  EXPECT_TRUE(AddBatchEntry(batch, FilePath("/lib/book.fb2")));
+  EXPECT_FALSE(AddBatchEntry(batch, FilePath("/lib/Book.fb2")));
+  EXPECT_FALSE(AddBatchEntry(batch, FilePath()));
+  EXPECT_EQ(testing::Bytes(batch.entries), (Entries{"/lib/Book.fb2", "/lib/book.fb2"}));
+  EXPECT_EQ(AddBatchEntries(batch, testing::Paths({"/x", "/lib/book.fb2", "/x", "", "/y"})), 2);
+  EXPECT_EQ(testing::Bytes(batch.entries), (Entries{"/lib/Book.fb2", "/lib/book.fb2", "/x", "/y"}));
 }
 
 TEST(BatchListTest, AddCommandsFollowThePageShown) {
   Sources sources;
-  sources.files.folder = "/lib";
-  sources.files.names.Replace({"a.zip", "b.zip"});
+  sources.files.folder = FilePath("/lib");
+  sources.files.names.Replace(testing::Paths({"a.zip", "b.zip"}));
   EXPECT_FALSE(AddCurrentToBatch(sources));  // no file selected
   sources.files.names.selected = 0;
   EXPECT_TRUE(AddCurrentToBatch(sources));
   EXPECT_EQ(AddAllToBatch(sources), 1);        // a.zip is listed already
   EXPECT_EQ(sources.files.names.selected, 1);  // the last file afterwards
-  EXPECT_EQ(sources.batch.entries, (Entries{"/lib/a.zip", "/lib/b.zip"}));
+  EXPECT_EQ(testing::Bytes(sources.batch.entries), (Entries{"/lib/a.zip", "/lib/b.zip"}));
 
   sources.page = SourcePage::CommonList;
-  sources.common.Replace({"/c/1.fb2", "/c/2.fb2"});
+  sources.common.Replace(testing::Paths({"/c/1.fb2", "/c/2.fb2"}));
   EXPECT_FALSE(AddCurrentToBatch(sources));
   EXPECT_EQ(AddAllToBatch(sources), 2);
   EXPECT_EQ(sources.common.selected, -1);
@@ -50,11 +50,11 @@ TEST(BatchListTest, AddCommandsFollowThePageShown) {
 
 TEST(BatchListTest, DeleteRemovesTheSelectionAndClearEmpties) {
   SourceList batch;
-  batch.Replace({"/a", "/b", "/c"});
+  batch.Replace(testing::Paths({"/a", "/b", "/c"}));
   EXPECT_FALSE(DeleteFromBatch(batch));
   batch.selected = 2;
   EXPECT_TRUE(DeleteFromBatch(batch));
-  EXPECT_EQ(batch.entries, (Entries{"/a", "/b"}));
+  EXPECT_EQ(testing::Bytes(batch.entries), (Entries{"/a", "/b"}));
   EXPECT_EQ(batch.selected, 1);
   ClearBatch(batch);
   EXPECT_TRUE(batch.entries.empty());
@@ -80,34 +80,34 @@ TEST(BatchListFileTest, ParsesEveryLineBreakKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ParseBatchList(c.text), c.entries);
+    EXPECT_EQ(testing::Bytes(ParseBatchList(c.text)), c.entries);
   }
-  EXPECT_EQ(BatchListText({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(BatchListText(testing::Paths({"a", "", "b"})), "a\r\n\r\nb\r\n");
   EXPECT_EQ(BatchListText({}), "");
-  const Entries withBreak = {"/a\nb.fb2", "/c.fb2"};
+  const std::vector<FilePath> withBreak = testing::Paths({"/a\nb.fb2", "/c.fb2"});
   EXPECT_EQ(ParseBatchList(BatchListText(withBreak)), withBreak);
 }
 
 TEST(BatchListFileTest, OnlyARegularFileOfASensibleSizeIsRead) {
   testing::TempFolder folder;
-  const std::string fifo = folder / "list.fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::string large = folder / "large.txt";
+  const FilePath fifo = folder / "list.fifo";
+  ASSERT_EQ(mkfifo(fifo.CStr(), 0600), 0);
+  const FilePath large = folder / "large.txt";
   testing::WriteFileBytes(large, "/a.fb2\n");
-  std::filesystem::resize_file(large, kMaxBatchListSize + 1);
+  std::filesystem::resize_file(large.Bytes(), kMaxBatchListSize + 1);
   const struct {
     std::string path;
     std::string reason;
   } cases[] = {
-      {fifo, "not a regular file"},
+      {fifo.Bytes(), "not a regular file"},
       {"/dev/zero", "not a regular file"},
-      {large, "at most 128 MiB"},
+      {large.Bytes(), "at most 128 MiB"},
       {folder.Path().string(), "Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     try {
-      ReadBatchListFile(c.path);
+      ReadBatchListFile(FilePath(c.path));
       ADD_FAILURE() << "read";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("\"" + c.path + "\""), std::string::npos) << e.what();
@@ -117,26 +117,26 @@ TEST(BatchListFileTest, OnlyARegularFileOfASensibleSizeIsRead) {
 }
 
 TEST(BatchListFileTest, SaveNamesTheFileTxt) {
-  EXPECT_EQ(BatchListFileName("/d/books.lst"), "/d/books.txt");
-  EXPECT_EQ(BatchListFileName("/d/books"), "/d/books.txt");
-  EXPECT_EQ(BatchListFileName("/d/books.txt"), "/d/books.txt");
-  EXPECT_EQ(BatchListFileName("/d.x/books"), "/d.x/books.txt");
-  EXPECT_EQ(BatchListFileName("/d/.hidden"), "/d/.hidden.txt");
+  EXPECT_EQ(BatchListFileName(FilePath("/d/books.lst")).Bytes(), "/d/books.txt");
+  EXPECT_EQ(BatchListFileName(FilePath("/d/books")).Bytes(), "/d/books.txt");
+  EXPECT_EQ(BatchListFileName(FilePath("/d/books.txt")).Bytes(), "/d/books.txt");
+  EXPECT_EQ(BatchListFileName(FilePath("/d.x/books")).Bytes(), "/d.x/books.txt");
+  EXPECT_EQ(BatchListFileName(FilePath("/d/.hidden")).Bytes(), "/d/.hidden.txt");
 }
 
 TEST(BatchListFileTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
   testing::TempFolder folder;
   testing::RecordingPrompt prompt;
   SourceList batch;
-  batch.Replace({"/a", "/b"});
-  const std::string other = testing::Put(folder, "books.txt", "keep me");
+  batch.Replace(testing::Paths({"/a", "/b"}));
+  const FilePath other = testing::Put(folder, "books.txt", "keep me");
   EXPECT_FALSE(SaveBatchList(batch, folder / "books.lst", prompt));  // the prompt says No
   EXPECT_EQ(testing::ReadFileBytes(other), "keep me");
   EXPECT_TRUE(SaveBatchList(batch, other, prompt));  // chosen itself: no question
   EXPECT_EQ(testing::ReadFileBytes(other), "/a\r\n/b\r\n");
 
   SourceList loaded;
-  loaded.Replace({"old"});
+  loaded.Replace(testing::Paths({"old"}));
   OpenBatchList(loaded, other);
   EXPECT_EQ(loaded.entries, batch.entries);
 }
@@ -144,10 +144,10 @@ TEST(BatchListFileTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
 TEST(BatchListFileTest, UnreadableOrUnwritableFilesFailWithTheirName) {
   testing::TempFolder folder;
   SourceList batch;
-  batch.Replace({"/keep"});
+  batch.Replace(testing::Paths({"/keep"}));
   EXPECT_THROW(OpenBatchList(batch, folder / "missing.txt"), std::runtime_error);
-  EXPECT_THROW(OpenBatchList(batch, folder.Path().string()), std::runtime_error);
-  EXPECT_EQ(batch.entries, (Entries{"/keep"}));
+  EXPECT_THROW(OpenBatchList(batch, FilePath(folder.Path().string())), std::runtime_error);
+  EXPECT_EQ(testing::Bytes(batch.entries), (Entries{"/keep"}));
   try {
     WriteBatchListFile(folder / "no/such/folder/list.txt", batch.entries);
     FAIL() << "no failure";

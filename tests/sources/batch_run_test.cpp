@@ -25,7 +25,7 @@ class BatchRunTest : public ::testing::Test {
     settings.ChBSubfolders = false;
     settings.nameTemplate = NameTemplate::Transliterated;
   }
-  std::string Book(const std::string& name, const std::string& last, const std::string& title) {
+  FilePath Book(const std::string& name, const std::string& last, const std::string& title) {
     return Put(sources, name, SmallBook(last, title));
   }
 
@@ -37,8 +37,8 @@ class BatchRunTest : public ::testing::Test {
 };
 
 TEST_F(BatchRunTest, SavesEveryBookWithTheNewAuthorAndEndsOnTheLast) {
-  const std::vector<std::string> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
-                                            Book("3.fb2", "Clark", "Three")};
+  const std::vector<FilePath> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
+                                         Book("3.fb2", "Clark", "Three")};
   workspace.header.E_DI_LName = "Newman";
   workspace.header.DocAuthor = DocAuthorChoice::Replace;
   BatchRun run(workspace, settings, entries);
@@ -56,12 +56,12 @@ TEST_F(BatchRunTest, SavesEveryBookWithTheNewAuthorAndEndsOnTheLast) {
 }
 
 TEST_F(BatchRunTest, MissingEntriesAndCollisionsAreSkippedAndListed) {
-  const std::string first = Book("a/1.fb2", "Adams", "Same");
-  const std::string twin = Book("b/1.fb2", "Adams", "Same");  // another book, the same name
-  const std::string third = Book("3.fb2", "Clark", "Three");
-  const std::string gone = sources / "gone.fb2";
+  const FilePath first = Book("a/1.fb2", "Adams", "Same");
+  const FilePath twin = Book("b/1.fb2", "Adams", "Same");  // another book, the same name
+  const FilePath third = Book("3.fb2", "Clark", "Three");
+  const FilePath gone = sources / "gone.fb2";
   Put(library, "Adams_J._Same.fb2", "an older book in the library");
-  BatchRun run(workspace, settings, {first, gone, "", twin, third});
+  BatchRun run(workspace, settings, {first, gone, FilePath(), twin, third});
   run.RunToEnd();
   const BatchSummary& summary = run.Summary();
   EXPECT_TRUE(summary.Succeeded());
@@ -76,10 +76,10 @@ TEST_F(BatchRunTest, MissingEntriesAndCollisionsAreSkippedAndListed) {
   EXPECT_NE(ReadFileBytes(library / "Adams_J._Same.fb2").find("Text of Same"), std::string::npos);
   const std::string text = SummaryText(summary);
   EXPECT_NE(text.find("Books: 5, saved: 2, skipped: 3"), std::string::npos) << text;
-  EXPECT_NE(text.find("skipped (collision): " + twin), std::string::npos) << text;
+  EXPECT_NE(text.find("skipped (collision): " + twin.Bytes()), std::string::npos) << text;
   // The library's older book was another file: the run lists it as replaced.
-  EXPECT_EQ(summary.replaced, std::vector<std::string>{library / "Adams_J._Same.fb2"});
-  EXPECT_NE(text.find("replaced: " + library / "Adams_J._Same.fb2"), std::string::npos) << text;
+  EXPECT_EQ(summary.replaced, std::vector<FilePath>{library / "Adams_J._Same.fb2"});
+  EXPECT_NE(text.find("replaced: " + (library / "Adams_J._Same.fb2").Bytes()), std::string::npos) << text;
 }
 
 TEST_F(BatchRunTest, BooksThatCannotBeSavedWholeAreSkippedWithTheirReasonAndTheRunGoesOn) {
@@ -102,7 +102,7 @@ TEST_F(BatchRunTest, BooksThatCannotBeSavedWholeAreSkippedWithTheirReasonAndTheR
       {"nul.fb2", std::string(good).insert(good.find("Text"), 1, '\0'), SkipReason::NotReadWhole, "NUL",
        true},
   };
-  std::vector<std::string> entries;
+  std::vector<FilePath> entries;
   for (const Case& c : cases) entries.push_back(Put(sources, c.name, c.bytes));
   entries.push_back(Book("last.fb2", "Brown", "Last"));
 
@@ -136,13 +136,13 @@ TEST_F(BatchRunTest, BooksThatCannotBeSavedWholeAreSkippedWithTheirReasonAndTheR
 }
 
 TEST_F(BatchRunTest, EachSkipNamesItsCauseInThePreviewAndBothRuns) {
-  const std::string folder = sources / "a folder.fb2";
-  std::filesystem::create_directories(folder);
-  const std::string fifo = sources / "pipe.fb2";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string damaged = Put(sources, "damaged.zip", "PK\x03\x04 no archive at all");
-  const std::string empty = Put(sources, "empty.fb2", "");
-  const std::vector<std::string> entries = {sources / "gone.fb2", folder, fifo, damaged, empty};
+  const FilePath folder = sources / "a folder.fb2";
+  std::filesystem::create_directories(folder.Bytes());
+  const FilePath fifo = sources / "pipe.fb2";
+  ASSERT_EQ(::mkfifo(fifo.CStr(), 0600), 0);
+  const FilePath damaged = Put(sources, "damaged.zip", "PK\x03\x04 no archive at all");
+  const FilePath empty = Put(sources, "empty.fb2", "");
+  const std::vector<FilePath> entries = {sources / "gone.fb2", folder, fifo, damaged, empty};
   const std::vector<SkipReason> reasons = {SkipReason::Missing, SkipReason::NotAFile, SkipReason::NotAFile,
                                            SkipReason::DamagedArchive, SkipReason::NotReadWhole};
   const std::vector<BatchPlanEntry> plan = PreviewBatch(workspace, settings, entries);
@@ -160,14 +160,14 @@ TEST_F(BatchRunTest, EachSkipNamesItsCauseInThePreviewAndBothRuns) {
 }
 
 TEST_F(BatchRunTest, TheParallelRunReadsEachBookAtItsTurnAndGoesOnPastThoseItCannotSave) {
-  std::vector<std::string> entries;
+  std::vector<FilePath> entries;
   for (const char* name : {"A", "B", "C", "D", "E"})
     entries.push_back(Book(std::string(name) + ".fb2", name, name));
   bool changed = false;
-  const BatchProgress progress = [&](std::size_t, std::size_t, const std::string&) {
+  const BatchProgress progress = [&](std::size_t, std::size_t, const FilePath&) {
     if (changed) return;
     changed = true;
-    std::filesystem::remove(entries[2]);
+    std::filesystem::remove(entries[2].Bytes());
     testing::WriteFileBytes(entries[3], "");
     testing::WriteFileBytes(entries[4], SmallBook("E", "Rewritten by another program"));
   };
@@ -183,7 +183,7 @@ TEST_F(BatchRunTest, TheParallelRunReadsEachBookAtItsTurnAndGoesOnPastThoseItCan
 }
 
 TEST_F(BatchRunTest, OneBookUnderTwoSpellingsAndTwoBooksForOneArchiveCollide) {
-  const std::string book = Book("dir/1.fb2", "Adams", "One");
+  const FilePath book = Book("dir/1.fb2", "Adams", "One");
   settings.mode = SaveMode::ReplaceSource;
   const std::vector<BatchPlanEntry> plan = PreviewBatch(workspace, settings, {book, sources / "dir/./1.fb2"});
   EXPECT_EQ(plan[1].problem, SkipReason::Collision);
@@ -192,7 +192,7 @@ TEST_F(BatchRunTest, OneBookUnderTwoSpellingsAndTwoBooksForOneArchiveCollide) {
   settings.mode = SaveMode::SaveToDir;
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
-  std::vector<std::string> archives;
+  std::vector<FilePath> archives;
   for (const char* folder : {"a", "b"}) {
     std::filesystem::create_directories(sources.Path() / folder);
     archives.push_back(sources / (std::string(folder) + "/x.zip"));
@@ -210,9 +210,9 @@ TEST_F(BatchRunTest, OneBookUnderTwoSpellingsAndTwoBooksForOneArchiveCollide) {
 }
 
 TEST_F(BatchRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasWritten) {
-  const std::string one = Book("1.fb2", "Adams", "One");
-  const std::string two = Book("2.fb2", "Brown", "Two");
-  const std::string three = Book("3.fb2", "Clark", "Three");
+  const FilePath one = Book("1.fb2", "Adams", "One");
+  const FilePath two = Book("2.fb2", "Brown", "Two");
+  const FilePath three = Book("3.fb2", "Clark", "Three");
   std::filesystem::create_directory(library.Path() / "Brown_J._Two.fb2");  // the target is a folder
   BatchRun run(workspace, settings, {one, two, three});
   EXPECT_EQ(run.NextPath(), one);
@@ -224,13 +224,13 @@ TEST_F(BatchRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasWritten) {
   EXPECT_EQ(summary.failure->path, two);
   EXPECT_EQ(summary.saved.size(), 1u);
   EXPECT_EQ(summary.notProcessed, 1u);
-  EXPECT_TRUE(std::filesystem::exists(library / "Adams_J._One.fb2"));
-  EXPECT_FALSE(std::filesystem::exists(library / "Clark_J._Three.fb2"));
-  EXPECT_NE(SummaryText(summary).find("Stopped by a failure at " + two), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists((library / "Adams_J._One.fb2").Bytes()));
+  EXPECT_FALSE(std::filesystem::exists((library / "Clark_J._Three.fb2").Bytes()));
+  EXPECT_NE(SummaryText(summary).find("Stopped by a failure at " + two.Bytes()), std::string::npos);
 }
 
 TEST_F(BatchRunTest, NewFilesWaitForTheDiskOnceAndAFailedSyncIsTheRunsFailure) {
-  const std::vector<std::string> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two")};
+  const std::vector<FilePath> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two")};
   const ScopedStepFailure noFsync(WriteStep::Fsync);  // new files are not synced one by one
   const ScopedStepFailure noSync(WriteStep::FolderSync);
   for (unsigned jobs : {0u, 2u}) {
@@ -248,14 +248,14 @@ TEST_F(BatchRunTest, NewFilesWaitForTheDiskOnceAndAFailedSyncIsTheRunsFailure) {
     EXPECT_EQ(summary.saved.size(), 2u);
     ASSERT_TRUE(summary.failure);
     EXPECT_EQ(summary.failure->message,
-              "Cannot sync the folder \"" + library.Slashed() + "\". Input/output error");
-    EXPECT_TRUE(std::filesystem::exists(library / "Adams_J._One.fb2"));
+              "Cannot sync the folder \"" + library.Slashed().Bytes() + "\". Input/output error");
+    EXPECT_TRUE(std::filesystem::exists((library / "Adams_J._One.fb2").Bytes()));
   }
 }
 
 TEST_F(BatchRunTest, EmptyTargetsAreSkippedAfterTheirMessage) {
   settings.E_Dir_To_Save = library / "missing/";
-  const std::string one = Book("1.fb2", "Adams", "One");
+  const FilePath one = Book("1.fb2", "Adams", "One");
   BatchRun run(workspace, settings, {one, one});
   run.RunToEnd();
   EXPECT_EQ(run.Summary().skipped.size(), 2u);
@@ -277,7 +277,7 @@ TEST_F(BatchRunTest, StopEndsAfterTheCurrentBook) {
 
 TEST_F(BatchRunTest, ReplaceSourceRunOverDuplicatesWritesEachBookOnce) {
   settings.mode = SaveMode::ReplaceSource;
-  const std::string one = Book("1.fb2", "Adams", "One");
+  const FilePath one = Book("1.fb2", "Adams", "One");
   BatchRun run(workspace, settings, {one, one});
   run.RunToEnd();
   EXPECT_EQ(run.Summary().saved.size(), 1u);
@@ -288,15 +288,15 @@ TEST_F(BatchRunTest, ReplaceSourceRunOverDuplicatesWritesEachBookOnce) {
 TEST_F(BatchRunTest, PreviewNamesTargetsAndProblemsWithoutWriting) {
   settings.ChBSubfolders = true;
   settings.ChBZip = true;
-  const std::string one = Book("shelf/1.fb2", "Adams", "One");
-  const std::string twin = Book("shelf/2.fb2", "Adams", "One");
-  const std::string other = Book("3.fb2", "Clark", "Three");
-  const std::string text = Put(sources, "notes.txt", "plain");
+  const FilePath one = Book("shelf/1.fb2", "Adams", "One");
+  const FilePath twin = Book("shelf/2.fb2", "Adams", "One");
+  const FilePath other = Book("3.fb2", "Clark", "Three");
+  const FilePath text = Put(sources, "notes.txt", "plain");
   const std::vector<BatchPlanEntry> plan =
       PreviewBatch(workspace, settings, {one, sources / "gone.fb2", twin, other, text});
   ASSERT_EQ(plan.size(), 5u);
-  const std::string shelf =
-      library.Slashed() + sources.Path().filename().string() + "/shelf/";  // below /tmp/
+  const FilePath shelf =
+      library.Slashed() + FilePath(sources.Path().filename().string()) + "/shelf/";  // below /tmp/
   EXPECT_EQ(plan[0].target, shelf + "Adams_J._One.fb2.zip");
   EXPECT_FALSE(plan[0].problem);
   EXPECT_EQ(plan[1].problem, SkipReason::Missing);
@@ -306,7 +306,7 @@ TEST_F(BatchRunTest, PreviewNamesTargetsAndProblemsWithoutWriting) {
   EXPECT_TRUE(testing::FolderIsEmpty(library.Path()));
   EXPECT_TRUE(prompt.messages.empty());
 
-  settings.E_Dir_To_Save.clear();
+  settings.E_Dir_To_Save = {};
   EXPECT_EQ(PreviewBatch(workspace, settings, {one})[0].problem, SkipReason::EmptyTarget);
 }
 
@@ -319,14 +319,14 @@ namespace pellimore {
 namespace {
 
 TEST_F(BatchRunTest, ParallelRunSavesWhatTheOneThreadRunSaves) {
-  std::vector<std::string> entries;
+  std::vector<FilePath> entries;
   for (int i = 0; i < 12; ++i)
     entries.push_back(Book(std::to_string(i) + ".fb2", "Adams", "T" + std::to_string(i)));
   entries.push_back(Book("twin.fb2", "Adams", "T3"));  // collides with entry 3
   entries.push_back(sources / "gone.fb2");
   std::size_t reported = 0;
   const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 3,
-                                                  [&](std::size_t, std::size_t total, const std::string&) {
+                                                  [&](std::size_t, std::size_t total, const FilePath&) {
                                                     ++reported;
                                                     EXPECT_EQ(total, entries.size());
                                                   });
@@ -347,16 +347,16 @@ TEST_F(BatchRunTest, PreviewAndParallelRunWorkInTheWorkingCodePage) {
   // A UTF-8 book written in the working code page, windows-1251, which has its letters.
   std::string utf8 = SmallBook("Adams", "\xD0\x9C\xD0\xB8\xD1\x80");  // "Мир"
   utf8.replace(utf8.find("windows-1251"), 12, "utf-8");
-  const std::string book = Put(sources, "utf8.fb2", utf8);
+  const FilePath book = Put(sources, "utf8.fb2", utf8);
   workspace.codePage.ChBFix = true;
   BatchRun run(workspace, settings, {book});
   run.RunToEnd();
   ASSERT_EQ(run.Summary().saved.size(), 1u);
-  const std::string target = run.Summary().saved[0].second;
+  const FilePath target = run.Summary().saved[0].second;
   const BatchPlanEntry planned = PreviewBatch(workspace, settings, {book})[0];
   EXPECT_FALSE(planned.problem);
   EXPECT_EQ(planned.target, target);
-  std::filesystem::remove(target);
+  std::filesystem::remove(target.Bytes());
   const BatchSummary parallel = RunBatchInParallel(workspace, settings, {book}, 2);
   ASSERT_EQ(parallel.saved.size(), 1u);
   EXPECT_EQ(parallel.saved[0].second, target);
@@ -365,7 +365,7 @@ TEST_F(BatchRunTest, PreviewAndParallelRunWorkInTheWorkingCodePage) {
 TEST_F(BatchRunTest, ParallelRunStopsTakingBooksAfterAFailure) {
   settings.ChBSubfolders = true;
   testing::Put(library, sources.Path().filename().string() + "/b", "a file where a folder must go");
-  const std::vector<std::string> entries = {Book("b/2.fb2", "Brown", "Two"), Book("a/1.fb2", "Adams", "One")};
+  const std::vector<FilePath> entries = {Book("b/2.fb2", "Brown", "Two"), Book("a/1.fb2", "Adams", "One")};
   const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 1);
   ASSERT_TRUE(summary.failure);
   EXPECT_EQ(summary.failure->path, entries[0]);
@@ -383,8 +383,8 @@ TEST_F(BatchRunTest, BooksThatWouldLoseCharactersAreSkippedUnlessTheRunAllowsIt)
   std::string utf8 = SmallBook("Adams", "Lost");
   utf8.replace(utf8.find("windows-1251"), 12, "utf-8");
   utf8.replace(utf8.find("Text of"), 7, "Text \xC5\x82 of");  // U+0142, not in windows-1251
-  const std::string lossy = Put(sources, "lossy.fb2", utf8);
-  const std::string plain = Book("plain.fb2", "Brown", "Plain");
+  const FilePath lossy = Put(sources, "lossy.fb2", utf8);
+  const FilePath plain = Book("plain.fb2", "Brown", "Plain");
   workspace.codePage.ChBFix = true;  // every book written in the working code page
   EXPECT_EQ(PreviewBatch(workspace, settings, {lossy})[0].problem, SkipReason::LostCharacters);
   EXPECT_FALSE(PreviewBatch(workspace, settings, {lossy}, RunChoices{true})[0].problem);
@@ -394,7 +394,7 @@ TEST_F(BatchRunTest, BooksThatWouldLoseCharactersAreSkippedUnlessTheRunAllowsIt)
   ASSERT_EQ(careful.Summary().skipped.size(), 1u);
   EXPECT_EQ(careful.Summary().skipped[0].reason, SkipReason::LostCharacters);
   EXPECT_EQ(careful.Summary().saved.size(), 1u);
-  EXPECT_NE(SummaryText(careful.Summary()).find("skipped (characters lost as ?): " + lossy),
+  EXPECT_NE(SummaryText(careful.Summary()).find("skipped (characters lost as ?): " + lossy.Bytes()),
             std::string::npos);
   EXPECT_TRUE(prompt.messages.empty());
 
@@ -421,8 +421,8 @@ TEST(PlanDeciderTest, DecidesByOwnProblemThenChoicesThenEarlierTargets) {
   const auto entry = [](std::string target, std::size_t lost = 0, bool exists = false,
                         std::optional<SkipReason> own = std::nullopt) {
     BatchPlanEntry planned;
-    planned.path = "/src/" + target;
-    planned.target = "/lib/" + target;
+    planned.path = FilePath("/src/" + target);
+    planned.target = FilePath("/lib/" + target);
     planned.lostCharacters = lost;
     planned.replacesExisting = exists;
     planned.ownProblem = own;
@@ -455,8 +455,8 @@ TEST(PlanDeciderTest, DecidesByOwnProblemThenChoicesThenEarlierTargets) {
 }
 
 TEST_F(BatchRunTest, AnExistingTargetIsReplacedAndListedOrSkippedAsTheRunChooses) {
-  const std::string book = Book("1.fb2", "Adams", "One");
-  const std::string target = library / "Adams_J._One.fb2";
+  const FilePath book = Book("1.fb2", "Adams", "One");
+  const FilePath target = library / "Adams_J._One.fb2";
   Put(library, "Adams_J._One.fb2", "an older file");
   const BatchPlanEntry planned = PreviewBatch(workspace, settings, {book})[0];
   EXPECT_TRUE(planned.replacesExisting);
@@ -475,19 +475,19 @@ TEST_F(BatchRunTest, AnExistingTargetIsReplacedAndListedOrSkippedAsTheRunChooses
 
   BatchRun replacing(workspace, settings, {book});
   replacing.RunToEnd();
-  EXPECT_EQ(replacing.Summary().replaced, std::vector<std::string>{target});
+  EXPECT_EQ(replacing.Summary().replaced, std::vector<FilePath>{target});
   EXPECT_TRUE(replacing.LastResult().replacedExisting);
-  EXPECT_NE(SummaryText(replacing.Summary()).find("replaced: " + target), std::string::npos);
+  EXPECT_NE(SummaryText(replacing.Summary()).find("replaced: " + target.Bytes()), std::string::npos);
   // Its own source is no other file: a save over itself is not marked.
   settings.mode = SaveMode::ReplaceSource;
   EXPECT_FALSE(PreviewBatch(workspace, settings, {book}, {false, true})[0].replacesExisting);
 }
 
 TEST_F(BatchRunTest, AnExceptionInAParallelWorkerIsTheFailureOfItsEntry) {
-  const std::vector<std::string> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
-                                            Book("3.fb2", "Clark", "Three")};
+  const std::vector<FilePath> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
+                                         Book("3.fb2", "Clark", "Three")};
   const BatchSummary summary = RunBatchInParallel(workspace, settings, entries, 1,
-                                                  [](std::size_t started, std::size_t, const std::string&) {
+                                                  [](std::size_t started, std::size_t, const FilePath&) {
                                                     if (started == 1) throw std::runtime_error("injected");
                                                   });
   ASSERT_TRUE(summary.failure);
@@ -521,14 +521,14 @@ struct Deliveries {
 };
 
 TEST_F(BatchRunTest, ABackgroundPreviewDeliversEveryEntryInOrderAndTurnsAThrowIntoAFailedEntry) {
-  std::vector<std::string> entries;
+  std::vector<FilePath> entries;
   for (int i = 0; i < 30; ++i)
     entries.push_back(Book(std::to_string(i) + ".fb2", "Adams", "T" + std::to_string(i)));
-  entries[7] = "throw";
+  entries[7] = FilePath("throw");
   Deliveries got;
   BackgroundPreview preview(workspace, settings, entries, got.Sink(),
-                            [](Workspace& scratch, const SaveSettings& save, const std::string& path) {
-                              if (path == "throw") throw std::runtime_error("injected");
+                            [](Workspace& scratch, const SaveSettings& save, const FilePath& path) {
+                              if (path.View() == "throw") throw std::runtime_error("injected");
                               return PlanEntry(scratch, save, path);
                             });
   ASSERT_TRUE(got.WaitForEnd());
@@ -546,8 +546,8 @@ TEST_F(BatchRunTest, AStoppedBackgroundPreviewDeliversNothingMore) {
   std::atomic<int> planned{0};
   Deliveries got;
   {
-    BackgroundPreview preview(workspace, settings, std::vector<std::string>(1000, "x"), got.Sink(),
-                              [&](Workspace&, const SaveSettings&, const std::string& path) {
+    BackgroundPreview preview(workspace, settings, std::vector<FilePath>(1000, FilePath("x")), got.Sink(),
+                              [&](Workspace&, const SaveSettings&, const FilePath& path) {
                                 if (++planned == 3)
                                   std::this_thread::sleep_for(std::chrono::milliseconds(50));
                                 BatchPlanEntry entry;
@@ -570,13 +570,13 @@ namespace {
 TEST_F(BatchRunTest, ThePreviewReadsABookOnlyUpToItsHeader) {
   std::string big = SmallBook("Adams", "Big");
   big.insert(big.find("</body>"), std::string(1 << 20, 'x'));
-  const std::string book = Put(sources, "big.fb2", big);
+  const FilePath book = Put(sources, "big.fb2", big);
   Deliveries got;
   bool readWhole = true;
   std::size_t bytesRead = 0;
   {
     BackgroundPreview preview(workspace, settings, {book}, got.Sink(),
-                              [&](Workspace& scratch, const SaveSettings& save, const std::string& path) {
+                              [&](Workspace& scratch, const SaveSettings& save, const FilePath& path) {
                                 BatchPlanEntry entry = PlanEntry(scratch, save, path);
                                 readWhole = scratch.source.readWhole;
                                 bytesRead = scratch.source.bytesRead;

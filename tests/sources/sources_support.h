@@ -23,12 +23,11 @@ inline std::string SmallBook(const std::string& last, const std::string& title) 
 }
 
 // Writes bytes at folder/relative, creating the folders on the way; returns the path.
-inline std::string Put(const TempFolder& folder, const std::string& relative,
-                       const std::string& bytes = "x") {
+inline FilePath Put(const TempFolder& folder, const std::string& relative, const std::string& bytes = "x") {
   const std::filesystem::path path = folder.Path() / relative;
   std::filesystem::create_directories(path.parent_path());
   WriteFileBytes(path.string(), bytes);
-  return path.string();
+  return FilePath(path.string());
 }
 
 }  // namespace pellimore::testing

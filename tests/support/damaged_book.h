@@ -13,6 +13,7 @@
 
 #include "reading/book_loading.h"
 #include "reading/description_reader.h"
+#include "text/file_system.h"
 #include "text/user_prompt.h"
 #include "writing/save_pipeline.h"
 
@@ -104,9 +105,9 @@ enum class SaveOutcome { Refused, Kept, Lost, NotChecked };
 // Opens bytes as the book path (written first) and saves it over itself in the working code
 // page; tells whether the save refused, kept the whole body, or lost part of it. A save that
 // converted text is not checked.
-inline SaveOutcome SaveDamaged(const Platform& platform, const std::string& path, std::string_view bytes) {
+inline SaveOutcome SaveDamaged(const Platform& platform, const FilePath& path, std::string_view bytes) {
   {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path.Bytes(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   SilentPrompt prompt;
@@ -114,7 +115,7 @@ inline SaveOutcome SaveDamaged(const Platform& platform, const std::string& path
   workspace.platform = platform;
   workspace.prompt = &prompt;
   GetDescription(workspace, path);
-  if (workspace.header.CurrentFileName.empty()) return SaveOutcome::Refused;
+  if (workspace.header.CurrentFileName.Empty()) return SaveOutcome::Refused;
   // UTF-8 books are saved as UTF-8, others in the working code page: their bodies pass unchanged.
   workspace.codePage.output = workspace.header.SourceIsUtf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
   const bool unicode = bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xFF\xFE") ||
@@ -123,13 +124,13 @@ inline SaveOutcome SaveDamaged(const Platform& platform, const std::string& path
       unicode || (!workspace.header.SourceIsUtf8 && !workspace.header.SourceConvertedFrom.empty());
   SaveSettings settings;
   settings.mode = SaveMode::ReplaceSource;
-  settings.E_Dir_To_Save = std::filesystem::path(path).parent_path().string() + "/";
+  settings.E_Dir_To_Save = FolderPart(path);
   const ConcernAnswers goOn{ConcernAnswer::Proceed, ConcernAnswer::Proceed, ConcernAnswer::Proceed};
   try {
     const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Naming(), goOn);
-    if (result.writtenPath.empty()) return SaveOutcome::Refused;
+    if (result.writtenPath.Empty()) return SaveOutcome::Refused;
     if (converts) return SaveOutcome::NotChecked;
-    std::ifstream in(result.writtenPath, std::ios::binary);
+    std::ifstream in(result.writtenPath.Bytes(), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return KeepsBody(bytes, written) ? SaveOutcome::Kept : SaveOutcome::Lost;
   } catch (const SaveAbandoned&) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,14 +22,15 @@ namespace pellimore::testing {
 // Records what the core showed and asked, and answers the folder dialog from a script.
 class RecordingPrompt : public UserPrompt {
  public:
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  bool AskYesNo(std::string_view text) override {
-    questions.emplace_back(text);
+  void ShowMessage(const UserMessage& text) override { messages.push_back(text.Utf8()); }
+  bool AskYesNo(const UserMessage& text) override {
+    questions.push_back(text.Utf8());
     return yesAnswer;
   }
-  std::optional<std::string> ChooseFolder(std::string_view start) override {
-    folderRequests.emplace_back(start);
-    return folderAnswer;
+  std::optional<FilePath> ChooseFolder(const FilePath& start) override {
+    folderRequests.push_back(start.Bytes());
+    if (!folderAnswer) return std::nullopt;
+    return FilePath(*folderAnswer);
   }
   void ReportParserProblem(std::string_view message, std::string_view text) override {
     reports.emplace_back(std::string(message), std::string(text));
@@ -42,6 +44,20 @@ class RecordingPrompt : public UserPrompt {
   std::optional<std::string> folderAnswer;
 };
 
+// The paths' bytes, to compare with the texts a test expects.
+inline std::vector<std::string> Bytes(const std::vector<FilePath>& paths) {
+  std::vector<std::string> bytes;
+  for (const FilePath& path : paths) bytes.push_back(path.Bytes());
+  return bytes;
+}
+
+// Paths from their bytes.
+inline std::vector<FilePath> Paths(const std::vector<std::string>& bytes) {
+  std::vector<FilePath> paths;
+  for (const std::string& path : bytes) paths.emplace_back(path);
+  return paths;
+}
+
 // A workspace on the tests' platform.
 inline Workspace TestWorkspace() {
   Workspace workspace;
@@ -53,10 +69,14 @@ inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+inline std::string ReadFileBytes(const FilePath& path) { return ReadFileBytes(path.Bytes()); }
 
 inline void WriteFileBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+inline void WriteFileBytes(const FilePath& path, std::string_view bytes) {
+  WriteFileBytes(path.Bytes(), bytes);
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -77,13 +97,13 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return m_path; }
-  std::string File(std::string_view name) const { return (m_path / name).string(); }
-  std::string operator/(std::string_view name) const { return File(name); }
+  FilePath File(std::string_view name) const { return FilePath((m_path / name).string()); }
+  FilePath operator/(std::string_view name) const { return File(name); }
   // The folder with a final "/", as the save folder is typed.
-  std::string Slashed() const { return m_path.string() + "/"; }
+  FilePath Slashed() const { return FilePath(m_path.string() + "/"); }
   // Writes a file in the folder and gives its path.
-  std::string Write(std::string_view name, std::string_view bytes) const {
-    const std::string path = File(name);
+  FilePath Write(std::string_view name, std::string_view bytes) const {
+    const FilePath path = File(name);
     WriteFileBytes(path, bytes);
     return path;
   }
@@ -93,3 +113,11 @@ class TempFolder {
 };
 
 }  // namespace pellimore::testing
+
+namespace pellimore {
+
+// Paths print as their bytes in test failures and in the messages tests add to them.
+inline std::ostream& operator<<(std::ostream& out, const FilePath& path) { return out << path.Bytes(); }
+inline void PrintTo(const FilePath& path, std::ostream* out) { *out << '"' << path.Bytes() << '"'; }
+
+}  // namespace pellimore

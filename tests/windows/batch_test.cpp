@@ -50,7 +50,7 @@ class BatchTest : public QObject {
   }
   static QStringList BatchEntries(TForm1& window) {
     QStringList entries;
-    for (const std::string& entry : window.sources().batch.entries) entries << PathToQString(entry);
+    for (const FilePath& entry : window.sources().batch.entries) entries << PathToQString(entry);
     return entries;
   }
   // Starts the run and waits for its end; returns the run window.

@@ -92,7 +92,7 @@ class CommandLineTest : public QObject {
     window->OpenFromCommandLine(missing);
     QCOMPARE(window->dialogs().asked().size(), std::size_t{1});
     QVERIFY(window->dialogs().asked().front().text.contains(missing));
-    QVERIFY(window->workspace().header.CurrentFileName.empty());
+    QVERIFY(window->workspace().header.CurrentFileName.Empty());
   }
 };
 

@@ -161,7 +161,7 @@ class OpenTest : public QObject {
     auto window = WindowOnFolder();
     // Cancelled: nothing is opened.
     Trigger(*window, "Act_GetFile");
-    QVERIFY(window->workspace().header.CurrentFileName.empty());
+    QVERIFY(window->workspace().header.CurrentFileName.Empty());
     QCOMPARE(window->dialogs().asked().size(), std::size_t{1});
     QVERIFY(window->dialogs().asked().front().kind == ModalDialogs::Kind::OpenFile);
     // Chosen: opened and selected on the "Files" page.

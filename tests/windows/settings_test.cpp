@@ -33,13 +33,14 @@ namespace {
 // beside the executable only.
 struct OwnFolders {
   QTemporaryDir temp;
-  AppFolders folders{QStringToPath(temp.path()) + "/bin", {}, QStringToPath(temp.path()) + "/config"};
+  AppFolders folders{
+      QStringToPath(temp.path()).Bytes() + "/bin", {}, QStringToPath(temp.path()).Bytes() + "/config"};
   OwnFolders() {
     std::filesystem::create_directories(folders.executableFolder);
     std::filesystem::copy_file(std::filesystem::path(PELLIMORE_DATA_DIR) / "FictionBookGenres.txt",
                                folders.executableFolder / "FictionBookGenres.txt");
   }
-  QString Bin() const { return PathToQString(folders.executableFolder.string()); }
+  QString Bin() const { return PathToQString(FilePath(folders.executableFolder.string())); }
 };
 
 QString TabText(const TForm1& window, const char* pages, int index) {
@@ -168,7 +169,8 @@ class SettingsTest : public QObject {
       splitter->setSizes({500, 596});
       panes = splitter->sizes();
     }
-    const IniFile file(ReadFile(PathToQString(SettingsFilePath(own.folders).string())).toStdString());
+    const IniFile file(
+        ReadFile(PathToQString(FilePath(SettingsFilePath(own.folders).string()))).toStdString());
     QCOMPARE(file.Sections().back(), std::string("window"));
     auto again = MakeWindow(own.folders);
     QCOMPARE(again->size(), QSize(1100, 760));
@@ -183,7 +185,7 @@ class SettingsTest : public QObject {
     again->runWindow()->setColumnWidths({300, 350, 100, 120});
     again.reset();  // closing the program with the run window open keeps its place too
     auto third = MakeWindow(own.folders);
-    FillList(*third, SourcePage::BatchList, {PathToQString(books.path().toStdString() + "/a.fb2")});
+    FillList(*third, SourcePage::BatchList, {PathToQString(FilePath(books.path().toStdString() + "/a.fb2"))});
     Trigger(*third, "Act_PreviewBatch");
     QVERIFY(third->runWindow());
     QCOMPARE(third->runWindow()->size(), QSize(900, 500));

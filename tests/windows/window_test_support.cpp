@@ -81,7 +81,7 @@ bool SelectText(QListView* list, const QString& text) {
 }
 
 void FillList(TForm1& window, SourcePage page, const QStringList& paths) {
-  std::vector<std::string> entries;
+  std::vector<FilePath> entries;
   for (const QString& path : paths) entries.push_back(QStringToPath(path));
   window.sources().List(page).Replace(std::move(entries));
   window.ShowSourceLists();
@@ -140,7 +140,7 @@ QByteArray ReadFile(const QString& path) {
 
 AppFolders TestFolders() {
   static QTemporaryDir temp;
-  const std::filesystem::path root = QStringToPath(temp.path());
+  const std::filesystem::path root = QStringToPath(temp.path()).Bytes();
   return AppFolders{root / "bin", PELLIMORE_DATA_DIR, root / "config"};
 }
 

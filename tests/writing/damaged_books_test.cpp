@@ -29,7 +29,7 @@ struct Tally {
 Tally SaveDamages(const fs::path& book, int count, testing::TempFolder& temp) {
   const std::string bytes = testing::ReadFileBytes(book.string());
   const std::vector<std::size_t> markup = testing::MarkupBytes(bytes);
-  const std::string path = temp / ("damaged" + book.extension().string());
+  const FilePath path = temp / ("damaged" + book.extension().string());
   Tally tally;
   const auto check = [&](std::size_t at, Damage damage) {
     switch (testing::SaveDamaged(testing::TestPlatform(), path, testing::Damaged(bytes, at, damage))) {

@@ -16,21 +16,21 @@ using testing::ReadFileBytes;
 
 TEST(ReplaceFile, CreatesAndReplacesThroughARename) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   ReplaceFile(path, "first");
   EXPECT_EQ(ReadFileBytes(path), "first");
-  ::chmod(path.c_str(), 0640);
+  ::chmod(path.CStr(), 0640);
   ReplaceFile(path, "second, longer");
   EXPECT_EQ(ReadFileBytes(path), "second, longer");
   EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
-  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+  EXPECT_EQ(std::filesystem::status(path.Bytes()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
 }
 
 TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   testing::WriteFileBytes(path, "old book");
   for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{9}}) {
     SCOPED_TRACE(limit);
@@ -39,7 +39,8 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
       ReplaceFile(path, "new book, ten bytes longer");
       FAIL() << "the write should fail";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". No space left on device");
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot create file \"" + path.Bytes() + "\". No space left on device");
     }
     EXPECT_EQ(ReadFileBytes(path), "old book");
     EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
@@ -50,7 +51,7 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
 
 TEST(ReplaceFile, AWriterThatFailsLeavesNoTemporaryFile) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   testing::WriteFileBytes(path, "old book");
   // A failure that is no write error reaches the caller as it is.
   EXPECT_THROW(ReplaceFileWith(path,
@@ -72,46 +73,47 @@ TEST(ReplaceFile, APathThatIsALinkIsWrittenThrough) {
   testing::TempFolder temp;
   std::filesystem::create_directories(temp.Path() / "real");
   testing::WriteFileBytes(temp / "real/book.fb2", "old book");
-  ::chmod((temp / "real/book.fb2").c_str(), 0640);
-  std::filesystem::create_symlink("real/book.fb2", temp / "link.fb2");
-  std::filesystem::create_symlink(temp / "link.fb2", temp / "chain.fb2");
-  std::filesystem::create_symlink("real/new.fb2", temp / "dangling.fb2");
+  ::chmod((temp / "real/book.fb2").Bytes().c_str(), 0640);
+  std::filesystem::create_symlink("real/book.fb2", (temp / "link.fb2").Bytes());
+  std::filesystem::create_symlink((temp / "link.fb2").Bytes(), (temp / "chain.fb2").Bytes());
+  std::filesystem::create_symlink("real/new.fb2", (temp / "dangling.fb2").Bytes());
   for (const char* name : {"link.fb2", "chain.fb2"}) {
     SCOPED_TRACE(name);
     ReplaceFile(temp / name, name);
-    EXPECT_TRUE(std::filesystem::is_symlink(temp / name));
+    EXPECT_TRUE(std::filesystem::is_symlink((temp / name).Bytes()));
     EXPECT_EQ(ReadFileBytes(temp / "real/book.fb2"), name);
   }
-  EXPECT_EQ(std::filesystem::status(temp / "real/book.fb2").permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
+  EXPECT_EQ(
+      std::filesystem::status((temp / "real/book.fb2").Bytes()).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+          std::filesystem::perms::group_read);
   ReplaceFile(temp / "dangling.fb2", "created where the link points");
-  EXPECT_TRUE(std::filesystem::is_symlink(temp / "dangling.fb2"));
+  EXPECT_TRUE(std::filesystem::is_symlink((temp / "dangling.fb2").Bytes()));
   EXPECT_EQ(ReadFileBytes(temp / "real/new.fb2"), "created where the link points");
   EXPECT_EQ(FolderEntries(temp.Path() / "real"), (std::vector<std::string>{"book.fb2", "new.fb2"}));
 
-  std::filesystem::create_symlink("loop.fb2", temp / "loop.fb2");
+  std::filesystem::create_symlink("loop.fb2", (temp / "loop.fb2").Bytes());
   EXPECT_THROW(ReplaceFile(temp / "loop.fb2", "x"), std::runtime_error);
-  EXPECT_TRUE(std::filesystem::is_symlink(temp / "loop.fb2"));
+  EXPECT_TRUE(std::filesystem::is_symlink((temp / "loop.fb2").Bytes()));
 }
 
 TEST(ReplaceFile, UnwritableTargets) {
   testing::TempFolder temp;
   std::filesystem::create_directories(temp.Path() / "folder");
   testing::WriteFileBytes(temp / "folder/inside.txt", "kept");
-  const std::string missing = temp / "missing/book.fb2";
+  const FilePath missing = temp / "missing/book.fb2";
   EXPECT_THROW(
       {
         try {
           ReplaceFile(missing, "x");
         } catch (const std::runtime_error& e) {
           EXPECT_EQ(std::string(e.what()),
-                    "Cannot create file \"" + missing + "\". No such file or directory");
+                    "Cannot create file \"" + missing.Bytes() + "\". No such file or directory");
           throw;
         }
       },
       std::runtime_error);
-  const std::string folder = temp / "folder";
+  const FilePath folder = temp / "folder";
   EXPECT_THROW(ReplaceFile(folder, "x"), std::runtime_error);
   EXPECT_EQ(ReadFileBytes(temp / "folder/inside.txt"), "kept");
   EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"folder"});
@@ -125,7 +127,7 @@ namespace {
 
 TEST(ReplaceFile, AFailureAtEachStepBeforeTheRenameKeepsTheOldFile) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   for (WriteStep step : {WriteStep::Write, WriteStep::Fsync, WriteStep::Close, WriteStep::Rename}) {
     SCOPED_TRACE(static_cast<int>(step));
     testing::WriteFileBytes(path, "old book");
@@ -134,7 +136,7 @@ TEST(ReplaceFile, AFailureAtEachStepBeforeTheRenameKeepsTheOldFile) {
       ReplaceFile(path, "new book");
       FAIL() << "the step should fail";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". Input/output error");
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path.Bytes() + "\". Input/output error");
     }
     EXPECT_EQ(ReadFileBytes(path), "old book");
     EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
@@ -143,14 +145,15 @@ TEST(ReplaceFile, AFailureAtEachStepBeforeTheRenameKeepsTheOldFile) {
 
 TEST(ReplaceFile, AFailedFolderSyncIsReportedAfterTheNewFileIsInPlace) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   testing::WriteFileBytes(path, "old book");
   ScopedStepFailure failure(WriteStep::FolderSync);
   try {
     ReplaceFile(path, "new book");
     FAIL() << "the folder sync should fail";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot sync the folder of \"" + path + "\". Input/output error");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot sync the folder of \"" + path.Bytes() + "\". Input/output error");
   }
   EXPECT_EQ(ReadFileBytes(path), "new book");
   EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
@@ -158,8 +161,8 @@ TEST(ReplaceFile, AFailedFolderSyncIsReportedAfterTheNewFileIsInPlace) {
 
 TEST(ReplaceFile, UnderADeferredSyncOnlyNewFilesWaitForTheOneSyncAtTheEnd) {
   testing::TempFolder temp;
-  const std::string fresh = temp / "new.fb2";
-  const std::string existing = temp / "old.fb2";
+  const FilePath fresh = temp / "new.fb2";
+  const FilePath existing = temp / "old.fb2";
   testing::WriteFileBytes(existing, "old book");
   DeferredSync sync;
   {
@@ -188,15 +191,15 @@ TEST(ReplaceFile, UnderADeferredSyncOnlyNewFilesWaitForTheOneSyncAtTheEnd) {
 
 TEST(ReplaceFile, AFileWithoutWritePermissionIsNotReplaced) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   testing::WriteFileBytes(path, "old book");
-  ::chmod(path.c_str(), 0444);
+  ::chmod(path.CStr(), 0444);
   try {
     ReplaceFile(path, "new book");
     FAIL() << "a read-only book must not be replaced";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + path + "\". The file is read-only (no write permission)");
+              "Cannot create file \"" + path.Bytes() + "\". The file is read-only (no write permission)");
   }
   EXPECT_EQ(ReadFileBytes(path), "old book");
   EXPECT_EQ(FolderEntries(temp.Path()), std::vector<std::string>{"book.fb2"});
@@ -207,7 +210,7 @@ constexpr const char* kDeadPid = "4194305";
 
 TEST(ReplaceFile, StaleTemporaryFilesOfAKilledSaveAreRemovedAndLiveOnesNeverReused) {
   testing::TempFolder temp;
-  const std::string path = temp / "book.fb2";
+  const FilePath path = temp / "book.fb2";
   const std::string stale = std::string(".book.fb2.pellimore-") + kDeadPid + "-0.tmp";
   const std::string otherBook = std::string(".other.fb2.pellimore-") + kDeadPid + "-0.tmp";
   testing::WriteFileBytes(temp / stale, "left by a killed save");
@@ -220,8 +223,8 @@ TEST(ReplaceFile, StaleTemporaryFilesOfAKilledSaveAreRemovedAndLiveOnesNeverReus
   }
   ReplaceFile(path, "new book");
   EXPECT_EQ(ReadFileBytes(path), "new book");
-  EXPECT_FALSE(std::filesystem::exists(temp / stale));
-  EXPECT_TRUE(std::filesystem::exists(temp / otherBook)) << "only the target's own are removed";
+  EXPECT_FALSE(std::filesystem::exists((temp / stale).Bytes()));
+  EXPECT_TRUE(std::filesystem::exists((temp / otherBook).Bytes())) << "only the target's own are removed";
   for (const std::string& name : taken) EXPECT_EQ(ReadFileBytes(temp / name), "taken") << name;
   EXPECT_TRUE(IsTemporaryFileName(stale));
   EXPECT_FALSE(IsTemporaryFileName("book.fb2"));

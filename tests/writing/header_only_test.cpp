@@ -47,19 +47,19 @@ class HeaderOnlyTest : public ::testing::Test {
 
 TEST_F(HeaderOnlyTest, OpeningReadsTheHeaderAndTheSaveTheWholeBook) {
   const std::string book = LargeBook(kDeclared);
-  const std::string plain = temp / "large.fb2";
+  const FilePath plain = temp / "large.fb2";
   testing::WriteFileBytes(plain, book);
-  const std::string zipped = temp / "large.fbz";
+  const FilePath zipped = temp / "large.fbz";
   testing::WriteZip(zipped, {{"large.fb2", book}});
-  for (const std::string& path : {plain, zipped}) {
-    SCOPED_TRACE(path);
+  for (const FilePath& path : {plain, zipped}) {
+    SCOPED_TRACE(path.Bytes());
     GetDescription(workspace, path);
     EXPECT_EQ(workspace.header.E_TI_BookTitle, "Large");
     EXPECT_FALSE(workspace.source.readWhole);
     EXPECT_LT(workspace.source.bytesRead, std::size_t{256} << 10);
     settings.ChBZip = path == zipped;
     settings.zipName = ZipNameFrom::ZipFileName;
-    ASSERT_FALSE(SaveBook(workspace, settings).writtenPath.empty()) << workspace.statusPanels[2];
+    ASSERT_FALSE(SaveBook(workspace, settings).writtenPath.Empty()) << workspace.statusPanels[2];
     const std::string written = path == zipped ? testing::ReadZip(zipped).at(0).second : ReadFileBytes(path);
     EXPECT_TRUE(testing::KeepsBody(book, written));
   }
@@ -67,19 +67,19 @@ TEST_F(HeaderOnlyTest, OpeningReadsTheHeaderAndTheSaveTheWholeBook) {
 
 TEST_F(HeaderOnlyTest, WhatOnlyTheWholeTextShowsIsRefusedAtTheSaveInTheSameWords) {
   const std::string book = LargeBook(kDeclared, std::string("<p>a\0b</p>", 10));
-  const std::string path = temp / "nul.fb2";
+  const FilePath path = temp / "nul.fb2";
   testing::WriteFileBytes(path, book);
   GetDescription(workspace, path);
   EXPECT_EQ(workspace.source.notReadWhole, "");
   const std::string reason =
       "a NUL byte at offset " + std::to_string(book.find('\0')) + " ends its text before the end of the file";
   EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
-  EXPECT_EQ(workspace.statusPanels[2], "\"" + path + "\" was not saved: " + reason + ".");
+  EXPECT_EQ(workspace.statusPanels[2], "\"" + path.Bytes() + "\" was not saved: " + reason + ".");
   EXPECT_EQ(ReadFileBytes(path), book);
 }
 
 TEST_F(HeaderOnlyTest, ABookWithoutADeclarationIsReadWholeForItsEncoding) {
-  const std::string path = temp / "undeclared.fb2";
+  const FilePath path = temp / "undeclared.fb2";
   testing::WriteFileBytes(path, LargeBook(""));
   GetDescription(workspace, path);
   EXPECT_TRUE(workspace.source.readWhole);

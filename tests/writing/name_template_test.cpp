@@ -79,14 +79,14 @@ TEST(NameTemplate, Problems) {
 TEST(NameTemplate, TargetNameKeepsTheOldNameWhereTheTemplateGivesNone) {
   Workspace workspace = testing::TestWorkspace();
   workspace.header = NoSeriesHeader();
-  workspace.header.CurrentFileName = "/books/old.fb2";
+  workspace.header.CurrentFileName = FilePath("/books/old.fb2");
   SaveSettings settings;
   settings.nameTemplate = NameTemplate::Custom;
   settings.nameTemplateText = "{lang}/{series}";
-  EXPECT_EQ(MakeTargetName(workspace, settings), "en/old.fb2");
+  EXPECT_EQ(MakeTargetName(workspace, settings).Bytes(), "en/old.fb2");
   workspace.header = FullHeader();
   settings.nameTemplateText = "{author}/{series}/{number:02} {title}";
-  EXPECT_EQ(MakeTargetName(workspace, settings), "Толстой Л.Н./Эпопея/02 Война и Мир.fb2");
+  EXPECT_EQ(MakeTargetName(workspace, settings).Bytes(), "Толстой Л.Н./Эпопея/02 Война и Мир.fb2");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(MakeTargetName, Templates) {
     SCOPED_TRACE(c.name);
     Workspace workspace = pellimore::testing::TestWorkspace();
     HeaderRecord& r = workspace.header;
-    r.CurrentFileName = "/books/old.fb2";
+    r.CurrentFileName = FilePath("/books/old.fb2");
     r.E_TI_BookTitle = W(c.title);
     for (std::size_t i = 0; i < c.authors.size(); ++i) {
       TitleAuthorFields a = TitleAuthor(r, static_cast<int>(i) + 1);
@@ -102,7 +102,7 @@ TEST(MakeTargetName, Templates) {
     SaveSettings settings;
     settings.nameTemplate = c.nameTemplate;
     // Names built from the fields are file names: UTF-8, whatever the working code page.
-    EXPECT_EQ(MakeTargetName(workspace, settings), c.expected);
+    EXPECT_EQ(MakeTargetName(workspace, settings).Bytes(), c.expected);
   }
 }
 
@@ -142,10 +142,12 @@ TEST(OutputNaming, MirroredFolders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saveFolder + " " + c.path);
     SaveSettings settings;
-    settings.E_Dir_To_Save = c.saveFolder;
-    EXPECT_EQ(CommonFolderPrefix(settings, c.path), c.common);
-    EXPECT_EQ(RelativeFolder(settings, c.path), c.relative);
-    EXPECT_EQ(MirroredFolder(settings, c.path), c.mirrored);
+    settings.E_Dir_To_Save = FilePath(c.saveFolder);
+    const FilePath path(c.path);
+    EXPECT_EQ(CommonFolderPrefix(settings, path).Bytes(), c.common);
+    EXPECT_EQ(RelativeFolder(settings, path).Bytes(), c.relative);
+    const std::optional<FilePath> mirrored = MirroredFolder(settings, path);
+    EXPECT_EQ(mirrored ? std::optional(mirrored->Bytes()) : std::nullopt, c.mirrored);
   }
 }
 
@@ -172,7 +174,7 @@ class MakeTargetPathTest : public ::testing::Test {
     settings.E_Dir_To_Save = temp / "lib/";
   }
 
-  std::string Target() { return MakeTargetPath(workspace, settings); }
+  std::string Target() { return MakeTargetPath(workspace, settings).Bytes(); }
 
   testing::TempFolder temp;
   testing::RecordingPrompt prompt;
@@ -183,33 +185,33 @@ class MakeTargetPathTest : public ::testing::Test {
 
 TEST_F(MakeTargetPathTest, ReplaceSourceGivesTheSourcePath) {
   settings.mode = SaveMode::ReplaceSource;
-  EXPECT_EQ(Target(), r.CurrentFileName);
+  EXPECT_EQ(Target(), r.CurrentFileName.Bytes());
   EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST_F(MakeTargetPathTest, EmptySaveFolderAsksInEveryMode) {
   settings.mode = SaveMode::ReplaceSource;
-  settings.E_Dir_To_Save.clear();
+  settings.E_Dir_To_Save = {};
   EXPECT_EQ(Target(), "");
   EXPECT_EQ(prompt.messages, std::vector<std::string>{"Empty path"});
   ASSERT_EQ(prompt.folderRequests.size(), 1u);
   EXPECT_EQ(prompt.folderRequests[0], std::filesystem::current_path().string());
 
   prompt.messages.clear();
-  prompt.folderAnswer = temp / "lib";
-  EXPECT_EQ(Target(), r.CurrentFileName);
+  prompt.folderAnswer = (temp / "lib").Bytes();
+  EXPECT_EQ(Target(), r.CurrentFileName.Bytes());
   EXPECT_EQ(settings.E_Dir_To_Save, temp / "lib/");
   EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST_F(MakeTargetPathTest, SaveFolderWithoutSubfolders) {
   settings.ChBSubfolders = false;
-  EXPECT_EQ(Target(), temp / "lib/Doe J. Title.fb2");
+  EXPECT_EQ(Target(), (temp / "lib/Doe J. Title.fb2").Bytes());
   settings.nameTemplate = NameTemplate::NoRename;
-  EXPECT_EQ(Target(), temp / "lib/x.fb2");
+  EXPECT_EQ(Target(), (temp / "lib/x.fb2").Bytes());
 
   settings.E_Dir_To_Save = temp / "lib";  // typed without the final separator
-  EXPECT_EQ(Target(), temp / "libx.fb2");
+  EXPECT_EQ(Target(), (temp / "libx.fb2").Bytes());
 
   EXPECT_TRUE(prompt.messages.empty());
   // A missing save folder never turns into the source's own path.
@@ -217,28 +219,28 @@ TEST_F(MakeTargetPathTest, SaveFolderWithoutSubfolders) {
   EXPECT_EQ(Target(), "") << "no rename into a missing folder";
   settings.nameTemplate = NameTemplate::Transliterated;
   EXPECT_EQ(Target(), "");
-  EXPECT_EQ(prompt.messages,
-            (std::vector<std::string>{temp / "missing/ not found", temp / "missing/ not found"}));
+  EXPECT_EQ(prompt.messages, (std::vector<std::string>{(temp / "missing/ not found").Bytes(),
+                                                       (temp / "missing/ not found").Bytes()}));
 }
 
 TEST_F(MakeTargetPathTest, ASaveFolderTargetIsNeverTheSourceItself) {
   settings.ChBSubfolders = false;
   settings.nameTemplate = NameTemplate::NoRename;
-  settings.E_Dir_To_Save = std::string(FolderPart(r.CurrentFileName));
+  settings.E_Dir_To_Save = FolderPart(r.CurrentFileName);
   EXPECT_EQ(Target(), "");
   // The same folder written another way is the same file.
-  settings.E_Dir_To_Save = std::string(FolderPart(r.CurrentFileName)) + "../sci/";
+  settings.E_Dir_To_Save = FolderPart(r.CurrentFileName) + "../sci/";
   EXPECT_EQ(Target(), "");
   ASSERT_EQ(prompt.messages.size(), 2u);
   EXPECT_NE(prompt.messages[0].find("is the source itself"), std::string::npos);
 }
 
 TEST_F(MakeTargetPathTest, SubfoldersMirrorTheSourceBelowTheSaveFolder) {
-  EXPECT_EQ(Target(), temp / "lib/books/sci/Doe J. Title.fb2");
+  EXPECT_EQ(Target(), (temp / "lib/books/sci/Doe J. Title.fb2").Bytes());
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/books/sci"));
 
   r.CurrentFileName = temp / "lib/sci/x.fb2";
-  EXPECT_EQ(Target(), temp / "lib/sci/Doe J. Title.fb2");
+  EXPECT_EQ(Target(), (temp / "lib/sci/Doe J. Title.fb2").Bytes());
   EXPECT_TRUE(prompt.messages.empty());
   settings.nameTemplate = NameTemplate::NoRename;
   EXPECT_EQ(Target(), "") << "the mirrored place of a book inside the save folder is the book itself";
@@ -246,7 +248,7 @@ TEST_F(MakeTargetPathTest, SubfoldersMirrorTheSourceBelowTheSaveFolder) {
 }
 
 TEST_F(MakeTargetPathTest, ASourceAboveTheMirroredFoldersGetsNoTarget) {
-  r.CurrentFileName = "../books/sci/x.fb2";
+  r.CurrentFileName = FilePath("../books/sci/x.fb2");
   settings.nameTemplate = NameTemplate::NoRename;
   EXPECT_EQ(Target(), "");
   ASSERT_EQ(prompt.messages.size(), 1u);
@@ -269,29 +271,30 @@ TEST_F(MakeTargetPathTest, TemplateFoldersAreMadeBelowTheTarget) {
   settings.nameTemplate = NameTemplate::Custom;
   settings.nameTemplateText = "{author}/{title}";
   settings.ChBSubfolders = false;
-  EXPECT_EQ(Target(), temp / "lib/Doe J./Title.fb2");
+  EXPECT_EQ(Target(), (temp / "lib/Doe J./Title.fb2").Bytes());
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/Doe J."));
   settings.ChBSubfolders = true;
-  EXPECT_EQ(Target(), temp / "lib/books/sci/Doe J./Title.fb2");
+  EXPECT_EQ(Target(), (temp / "lib/books/sci/Doe J./Title.fb2").Bytes());
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/books/sci/Doe J."));
   // A file in the way of the template's folder.
   testing::WriteFileBytes(temp / "lib/books/sci/Doe J./Title", "");
   settings.nameTemplateText = "{author}/{title}/{title}";
   EXPECT_EQ(Target(), "");
   EXPECT_EQ(prompt.messages,
-            std::vector<std::string>{"Dir " + (temp / "lib/books/sci/Doe J./Title/") + " not found"});
+            std::vector<std::string>{"Dir " + (temp / "lib/books/sci/Doe J./Title/").Bytes() + " not found"});
 }
 
 TEST_F(MakeTargetPathTest, SubfolderMessages) {
   settings.E_Dir_To_Save = temp / "missing/";
   EXPECT_EQ(Target(), "");
-  EXPECT_EQ(prompt.messages, std::vector<std::string>{temp / "missing/ not found"});
+  EXPECT_EQ(prompt.messages, std::vector<std::string>{(temp / "missing/ not found").Bytes()});
 
   prompt.messages.clear();
   settings.E_Dir_To_Save = temp / "lib/";
   testing::WriteFileBytes(temp / "lib/books", "a file where a folder belongs");
   EXPECT_EQ(Target(), "");
-  EXPECT_EQ(prompt.messages, std::vector<std::string>{"Dir " + (temp / "lib/books/sci/") + " not found"});
+  EXPECT_EQ(prompt.messages,
+            std::vector<std::string>{"Dir " + (temp / "lib/books/sci/").Bytes() + " not found"});
 }
 
 TEST(OutputNaming, SpeedButton5AppendsTheSeparator) {
@@ -299,15 +302,15 @@ TEST(OutputNaming, SpeedButton5AppendsTheSeparator) {
   Workspace workspace = pellimore::testing::TestWorkspace();
   workspace.prompt = &prompt;
   SaveSettings settings;
-  settings.E_Dir_To_Save = "/old/";
+  settings.E_Dir_To_Save = FilePath("/old/");
   ChooseSaveFolder(workspace, settings);
-  EXPECT_EQ(settings.E_Dir_To_Save, "/old/") << "cancelling changes nothing";
+  EXPECT_EQ(settings.E_Dir_To_Save.Bytes(), "/old/") << "cancelling changes nothing";
   prompt.folderAnswer = "/new";
   ChooseSaveFolder(workspace, settings);
-  EXPECT_EQ(settings.E_Dir_To_Save, "/new/");
+  EXPECT_EQ(settings.E_Dir_To_Save.Bytes(), "/new/");
   prompt.folderAnswer = "/";
   ChooseSaveFolder(workspace, settings);
-  EXPECT_EQ(settings.E_Dir_To_Save, "/");
+  EXPECT_EQ(settings.E_Dir_To_Save.Bytes(), "/");
 }
 
 }  // namespace

@@ -79,11 +79,13 @@ TEST_P(SaveCase, WritesItsExpectedFilesOrRefuses) {
   const std::map<std::string, std::string> inputs = FilesIn(folder / "input");
   ASSERT_FALSE(inputs.empty());
   for (const auto& [name, bytes] : inputs) work.Write(name, bytes);
-  const std::string state = work.Write(
-      "state.json", Replaced(ReadFileBytes((folder / "state.json").string()), "@DIR@", work.Path().string()));
-  const std::string report = work / "report.json";
+  const std::string state = work.Write("state.json", Replaced(ReadFileBytes((folder / "state.json").string()),
+                                                              "@DIR@", work.Path().string()))
+                                .Bytes();
+  const std::string report = (work / "report.json").Bytes();
   const std::string command = std::string("'") + PELLIMORE_INSPECT + "' --codepage 1251 save '" +
-                              (work / inputs.begin()->first) + "' '" + state + "' > '" + report + "' 2>&1";
+                              (work / inputs.begin()->first).Bytes() + "' '" + state + "' > '" + report +
+                              "' 2>&1";
   const int status = std::system(command.c_str());
   const std::string printed = ReadFileBytes(report);
 

@@ -41,9 +41,9 @@ class SavePipelineTest : public ::testing::Test {
   SavePipelineTest() { workspace.prompt = &prompt; }
 
   // Copies a fixture into the temporary folder and opens it.
-  std::string OpenCopy(const std::string& fixture, const std::string& name) {
-    const std::string path = temp / name;
-    std::filesystem::copy_file(kData + fixture, path);
+  FilePath OpenCopy(const std::string& fixture, const std::string& name) {
+    const FilePath path = temp / name;
+    std::filesystem::copy_file(kData + fixture, path.Bytes());
     GetDescription(workspace, path);
     return path;
   }
@@ -58,7 +58,7 @@ class SavePipelineTest : public ::testing::Test {
 };
 
 TEST_F(SavePipelineTest, SavesOverAPlainSource) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   workspace.header.E_TI_BookTitle = "  New title ";
   settings.E_Dir_To_Save = temp.Slashed();
 
@@ -80,7 +80,7 @@ TEST_F(SavePipelineTest, SavesOverAPlainSource) {
 }
 
 TEST_F(SavePipelineTest, PrefixesDeclaredOnTheSourceRootStayBound) {
-  const std::string path = temp / "ns.fb2";
+  const FilePath path = temp / "ns.fb2";
   testing::WriteFileBytes(
       path,
       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
@@ -102,7 +102,7 @@ TEST_F(SavePipelineTest, PrefixesDeclaredOnTheSourceRootStayBound) {
 }
 
 TEST_F(SavePipelineTest, ZipFromFb2NameLeavesThePlainSource) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   settings.ChBZip = true;
 
@@ -125,7 +125,7 @@ class ZippedSourceTest : public SavePipelineTest {
     GetDescription(workspace, archive);
     settings.E_Dir_To_Save = temp.Slashed();
   }
-  std::string archive;
+  FilePath archive;
   std::string original;
 };
 
@@ -157,8 +157,8 @@ TEST_F(ZippedSourceTest, WithoutZipAPlainBookIsWrittenBesideTheArchive) {
   EXPECT_EQ(result.writtenPath, temp / "Book.fb2");
   EXPECT_EQ(ReadFileBytes(archive), original);
   // The second copy is no surprise: the status bar says the archive was kept.
-  EXPECT_EQ(workspace.statusPanels[2],
-            "Saved to " + (temp / "Book.fb2") + "; the archive " + archive + " was left as it was");
+  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + (temp / "Book.fb2").Bytes() + "; the archive " +
+                                           archive.Bytes() + " was left as it was");
   EXPECT_EQ(SavedBody(ReadFileBytes(temp / "Book.fb2")), BodyOf(Fixture("plain_cp1251.fb2")));
 }
 
@@ -181,25 +181,25 @@ TEST_F(ZippedSourceTest, ZipFromZipNameIntoTheSourceFolderNeverRebuildsTheSource
   settings.nameTemplate = NameTemplate::Cyrillic;
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
-  EXPECT_EQ(SaveBook(workspace, settings).writtenPath, "");
+  EXPECT_TRUE(SaveBook(workspace, settings).writtenPath.Empty());
   EXPECT_EQ(ReadFileBytes(archive), original) << "its other entries stay";
   ASSERT_EQ(prompt.messages.size(), 1u);
   EXPECT_NE(prompt.messages[0].find("is the source itself"), std::string::npos);
 }
 
 TEST_F(ZippedSourceTest, VanishedArchiveWritesNothing) {
-  std::filesystem::remove(archive);
+  std::filesystem::remove(archive.Bytes());
   settings.ChBZip = true;
   settings.zipName = ZipNameFrom::ZipFileName;
   EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
-  EXPECT_EQ(prompt.messages,
-            std::vector<std::string>{"Cannot read the source \"" + archive + "\". The book was not saved."});
+  EXPECT_EQ(prompt.messages, std::vector<std::string>{"Cannot read the source \"" + archive.Bytes() +
+                                                      "\". The book was not saved."});
   EXPECT_TRUE(FolderEntries(temp.Path()).empty());
 }
 
 TEST_F(SavePipelineTest, SaveAsUsesThePathAsTyped) {
   OpenCopy("plain_cp1251.fb2", "X.fb2");
-  const std::string typed = temp / "copy";
+  const FilePath typed = temp / "copy";
   EXPECT_EQ(SaveBookAs(workspace, settings, typed).writtenPath, typed);
   EXPECT_EQ(SavedBody(ReadFileBytes(typed)), BodyOf(Fixture("plain_cp1251.fb2")));
 
@@ -207,9 +207,9 @@ TEST_F(SavePipelineTest, SaveAsUsesThePathAsTyped) {
   EXPECT_EQ(SaveBookAs(workspace, settings, typed).writtenPath, typed + ".zip");
   EXPECT_EQ(ReadZip(typed + ".zip").at(0).first, "copy.fb2");
   settings.ChBZip = false;
-  EXPECT_EQ(ZipEntryName(temp / "Title.txt"), "Title.fb2");
+  EXPECT_EQ(ZipEntryName(temp / "Title.txt").Bytes(), "Title.fb2");
 
-  EXPECT_EQ(SaveBookAs(workspace, settings, "").writtenPath, "") << "a cancelled dialog";
+  EXPECT_TRUE(SaveBookAs(workspace, settings, FilePath()).writtenPath.Empty()) << "a cancelled dialog";
   EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"X.fb2", "copy", "copy.zip"}));
   EXPECT_TRUE(prompt.folderRequests.empty()) << "Save As uses no save folder";
 }
@@ -217,7 +217,7 @@ TEST_F(SavePipelineTest, SaveAsUsesThePathAsTyped) {
 TEST_F(SavePipelineTest, ZipEntryNamesAreStoredAsUtf8AndReadBack) {
   OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.ChBZip = true;
-  const std::string typed = temp / "Книга";
+  const FilePath typed = temp / "Книга";
   EXPECT_EQ(SaveBookAs(workspace, settings, typed).writtenPath, typed + ".zip");
   EXPECT_EQ(ReadZip(typed + ".zip").at(0).first, "Книга.fb2");
   GetDescription(workspace, typed + ".zip");
@@ -225,7 +225,7 @@ TEST_F(SavePipelineTest, ZipEntryNamesAreStoredAsUtf8AndReadBack) {
 }
 
 TEST_F(SavePipelineTest, Utf8OutputFromASingleByteSource) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(true);
   SaveBook(workspace, settings);
@@ -236,7 +236,7 @@ TEST_F(SavePipelineTest, Utf8OutputFromASingleByteSource) {
 }
 
 TEST_F(SavePipelineTest, Utf8BookSavedAsUtf8KeepsItsBodyBytesAndGainsCrLf) {
-  const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
+  const FilePath path = OpenCopy("lf_utf8.fb2", "u.fb2");
   ASSERT_TRUE(workspace.codePage.SavesAsUtf8()) << "the reader selects utf-8 for a UTF-8 book";
   settings.E_Dir_To_Save = temp.Slashed();
   prompt.yesAnswer = true;
@@ -260,7 +260,7 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsUtf8KeepsItsBodyBytesAndGainsCrLf) {
 }
 
 TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
-  const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
+  const FilePath path = OpenCopy("lf_utf8.fb2", "u.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(false);
   const std::string source = ReadFileBytes(path);
@@ -269,7 +269,7 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   EXPECT_EQ(workspace.statusPanels[2], "Not saved: 6 characters would be written as \"?\"");
   prompt.yesAnswer = true;
   SaveBook(workspace, settings);
-  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path);
+  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path.Bytes());
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
   EXPECT_NE(SavedBody(saved).find(Utf8ToWorking(testing::TestCodePage(), "Ёж, ??, emoji ?")),
@@ -277,7 +277,7 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
 }
 
 TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThemInTheCodePage) {
-  const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
+  const FilePath path = OpenCopy("lf_utf8.fb2", "u.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   EXPECT_FALSE(workspace.source.lostInBody) << "opening leaves the body alone";
   prompt.yesAnswer = true;
@@ -303,7 +303,7 @@ TEST_F(SavePipelineTest, TheBodysLostCharactersAreCountedWhenASaveWouldWriteThem
 }
 
 TEST_F(SavePipelineTest, SourceWithoutBodyIsSavedWithTheHeaderAndTheRootEndTag) {
-  const std::string path = OpenCopy("no_body.fb2", "n.fb2");
+  const FilePath path = OpenCopy("no_body.fb2", "n.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   SaveBook(workspace, settings);
   const std::string saved = ReadFileBytes(path);
@@ -316,8 +316,8 @@ TEST_F(SavePipelineTest, NoBookOpenWritesNothingAndSaysSo) {
   for (SaveMode mode : {SaveMode::ReplaceSource, SaveMode::SaveToDir}) {
     settings.mode = mode;
     settings.ChBSubfolders = mode == SaveMode::SaveToDir;
-    EXPECT_EQ(SaveBook(workspace, settings).writtenPath, "");
-    EXPECT_EQ(SaveBookAs(workspace, settings, temp / "x.fb2").writtenPath, "");
+    EXPECT_TRUE(SaveBook(workspace, settings).writtenPath.Empty());
+    EXPECT_TRUE(SaveBookAs(workspace, settings, temp / "x.fb2").writtenPath.Empty());
   }
   EXPECT_TRUE(FolderEntries(temp.Path()).empty());
   EXPECT_EQ(prompt.messages, (std::vector<std::string>{"No book is open", "No book is open"}));
@@ -326,20 +326,21 @@ TEST_F(SavePipelineTest, NoBookOpenWritesNothingAndSaysSo) {
 }
 
 TEST_F(SavePipelineTest, FailedWriteKeepsTheOldBook) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   prompt.yesAnswer = true;  // "X.fb2.zip" already exists. Replace it?
   settings.E_Dir_To_Save = temp.Slashed();
   for (bool zip : {false, true}) {
     SCOPED_TRACE(zip);
     settings.ChBZip = zip;
-    const std::string written = zip ? path + ".zip" : path;
+    const FilePath written = zip ? path + ".zip" : path;
     if (zip) testing::WriteFileBytes(written, "old archive");
     ScopedWriteFailure failure(100);
     try {
       SaveBook(workspace, settings);
       FAIL() << "the save should fail";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + written + "\". ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + written.Bytes() + "\". ", 0), 0u)
+          << e.what();
     }
     EXPECT_EQ(ReadFileBytes(written), zip ? "old archive" : Fixture("plain_cp1251.fb2"));
   }
@@ -348,14 +349,14 @@ TEST_F(SavePipelineTest, FailedWriteKeepsTheOldBook) {
 
 TEST_F(SavePipelineTest, UnwritableTargetReportsCannotCreateFile) {
   OpenCopy("plain_cp1251.fb2", "X.fb2");
-  const std::string target = temp / "no-such-folder/X.fb2";
+  const FilePath target = temp / "no-such-folder/X.fb2";
   EXPECT_THROW(
       {
         try {
           SaveBookAs(workspace, settings, target);
         } catch (const std::runtime_error& e) {
           EXPECT_EQ(std::string(e.what()),
-                    "Cannot create file \"" + target + "\". No such file or directory");
+                    "Cannot create file \"" + target.Bytes() + "\". No such file or directory");
           throw;
         }
       },
@@ -363,17 +364,17 @@ TEST_F(SavePipelineTest, UnwritableTargetReportsCannotCreateFile) {
 }
 
 TEST_F(SavePipelineTest, VanishedSourceWritesNothing) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.mode = SaveMode::SaveToDir;
   settings.ChBSubfolders = false;
   settings.E_Dir_To_Save = temp / "lib/";
-  std::filesystem::create_directories(temp / "lib");
-  std::filesystem::remove(path);
+  std::filesystem::create_directories((temp / "lib").Bytes());
+  std::filesystem::remove(path.Bytes());
 
   EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
   ASSERT_EQ(prompt.messages.size(), 1u);
-  EXPECT_NE(prompt.messages[0].find("\"" + path + "\""), std::string::npos) << prompt.messages[0];
-  EXPECT_TRUE(FolderEntries(temp / "lib").empty());
+  EXPECT_NE(prompt.messages[0].find("\"" + path.Bytes() + "\""), std::string::npos) << prompt.messages[0];
+  EXPECT_TRUE(FolderEntries((temp / "lib").Bytes()).empty());
   EXPECT_TRUE(FolderEntries(temp.Path()) == std::vector<std::string>{"lib"});
 }
 
@@ -396,29 +397,29 @@ namespace pellimore {
 namespace {
 
 TEST_F(SavePipelineTest, EveryWriteStepThatFailsKeepsTheOldBookPlainAndZipped) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   prompt.yesAnswer = true;  // "X.fb2.zip" already exists. Replace it?
   settings.E_Dir_To_Save = temp.Slashed();
   for (bool zip : {false, true}) {
     settings.ChBZip = zip;
-    const std::string written = zip ? path + ".zip" : path;
+    const FilePath written = zip ? path + ".zip" : path;
     if (zip) testing::WriteFileBytes(written, "old archive");
     for (WriteStep step : {WriteStep::Write, WriteStep::Fsync, WriteStep::Close, WriteStep::Rename}) {
       SCOPED_TRACE(std::to_string(zip) + " step " + std::to_string(static_cast<int>(step)));
       ScopedStepFailure failure(step);
       EXPECT_THROW(SaveBook(workspace, settings), std::runtime_error);
       EXPECT_EQ(ReadFileBytes(written), zip ? "old archive" : Fixture("plain_cp1251.fb2"));
-      EXPECT_EQ(workspace.statusPanels[2].rfind("Cannot create file \"" + written + "\". ", 0), 0u)
+      EXPECT_EQ(workspace.statusPanels[2].rfind("Cannot create file \"" + written.Bytes() + "\". ", 0), 0u)
           << workspace.statusPanels[2];
     }
   }
   EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"X.fb2", "X.fb2.zip"}));
   SaveBook(workspace, settings);
-  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path + ".zip");
+  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path.Bytes() + ".zip");
 }
 
 TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   const std::string changed = Fixture("plain_cp1251.fb2") + "<!-- changed -->\n";
   testing::WriteFileBytes(path, changed);
@@ -427,7 +428,7 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
   const SaveResult declined = SaveBook(workspace, settings);
   ASSERT_EQ(prompt.questions.size(), 1u);
   EXPECT_NE(prompt.questions[0].find("changed on disk since it was opened"), std::string::npos);
-  EXPECT_EQ(declined.writtenPath, "");
+  EXPECT_TRUE(declined.writtenPath.Empty());
   EXPECT_EQ(ReadFileBytes(path), changed);
   EXPECT_NE(workspace.statusPanels[2].find("Not saved"), std::string::npos);
 
@@ -447,14 +448,14 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
 // Asks as RecordingPrompt does and, at the first question, lets another program rewrite a file.
 class RewritingPrompt : public testing::RecordingPrompt {
  public:
-  bool AskYesNo(std::string_view text) override {
-    if (!rewritten && !file.empty()) {
+  bool AskYesNo(const UserMessage& text) override {
+    if (!rewritten && !file.Empty()) {
       testing::WriteFileBytes(file, bytes);
       rewritten = true;
     }
     return RecordingPrompt::AskYesNo(text);
   }
-  std::string file;
+  FilePath file;
   std::string bytes;
   bool rewritten = false;
 };
@@ -462,17 +463,17 @@ class RewritingPrompt : public testing::RecordingPrompt {
 TEST_F(SavePipelineTest, AnotherExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   // A book taken from an archive, saved over its source without "Zip", is written beside the
   // archive, where another book of that name already lies.
-  const std::string archive = temp / "sample.fbz";
+  const FilePath archive = temp / "sample.fbz";
   testing::WriteZip(archive, {{"sample.fb2", Fixture("plain_cp1251.fb2")}});
-  const std::string other = temp / "sample.fb2";
+  const FilePath other = temp / "sample.fb2";
   testing::WriteFileBytes(other, "another book");
   GetDescription(workspace, archive);
   settings.E_Dir_To_Save = temp.Slashed();
 
   const SaveResult declined = SaveBook(workspace, settings);
   ASSERT_EQ(prompt.questions.size(), 1u);
-  EXPECT_EQ(prompt.questions[0], "\"" + other + "\" already exists. Replace it?");
-  EXPECT_EQ(declined.writtenPath, "");
+  EXPECT_EQ(prompt.questions[0], "\"" + other.Bytes() + "\" already exists. Replace it?");
+  EXPECT_TRUE(declined.writtenPath.Empty());
   EXPECT_EQ(declined.notSavedReason, NotSavedReason::TargetExists);
   EXPECT_EQ(ReadFileBytes(other), "another book");
 
@@ -490,11 +491,11 @@ TEST_F(SavePipelineTest, AnotherExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 }
 
 TEST_F(SavePipelineTest, ASourceRewrittenWhileSavingIsAskedAboutAgain) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.mode = SaveMode::SaveToDir;
   settings.nameTemplate = NameTemplate::NoRename;
   settings.E_Dir_To_Save = (temp / "lib") + "/";
-  std::filesystem::create_directories(temp / "lib");
+  std::filesystem::create_directories((temp / "lib").Bytes());
   testing::WriteFileBytes(temp / "lib/X.fb2", "an older copy");
   // Between the save's checks and the reading of the body, half of the book is written anew.
   RewritingPrompt rewriting;
@@ -505,7 +506,7 @@ TEST_F(SavePipelineTest, ASourceRewrittenWhileSavingIsAskedAboutAgain) {
   answers.sourceChanged = ConcernAnswer::Skip;
   workspace.prompt = &rewriting;
   const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Naming(), answers);
-  EXPECT_EQ(result.writtenPath, "");
+  EXPECT_TRUE(result.writtenPath.Empty());
   EXPECT_EQ(result.notSavedReason, NotSavedReason::SourceChanged);
   EXPECT_EQ(ReadFileBytes(temp / "lib/X.fb2"), "an older copy");
 }
@@ -524,7 +525,7 @@ TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
   settings.E_Dir_To_Save = temp.Slashed();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = temp.Write("cut.fb2", c.bytes);
+    const FilePath path = temp.Write("cut.fb2", c.bytes);
     GetDescription(workspace, path);
     EXPECT_FALSE(FindSaveConcerns(workspace).notReadWhole.empty());
     for (bool zip : {false, true}) {
@@ -538,9 +539,9 @@ TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
 }
 
 TEST_F(SavePipelineTest, AReadOnlyBookIsRefused) {
-  const std::string path = OpenCopy("plain_cp1251.fb2", "X.fb2");
+  const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
-  ::chmod(path.c_str(), 0444);
+  ::chmod(path.CStr(), 0444);
   EXPECT_THROW(SaveBook(workspace, settings), std::runtime_error);
   EXPECT_EQ(ReadFileBytes(path), Fixture("plain_cp1251.fb2"));
   EXPECT_NE(workspace.statusPanels[2].find("read-only"), std::string::npos);
@@ -553,7 +554,7 @@ namespace pellimore {
 namespace {
 
 TEST_F(SavePipelineTest, SavingTwiceOverTheSourceReadsTheBookAsFirstWritten) {
-  const std::string path = OpenCopy("lf_utf8.fb2", "u.fb2");
+  const FilePath path = OpenCopy("lf_utf8.fb2", "u.fb2");
   settings.E_Dir_To_Save = temp.Slashed();
   SelectUtf8(false);
   prompt.yesAnswer = true;

@@ -146,9 +146,9 @@ std::vector<fs::path> BooksIn(const fs::path& folder) {
 void CheckSavedBook(const fs::path& source, const testing::TempFolder& temp) {
   SCOPED_TRACE(source.string());
   const std::string document = DocumentBytes(source);
-  const std::string sourceCopy = temp / "source.xml";
+  const FilePath sourceCopy = temp / "source.xml";
   testing::WriteFileBytes(sourceCopy, document);
-  const XmlCheck original = RunXmllint(sourceCopy);
+  const XmlCheck original = RunXmllint(sourceCopy.Bytes());
   if (document.empty() || !original.wellFormed) return;  // only well-formed sources count
 
   testing::RecordingPrompt prompt;
@@ -156,12 +156,12 @@ void CheckSavedBook(const fs::path& source, const testing::TempFolder& temp) {
   workspace.prompt = &prompt;
   prompt.yesAnswer = true;  // characters the code page lacks are written as "?" in the description
   SaveSettings settings;
-  GetDescription(workspace, source.string());
-  ASSERT_FALSE(workspace.header.CurrentFileName.empty());
-  const std::string target = temp / (source.filename().string() + ".saved.fb2");
+  GetDescription(workspace, FilePath(source.string()));
+  ASSERT_FALSE(workspace.header.CurrentFileName.Empty());
+  const FilePath target = temp / (source.filename().string() + ".saved.fb2");
   ASSERT_EQ(SaveBookAs(workspace, settings, target).writtenPath, target);
 
-  const XmlCheck saved = RunXmllint(target);
+  const XmlCheck saved = RunXmllint(target.Bytes());
   EXPECT_TRUE(saved.wellFormed) << saved.output;
   // Prefixes bound in the source stay bound.
   if (original.output.find("namespace error") == std::string::npos) {

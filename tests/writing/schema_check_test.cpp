@@ -117,7 +117,7 @@ TEST(SchemaCheck, AgreesWithTheCorpus) {
   for (const auto& entry : fs::directory_iterator(books)) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
-    const SchemaReport report = Checker().Check(SavedBookBytes(entry.path().string()));
+    const SchemaReport report = Checker().Check(SavedBookBytes(FilePath(entry.path().string())));
     const auto known = recorded.find(name);
     if (known != recorded.end()) {
       EXPECT_EQ(SchemaVerdict(report), known->second);
@@ -128,7 +128,8 @@ TEST(SchemaCheck, AgreesWithTheCorpus) {
   // The reasons real books fail for.
   const auto kinds = [&](const char* name) {
     std::set<SchemaProblemKind> found;
-    for (const SchemaProblem& problem : Checker().Check(SavedBookBytes((books / name).string())).problems)
+    for (const SchemaProblem& problem :
+         Checker().Check(SavedBookBytes(FilePath((books / name).string()))).problems)
       found.insert(problem.kind);
     return found;
   };

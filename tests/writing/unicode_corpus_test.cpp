@@ -133,14 +133,14 @@ class UnicodeCorpus : public ::testing::Test {
   }
 
   // The book opened from the corpus and saved into folder; the document written.
-  std::string OpenAndSave(const fs::path& book, bool asUtf8, const std::string& folder) {
-    fs::create_directories(folder);
+  std::string OpenAndSave(const fs::path& book, bool asUtf8, const FilePath& folder) {
+    fs::create_directories(folder.Bytes());
     settings.E_Dir_To_Save = folder + "/";
-    GetDescription(workspace, book.string());
+    GetDescription(workspace, FilePath(book.string()));
     workspace.codePage.output = asUtf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
     const SaveResult result = SaveBook(workspace, settings);
     EXPECT_EQ(result.notSaved, "");
-    return result.writtenPath.empty() ? std::string() : testing::ReadFileBytes(result.writtenPath);
+    return result.writtenPath.Empty() ? std::string() : testing::ReadFileBytes(result.writtenPath);
   }
 
   testing::TempFolder temp;
@@ -204,9 +204,9 @@ TEST_F(UnicodeCorpus, ChineseAndPolishTitlesSurviveAnEditAndASave) {
   for (const auto& c : cases) {
     for (const bool asUtf8 : {true, false}) {
       SCOPED_TRACE(std::string(c.book) + (asUtf8 ? " utf-8" : " single-byte"));
-      const std::string copy = temp / c.book;
-      fs::copy_file(books / c.book, copy, fs::copy_options::overwrite_existing);
-      fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+      const FilePath copy = temp / c.book;
+      fs::copy_file(books / c.book, copy.Bytes(), fs::copy_options::overwrite_existing);
+      fs::permissions(copy.Bytes(), fs::perms::owner_write, fs::perm_options::add);
       GetDescription(workspace, copy);
       EXPECT_EQ(workspace.header.E_TI_BookTitle, c.title);
       const std::string title = workspace.header.E_TI_BookTitle + c.typed;

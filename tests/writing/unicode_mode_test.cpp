@@ -43,7 +43,7 @@ std::string NameOf(const CodePage& page, const std::string& authorAndTitle, Name
   SaveSettings settings;
   settings.nameTemplate = nameTemplate;
   // A built name is a file name, UTF-8 in both modes: back to the page to compare like with like.
-  return Utf8ToWorking(page, MakeTargetName(workspace, settings));
+  return Utf8ToWorking(page, MakeTargetName(workspace, settings).Bytes());
 }
 
 struct NamedUtility {
@@ -177,10 +177,10 @@ class UnicodeModeSave : public ::testing::Test {
     settings.E_Dir_To_Save = temp.Slashed();
   }
 
-  std::string OpenCopy(const std::string& fixture, std::string_view bytes = {}) {
-    const std::string path = temp / "book.fb2";
+  FilePath OpenCopy(const std::string& fixture, std::string_view bytes = {}) {
+    const FilePath path = temp / "book.fb2";
     if (bytes.empty()) {
-      std::filesystem::copy_file(kData + fixture, path);
+      std::filesystem::copy_file(kData + fixture, path.Bytes());
     } else {
       testing::WriteFileBytes(path, bytes);
     }
@@ -229,14 +229,14 @@ TEST_F(UnicodeModeSave, AUtf8BookKeepsEveryCharacterThroughAnEditAndBothSaves) {
 
   // Opened again, the windows-1251 book shows the same characters, and a UTF-8 save of it writes
   // them as characters again.
-  const std::string path = workspace.header.CurrentFileName;
+  const FilePath path = workspace.header.CurrentFileName;
   GetDescription(workspace, path);
   EXPECT_EQ(workspace.header.E_TI_BookTitle, "静夜思 Łódź — 李白");
   EXPECT_EQ(workspace.statusPanels[1], "windows-1251");
 }
 
 TEST_F(UnicodeModeSave, TheAnswerNoKeepsTheBookWhenACommentWouldLoseACharacter) {
-  const std::string path = OpenCopy("unicode_mixed.fb2");
+  const FilePath path = OpenCopy("unicode_mixed.fb2");
   workspace.codePage.output = OutputEncoding::CodePage;
   EXPECT_EQ(SaveBook(workspace, settings).notSaved, "1 characters would be written as \"?\"");
   EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(kData + "unicode_mixed.fb2"));
@@ -258,7 +258,7 @@ TEST_F(UnicodeModeSave, ASingleByteBookShowsRightAndAnAnsiSaveWritesItsOwnPage) 
                              "</book-title></title-info></description>" +
                              body;
     const CodePage page = *CodePage::OfEncoding(c.page);
-    std::filesystem::remove(temp / "book.fb2");
+    std::filesystem::remove((temp / "book.fb2").Bytes());
     OpenCopy("", Utf8ToWorking(page, book));
     EXPECT_EQ(workspace.header.E_TI_BookTitle, "Война и мир");
     workspace.header.E_TI_BookTitle = "Война и мир · Łódź";
@@ -274,10 +274,10 @@ TEST_F(UnicodeModeSave, ASingleByteBookShowsRightAndAnAnsiSaveWritesItsOwnPage) 
 
 // A UTF-8 book with a malformed sequence: the field shows U+FFFD, and a save says so first.
 TEST_F(UnicodeModeSave, AMalformedSequenceIsShownAndAskedAbout) {
-  const std::string path = OpenCopy("",
-                                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FictionBook><description>"
-                                    "<title-info><book-title>A\xC3(B</book-title></title-info></description>"
-                                    "<body><p>x</p></body></FictionBook>\r\n");
+  const FilePath path = OpenCopy("",
+                                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FictionBook><description>"
+                                 "<title-info><book-title>A\xC3(B</book-title></title-info></description>"
+                                 "<body><p>x</p></body></FictionBook>\r\n");
   EXPECT_EQ(workspace.header.E_TI_BookTitle, "A\uFFFD(B");
   workspace.codePage.output = OutputEncoding::Utf8;
   EXPECT_EQ(SaveBook(workspace, settings).notSaved, "1 malformed sequences would be written as U+FFFD");
@@ -300,7 +300,7 @@ TEST_F(UnicodeModeSave, ADeclarationNamesThePageItsBytesAreIn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.working);
     workspace.platform.codePage = CodePage(c.working);
-    std::filesystem::remove(temp / "book.fb2");
+    std::filesystem::remove((temp / "book.fb2").Bytes());
     OpenCopy("",
              "<FictionBook><description><title-info><book-title>T</book-title></title-info>"
              "</description><body><p>x</p></body></FictionBook>\r\n");

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_kinds.h"
+
 namespace pellimore::testing {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;  // name, bytes
@@ -22,6 +24,7 @@ inline void WriteZip(const std::string& path, const ZipEntries& entries) {
   }
   zip_close(archive);
 }
+inline void WriteZip(const FilePath& path, const ZipEntries& entries) { WriteZip(path.Bytes(), entries); }
 
 // Every entry of an archive with its bytes; throws when the archive cannot be opened.
 inline ZipEntries ReadZip(const std::string& path) {
@@ -41,5 +44,6 @@ inline ZipEntries ReadZip(const std::string& path) {
   zip_close(archive);
   return entries;
 }
+inline ZipEntries ReadZip(const FilePath& path) { return ReadZip(path.Bytes()); }
 
 }  // namespace pellimore::testing

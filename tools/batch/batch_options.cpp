@@ -87,7 +87,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (arg == "--settings") {
       options.settingsFile = value();
     } else if (arg == "--save-dir") {
-      options.saveFolder = WithTrailingBackslash(value());
+      options.saveFolder = WithTrailingBackslash(FilePath(value()));
     } else if (arg == "--replace-source") {
       options.replaceSource = true;
     } else if (arg == "--flat" || arg == "--subfolders") {
@@ -149,13 +149,13 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.validate = true;
     } else if (arg == "--jobs") {
       options.jobs = ParseCount(value(), "--jobs");
-    } else if (arg.rfind("--", 0) == 0 || !options.listFile.empty()) {
+    } else if (arg.rfind("--", 0) == 0 || !options.listFile.Empty()) {
       throw UsageError("unexpected argument \"" + arg + "\"");
     } else {
-      options.listFile = arg;
+      options.listFile = FilePath(arg);
     }
   }
-  if (options.listFile.empty()) throw UsageError("no batch list file given");
+  if (options.listFile.Empty()) throw UsageError("no batch list file given");
   if (options.templateText && options.nameTemplate) {
     throw UsageError("give either --template or --template-text, not both");
   }
@@ -178,7 +178,7 @@ SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& 
     save.E_Dir_To_Save = *options.saveFolder;
   }
   // Unused when writing over the source, but never asked for.
-  if (save.mode == SaveMode::ReplaceSource && save.E_Dir_To_Save.empty()) save.E_Dir_To_Save = "./";
+  if (save.mode == SaveMode::ReplaceSource && save.E_Dir_To_Save.Empty()) save.E_Dir_To_Save = FilePath("./");
   save.ChBSubfolders = options.subfolders.value_or(save.ChBSubfolders);
   save.nameTemplate = options.nameTemplate.value_or(save.nameTemplate);
   if (options.templateText) {

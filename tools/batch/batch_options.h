@@ -15,9 +15,9 @@ namespace pellimore::batch {
 // The command line of pellimore-batch. The save choices come from the settings file; every option
 // given stands over the file's choice.
 struct BatchOptions {
-  std::string listFile;
+  FilePath listFile;
   std::string settingsFile;  // empty: the program's own settings file
-  std::optional<std::string> saveFolder;
+  std::optional<FilePath> saveFolder;
   bool replaceSource = false;
   std::optional<bool> subfolders;
   std::optional<NameTemplate> nameTemplate;

@@ -18,6 +18,7 @@
 #include "sources/parallel_batch.h"
 #include "text/charset.h"
 #include "text/codepage.h"
+#include "text/file_system.h"
 #include "text/platform.h"
 #include "writing/schema_check.h"
 
@@ -29,9 +30,11 @@ using namespace pellimore;
 // without a user never waits.
 class StderrPrompt : public UserPrompt {
  public:
-  void ShowMessage(std::string_view text) override { std::cerr << "pellimore-batch: " << text << '\n'; }
-  bool AskYesNo(std::string_view) override { return false; }
-  std::optional<std::string> ChooseFolder(std::string_view) override { return std::nullopt; }
+  void ShowMessage(const UserMessage& text) override {
+    std::cerr << "pellimore-batch: " << text.Utf8() << '\n';
+  }
+  bool AskYesNo(const UserMessage&) override { return false; }
+  std::optional<FilePath> ChooseFolder(const FilePath&) override { return std::nullopt; }
   void ReportParserProblem(std::string_view, std::string_view) override {}
 };
 
@@ -43,20 +46,20 @@ std::string SeriesForEveryBook(const std::vector<std::string>& typed, const Code
 }
 
 // One write per line: standard error is not buffered.
-void PrintProgress(std::size_t started, std::size_t total, const std::string& path) {
-  std::cerr << '[' + std::to_string(started + 1) + '/' + std::to_string(total) + "] " + path + '\n';
+void PrintProgress(std::size_t started, std::size_t total, const FilePath& path) {
+  std::cerr << '[' + std::to_string(started + 1) + '/' + std::to_string(total) + "] " + path.Bytes() + '\n';
 }
 
-int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<std::string>& entries,
+int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::vector<FilePath>& entries,
            RunChoices choices) {
   for (const BatchPlanEntry& entry : PreviewBatch(workspace, settings, entries, choices)) {
-    std::cout << entry.path;
+    std::cout << entry.path.Bytes();
     if (entry.problem) {
       std::cout << "\t(" << SkipReasonText(*entry.problem);
       if (!entry.detail.empty()) std::cout << ": " << entry.detail;
       std::cout << ")";
     }
-    if (!entry.target.empty()) std::cout << "\t-> " << entry.target;
+    if (!entry.target.Empty()) std::cout << "\t-> " << entry.target.Bytes();
     if (!entry.problem && entry.replacesExisting) std::cout << "\t(" << kReplacesExistingText << ")";
     std::cout << '\n';
   }
@@ -83,13 +86,13 @@ std::string ValidationText(const BatchSummary& summary, const SchemaChecker& che
     } catch (const std::exception& failure) {
       verdict = std::string("not checked (") + failure.what() + ")";
     }
-    text += "  " + verdict + ": " + written + "\n";
+    text += "  " + verdict + ": " + written.Bytes() + "\n";
   }
   return text + "Valid: " + std::to_string(valid) + " of " + std::to_string(summary.saved.size()) + "\n";
 }
 
-BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings,
-                         const std::vector<std::string>& entries, RunChoices choices) {
+BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings, const std::vector<FilePath>& entries,
+                         RunChoices choices) {
   BatchRun run(workspace, settings, entries, choices);
   while (!run.Finished()) {
     PrintProgress(run.Position(), run.Count(), run.NextPath());
@@ -119,7 +122,7 @@ int Run(const batch::BatchOptions& options) {
     workspace.platform = SystemPlatform(options.codePage ? options.codePage : ReadCodePageSetting(file));
     workspace.prompt = &prompt;
     const WindowSettings fileChoices =
-        ReadSettings(file, std::filesystem::current_path().string(), workspace.platform.codePage);
+        ReadSettings(file, FilePath(std::filesystem::current_path().string()), workspace.platform.codePage);
     workspace.platform.ansiSavePage = CodePage(options.ansiPage.value_or(fileChoices.AnsiSavePage));
     // A file without a save choice would send the books into the current folder.
     const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
@@ -132,11 +135,10 @@ int Run(const batch::BatchOptions& options) {
     if (options.series)
       workspace.header.SeriesForEveryBook = SeriesForEveryBook(*options.series, workspace.platform.codePage);
 
-    std::error_code error;
-    if (save.mode == SaveMode::SaveToDir && !std::filesystem::is_directory(save.E_Dir_To_Save, error)) {
-      throw std::runtime_error("the save folder \"" + save.E_Dir_To_Save + "\" is not a folder");
+    if (save.mode == SaveMode::SaveToDir && !IsFolder(save.E_Dir_To_Save)) {
+      throw std::runtime_error("the save folder \"" + save.E_Dir_To_Save.Bytes() + "\" is not a folder");
     }
-    const std::vector<std::string> entries = ReadBatchListFile(options.listFile);
+    const std::vector<FilePath> entries = ReadBatchListFile(options.listFile);
     const RunChoices choices{options.allowLostCharacters, options.skipExisting};
     if (options.dryRun) return DryRun(workspace, save, entries, choices);
     const std::unique_ptr<SchemaChecker> checker = options.validate ? LoadSchemaChecker() : nullptr;

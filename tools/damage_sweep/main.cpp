@@ -51,7 +51,7 @@ Tally SweepBook(const fs::path& book, std::size_t stride, const std::string& wor
     std::ifstream in(book, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const std::string path = work + "/damaged" + book.extension().string();
+  const pellimore::FilePath path(work + "/damaged" + book.extension().string());
   const auto platform = pellimore::testing::TestPlatform();
   Tally tally;
   const auto save = [&](std::size_t at, Damage damage) {

@@ -14,7 +14,7 @@ namespace {
 class RecordingPrompt : public SilentPrompt {
  public:
   explicit RecordingPrompt(const CodePage& page) : m_page(page) {}
-  void ShowMessage(std::string_view text) override { shown.push_back(PathText(m_page, std::string(text))); }
+  void ShowMessage(const UserMessage& text) override { shown.push_back(MessageText(m_page, text.Utf8())); }
   nlohmann::json shown = nlohmann::json::array();
 
  private:
@@ -27,7 +27,7 @@ nlohmann::json PreviewJson(const CodePage& page, const std::vector<BatchPlanEntr
     entries.push_back({{"path", PathText(page, entry.path)},
                        {"target", PathText(page, entry.target)},
                        {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr},
-                       {"detail", PathText(page, entry.detail)},
+                       {"detail", MessageText(page, entry.detail)},
                        {"replacesExisting", entry.replacesExisting}});
   }
   return entries;
@@ -43,14 +43,14 @@ nlohmann::json SummaryJson(const CodePage& page, const BatchSummary& summary) {
     skipped.push_back({{"path", PathText(page, skip.path)},
                        {"reason", SkipReasonText(skip.reason)},
                        {"target", PathText(page, skip.target)},
-                       {"detail", PathText(page, skip.detail)}});
+                       {"detail", MessageText(page, skip.detail)}});
   }
   nlohmann::json replaced = nlohmann::json::array();
-  for (const std::string& file : summary.replaced) replaced.push_back(PathText(page, file));
+  for (const FilePath& file : summary.replaced) replaced.push_back(PathText(page, file));
   nlohmann::json failure = nullptr;
   if (summary.failure) {
     failure = {{"path", PathText(page, summary.failure->path)},
-               {"message", PathText(page, summary.failure->message)}};
+               {"message", MessageText(page, summary.failure->message)}};
   }
   return {{"total", summary.total}, {"saved", saved},     {"skipped", skipped},
           {"replaced", replaced},   {"failure", failure}, {"notProcessed", summary.notProcessed}};
@@ -99,7 +99,7 @@ int RunBatch(const std::vector<std::string>& args, const Platform& platform) {
                  "[--existing replace|skip]\n";
     return 2;
   }
-  const std::vector<std::string> entries = ReadBatchListFile(parsed->listFile);
+  const std::vector<FilePath> entries = ReadBatchListFile(FilePath(parsed->listFile));
   const nlohmann::json state = ReadStateFile(parsed->stateFile);
   RecordingPrompt prompt(platform.codePage);
   Workspace workspace;

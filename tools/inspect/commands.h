@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/platform.h"
+#include "text/text_kinds.h"
 
 namespace pellimore::inspect {
 
@@ -22,11 +23,11 @@ int RunValidate(const std::vector<std::string>& args, const Platform& platform);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
 nlohmann::json Text(const CodePage& page, const std::string& bytes);
-// A path (the file system's bytes) or a message naming paths: UTF-8 as it is, other bytes taken
-// as the working code page.
-nlohmann::json PathText(const CodePage& page, const std::string& bytes);
-// Whether a header field holds a path rather than a text.
-bool IsPathField(std::string_view name);
+// A message naming paths (the file system's bytes): UTF-8 as it is, other bytes taken as the
+// working code page.
+nlohmann::json MessageText(const CodePage& page, const std::string& bytes);
+// A path, the same way.
+nlohmann::json PathText(const CodePage& page, const FilePath& path);
 // Reads a whole file; throws std::runtime_error naming the path.
 std::string ReadWholeFile(const std::string& path);
 // Prints the JSON document to standard output.

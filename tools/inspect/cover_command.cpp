@@ -32,13 +32,13 @@ int RunCover(const std::vector<std::string>& args, const Platform& platform) {
   Workspace workspace;
   workspace.platform = platform;
   workspace.prompt = &prompt;
-  GetDescription(workspace, args[0]);
+  GetDescription(workspace, FilePath(args[0]));
   const std::string id = CoverPictureId(workspace.header.E_CoverPage);
-  nlohmann::json report = {{"path", PathText(platform.codePage, args[0])},
+  nlohmann::json report = {{"path", PathText(platform.codePage, FilePath(args[0]))},
                            {"coverTag", Text(platform.codePage, workspace.header.E_CoverPage)},
                            {"id", Text(platform.codePage, id)},
                            {"found", false}};
-  if (!workspace.header.CurrentFileName.empty() && !id.empty()) {
+  if (!workspace.header.CurrentFileName.Empty() && !id.empty()) {
     if (const std::optional<CoverPicture> cover =
             FindCoverPicture(ReloadCurrentBookBytes(workspace.header), id)) {
       report["found"] = true;
@@ -49,7 +49,7 @@ int RunCover(const std::vector<std::string>& args, const Platform& platform) {
         std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
         out.write(cover->data.data(), static_cast<std::streamsize>(cover->data.size()));
         if (!out.flush()) throw std::runtime_error(args[2] + ": cannot be written");
-        report["saved"] = PathText(platform.codePage, args[2]);
+        report["saved"] = PathText(platform.codePage, FilePath(args[2]));
       }
     }
   }

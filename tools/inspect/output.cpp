@@ -10,11 +10,13 @@ namespace pellimore::inspect {
 
 nlohmann::json Text(const CodePage& page, const std::string& bytes) { return WorkingToUtf8(page, bytes); }
 
-nlohmann::json PathText(const CodePage& page, const std::string& bytes) {
+nlohmann::json MessageText(const CodePage& page, const std::string& bytes) {
   return IsWellFormedUtf8(bytes) ? bytes : WorkingToUtf8(page, bytes);
 }
 
-bool IsPathField(std::string_view name) { return name == "CurrentFileName" || name == "CurrentZipName"; }
+nlohmann::json PathText(const CodePage& page, const FilePath& path) {
+  return MessageText(page, path.Bytes());
+}
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

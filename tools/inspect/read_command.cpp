@@ -40,9 +40,9 @@ const char* DocAuthorName(DocAuthorChoice choice) {
 
 nlohmann::json HeaderJson(const CodePage& page, const HeaderRecord& header) {
   nlohmann::json fields = nlohmann::json::object();
-  for (const auto& [name, field] : HeaderTextFields()) {
-    fields[name] = IsPathField(name) ? PathText(page, header.*field) : Text(page, header.*field);
-  }
+  for (const auto& [name, field] : HeaderTextFields()) fields[name] = Text(page, header.*field);
+  fields["CurrentFileName"] = PathText(page, header.CurrentFileName);
+  fields["CurrentZipName"] = PathText(page, header.CurrentZipName);
   fields["DocAuthor"] = DocAuthorName(header.DocAuthor);
   return fields;
 }
@@ -108,9 +108,9 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
   Workspace workspace;
   workspace.platform = platform;
   workspace.prompt = &prompt;
-  GetDescription(workspace, args[0]);
+  GetDescription(workspace, FilePath(args[0]));
   // Opening leaves the body's lost characters uncounted (null) unless asked for here.
-  if (countBody && !workspace.source.lostInBody && !workspace.header.CurrentFileName.empty()) {
+  if (countBody && !workspace.source.lostInBody && !workspace.header.CurrentFileName.Empty()) {
     try {
       CountLostCharactersInBody(workspace, ReloadCurrentBookBytes(workspace.header));
     } catch (const std::exception& error) {
@@ -126,10 +126,10 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
       {"encoding", EncodingJson(workspace.header)},
       {"codePage", CodePageJson(workspace.codePage)},
       {"statusPanels",
-       {PathText(page, workspace.statusPanels[0]), Text(page, workspace.statusPanels[1]),
-        PathText(page, workspace.statusPanels[2])}},
+       {MessageText(page, workspace.statusPanels[0]), Text(page, workspace.statusPanels[1]),
+        MessageText(page, workspace.statusPanels[2])}},
       {"source",
-       {{"notReadWhole", PathText(page, workspace.source.notReadWhole)},
+       {{"notReadWhole", MessageText(page, workspace.source.notReadWhole)},
         {"convertedFrom", workspace.header.SourceConvertedFrom},
         {"lostInHeader", workspace.source.lostInHeader},
         {"lostInBody", lostInBody},

@@ -21,7 +21,7 @@ class ScriptedPrompt : public UserPrompt {
     if (!answers.is_object()) throw std::runtime_error("answers: expected an object");
     for (const auto& [key, value] : answers.items()) {
       if (key == "folder" && value.is_string()) {
-        m_folder = value.get<std::string>();
+        m_folder = FilePath(value.get<std::string>());
       } else if (key == "yesNo" && value.is_boolean()) {
         m_yes = value.get<bool>();
       } else if (key != "folder" || !value.is_null()) {
@@ -30,15 +30,15 @@ class ScriptedPrompt : public UserPrompt {
     }
   }
 
-  void ShowMessage(std::string_view text) override {
-    m_shown.push_back({{"message", PathText(page, std::string(text))}});
+  void ShowMessage(const UserMessage& text) override {
+    m_shown.push_back({{"message", MessageText(page, text.Utf8())}});
   }
-  bool AskYesNo(std::string_view text) override {
-    m_shown.push_back({{"question", Text(page, std::string(text))}, {"answer", m_yes}});
+  bool AskYesNo(const UserMessage& text) override {
+    m_shown.push_back({{"question", MessageText(page, text.Utf8())}, {"answer", m_yes}});
     return m_yes;
   }
-  std::optional<std::string> ChooseFolder(std::string_view start) override {
-    m_shown.push_back({{"chooseFolder", PathText(page, std::string(start))},
+  std::optional<FilePath> ChooseFolder(const FilePath& start) override {
+    m_shown.push_back({{"chooseFolder", PathText(page, start)},
                        {"answer", m_folder ? PathText(page, *m_folder) : nullptr}});
     return m_folder;
   }
@@ -51,7 +51,7 @@ class ScriptedPrompt : public UserPrompt {
 
  private:
   const CodePage page;
-  std::optional<std::string> m_folder;
+  std::optional<FilePath> m_folder;
   bool m_yes = false;
   nlohmann::json m_shown = nlohmann::json::array();
 };
@@ -72,7 +72,7 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
   workspace.platform = platform;
   workspace.prompt = &prompt;
   SaveSettings settings;
-  GetDescription(workspace, args[0]);
+  GetDescription(workspace, FilePath(args[0]));
   ApplyState(state, workspace, settings);
 
   nlohmann::json report;
@@ -81,17 +81,17 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
     const SaveResult result = SaveBook(workspace, settings);
     report["target"] = PathText(page, result.targetPath);
     report["written"] = nlohmann::json::array();
-    if (!result.writtenPath.empty()) report["written"].push_back(PathText(page, result.writtenPath));
-    if (!result.notSaved.empty()) report["notSaved"] = PathText(page, result.notSaved);
+    if (!result.writtenPath.Empty()) report["written"].push_back(PathText(page, result.writtenPath));
+    if (!result.notSaved.empty()) report["notSaved"] = MessageText(page, result.notSaved);
   } catch (const SaveAbandoned& e) {
-    report["abandoned"] = PathText(page, e.what());
+    report["abandoned"] = MessageText(page, e.what());
     exitCode = 1;
   } catch (const std::runtime_error& e) {
-    report["error"] = PathText(page, e.what());
+    report["error"] = MessageText(page, e.what());
     exitCode = 1;
   }
   report["shown"] = prompt.Shown();
-  report["status"] = PathText(page, workspace.statusPanels[2]);
+  report["status"] = MessageText(page, workspace.statusPanels[2]);
   nlohmann::json log = nlohmann::json::array();
   for (const std::string& line : workspace.LogList) log.push_back(Text(page, line));
   report["log"] = log;

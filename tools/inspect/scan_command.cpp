@@ -63,11 +63,11 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendPath(std::string& out, const CodePage& page, const std::string& path) {
-  if (IsWellFormedUtf8(path)) {
-    AppendJsonString(out, path);
+void AppendPath(std::string& out, const CodePage& page, const FilePath& path) {
+  if (IsWellFormedUtf8(path.View())) {
+    AppendJsonString(out, path.View());
   } else {
-    AppendJsonString(out, WorkingToUtf8(page, path));
+    AppendJsonString(out, WorkingToUtf8(page, path.View()));
   }
 }
 
@@ -80,7 +80,7 @@ void FlushWhenFull(std::string& out, bool always = false) {
 
 // paths as a JSON array, laid out as Print lays out an array inside the top-level object. A
 // library of 100,000 books is written this way without building a JSON tree of its paths.
-void WritePathArray(std::string& out, const CodePage& page, const std::vector<std::string>& paths) {
+void WritePathArray(std::string& out, const CodePage& page, const std::vector<FilePath>& paths) {
   if (paths.empty()) {
     out += "[]";
     return;
@@ -107,19 +107,20 @@ int RunScan(const std::vector<std::string>& args, const Platform& platform) {
   }
   const CodePage& page = platform.codePage;
   LibraryWalk walk(true, args.size() == 2);
-  std::vector<std::string> folders;
-  walk.onFolder = [&folders](const std::string& folder) { folders.push_back(folder); };
+  std::vector<FilePath> folders;
+  walk.onFolder = [&folders](const FilePath& folder) { folders.push_back(folder); };
   std::string out = "{\n  \"found\": [";
   bool anyFound = false;
-  std::string path;
-  walk.onBookFile = [&](const std::string& folder, std::string_view name) {
+  FilePath path;
+  walk.onBookFile = [&](const FilePath& folder, std::string_view name) {
     out += anyFound ? ",\n    " : "\n    ";
     anyFound = true;
-    path.assign(folder).append(name);
+    path = folder;
+    path += FilePath(name);
     AppendPath(out, page, path);
     FlushWhenFull(out);
   };
-  const std::string root = WithTrailingBackslash(args[0]);
+  const FilePath root = WithTrailingBackslash(FilePath(args[0]));
   walk.SearchFolder(root, true);
   out += anyFound ? "\n  ]" : "]";
   out += ",\n  \"folders\": ";

@@ -91,7 +91,7 @@ void ApplySettingsState(const nlohmann::json& state, WindowSettings& settings, C
   for (const auto& [key, value] : state.items()) {
     if (key == "E_Path") {
       if (!value.is_string()) throw std::runtime_error("E_Path: expected a string");
-      settings.LibPath = value.get<std::string>();
+      settings.LibPath = FilePath(value.get<std::string>());
     } else if (key == "PageControl2") {
       if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 2)
         throw std::runtime_error("PageControl2: expected 0, 1 or 2");
@@ -136,18 +136,18 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
   const IniFileRead read = ReadIniFileReporting(path);
   CodePage page = platform.codePage;
   if (const auto chosen = ReadCodePageSetting(read.file)) page = CodePage(*chosen);
-  WindowSettings settings = ReadSettings(read.file, std::filesystem::current_path().string(), page);
+  WindowSettings settings = ReadSettings(read.file, FilePath(std::filesystem::current_path().string()), page);
   if (args.size() == 1) {
     nlohmann::json report = ControlsJson(settings, page);
-    if (!read.problem.empty()) report["unreadable"] = PathText(page, read.problem);
+    if (!read.problem.empty()) report["unreadable"] = MessageText(page, read.problem);
     Print(report);
     return 0;
   }
   ApplySettingsState(ReadStateFile(args[1]), settings, page);
   const std::string message = SaveSettingsFile(path, settings, page);
   nlohmann::json report = ControlsJson(settings, page);
-  report["written"] = PathText(page, path);
-  if (!message.empty()) report["message"] = PathText(page, message);
+  report["written"] = PathText(page, FilePath(path));
+  if (!message.empty()) report["message"] = MessageText(page, message);
   Print(report);
   return 0;
 }

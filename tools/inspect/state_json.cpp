@@ -29,9 +29,9 @@ std::string Working(const CodePage& page, const nlohmann::json& value) {
   return Utf8ToWorking(page, value.get<std::string>());
 }
 
-std::string PathValue(const nlohmann::json& value) {
+FilePath PathValue(const nlohmann::json& value) {
   if (!value.is_string()) throw std::runtime_error("expected a string, got " + value.dump());
-  return value.get<std::string>();
+  return FilePath(value.get<std::string>());
 }
 
 // A radio button of a group: true selects it; false is accepted only where it changes nothing.
@@ -142,11 +142,16 @@ std::map<std::string, Setter> ControlSetters() {
       {"RadioButton9", Radio(&SaveSettings::zipName, ZipNameFrom::ZipFileName)},
   };
   for (const auto& [name, field] : HeaderTextFields()) {
-    const bool path = IsPathField(name);
-    setters[name] = [field, path](const nlohmann::json& v, Workspace& w, SaveSettings&) {
-      w.header.*field = path ? PathValue(v) : Working(w.platform.codePage, v);
+    setters[name] = [field](const nlohmann::json& v, Workspace& w, SaveSettings&) {
+      w.header.*field = Working(w.platform.codePage, v);
     };
   }
+  setters["CurrentFileName"] = [](const nlohmann::json& v, Workspace& w, SaveSettings&) {
+    w.header.CurrentFileName = PathValue(v);
+  };
+  setters["CurrentZipName"] = [](const nlohmann::json& v, Workspace& w, SaveSettings&) {
+    w.header.CurrentZipName = PathValue(v);
+  };
   return setters;
 }
 

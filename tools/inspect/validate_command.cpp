@@ -53,9 +53,10 @@ int RunValidate(const std::vector<std::string>& args, const Platform& platform) 
     if (schema.empty()) throw std::runtime_error("the schema was not found: give --schema FILE");
   }
   const SchemaChecker checker(schema);
-  const SchemaReport report = headerOnly ? checker.CheckHeader(SavedBookHeaderBytes(args[0]))
-                                         : checker.Check(SavedBookBytes(args[0]));
-  Print({{"path", PathText(platform.codePage, args[0])},
+  const FilePath book(args[0]);
+  const SchemaReport report =
+      headerOnly ? checker.CheckHeader(SavedBookHeaderBytes(book)) : checker.Check(SavedBookBytes(book));
+  Print({{"path", PathText(platform.codePage, book)},
          {"headerOnly", headerOnly},
          {"wellFormed", report.wellFormed},
          {"valid", report.Valid()},

@@ -89,7 +89,7 @@ QString WriteSampleLibrary(const QString& root, const pellimore::CodePage& page)
     if (book.zipped) {
       std::string entry = book.fileName;
       entry.replace(entry.size() - 4, 4, ".fb2");
-      bytes = pellimore::BuildOneEntryArchive(page, entry, bytes);
+      bytes = pellimore::BuildOneEntryArchive(page, pellimore::FilePath(entry), bytes);
     }
     WriteBytes(folder.filePath(QString::fromUtf8(book.fileName)), bytes);
   }
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
 
   const QString output = QFileInfo(arguments[0]).absoluteFilePath();
   QTemporaryDir temporary(QDir::temp().filePath(QStringLiteral("pellimore-XXXXXX")));
-  const std::filesystem::path root = pellimore::QStringToPath(temporary.path());
+  const std::filesystem::path root = pellimore::QStringToPath(temporary.path()).Bytes();
   const pellimore::AppFolders folders{root / "bin", PELLIMORE_BUILT_DATA_DIR, root / "config"};
   std::filesystem::create_directories(folders.executableFolder);
   const QString book = arguments.size() > 1 ? QFileInfo(arguments[1]).absoluteFilePath()
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   if (batch) {
     // Renamed by the Cyrillic template into a folder of their own.
     std::filesystem::create_directories(root / "Sorted");
-    settings.save.E_Dir_To_Save = (root / "Sorted").string() + "/";
+    settings.save.E_Dir_To_Save = pellimore::FilePath((root / "Sorted").string()) + "/";
     settings.save.ChBSubfolders = false;
   }
   if (russian || batch) {

@@ -1,0 +1,33 @@
+#!/bin/bash
+# pellimore-inspect save: a question that names a Cyrillic folder shows the path as the file
+# system has it, whatever the working code page.
+# usage: inspect_messages_test.sh PATH-TO-pellimore-inspect
+set -u
+inspect=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if ! "${@:2}"; then
+    echo "FAILED: $1" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+mkdir "$work/src" "$work/книги"
+book='<?xml version="1.0" encoding="utf-8"?>
+<FictionBook><description><title-info><book-title>T</book-title></title-info></description>
+<body><p>x</p></body></FictionBook>'
+printf '%s\n' "$book" >"$work/src/a.fb2"
+printf 'an older book\n' >"$work/книги/a.fb2"
+cat >"$work/state.json" <<JSON
+{"RadioButton4": true, "E_Dir_To_Save": "$work/книги/", "ChBSubfolders": false, "RadioButton7": true,
+ "answers": {"yesNo": false}}
+JSON
+for page in 1251 65001; do
+  out=$("$inspect" --codepage $page save "$work/src/a.fb2" "$work/state.json")
+  check "question under $page" grep -qF "\"question\": \"\\\"$work/книги/a.fb2\\\" already exists. Replace it?\"" <<<"$out"
+  check "kept under $page" grep -qx "an older book" "$work/книги/a.fb2"
+done
+
+exit $((failures != 0))
