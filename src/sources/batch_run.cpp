@@ -122,7 +122,7 @@ const char* SkipReasonText(SkipReason reason) {
 FilePath PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
   const HeaderRecord& header = workspace.header;
   const FilePath& source = header.CurrentFileName;
-  const FilePath& saveFolder = settings.E_Dir_To_Save;
+  const FilePath saveFolder = SaveFolderPrefix(settings);
   if (source.Empty() || saveFolder.Empty()) return {};
   if (settings.mode == SaveMode::ReplaceSource) return source;
   if (!IsFolder(saveFolder)) return {};

@@ -107,9 +107,9 @@ FilePath SaveFolderTarget(Workspace& workspace, const SaveSettings& settings) {
     return {};
   }
   if (settings.nameTemplate == NameTemplate::NoRename) {
-    return settings.E_Dir_To_Save + FileNamePart(workspace.header.CurrentFileName);
+    return SaveFolderPrefix(settings) + FileNamePart(workspace.header.CurrentFileName);
   }
-  return WithNameFolders(workspace, settings.E_Dir_To_Save + MakeTargetName(workspace, settings));
+  return WithNameFolders(workspace, SaveFolderPrefix(settings) + MakeTargetName(workspace, settings));
 }
 
 // Whether the target path names the source: the same file on disk, or, when nothing is at the
@@ -190,7 +190,13 @@ std::optional<FilePath> MirroredFolder(const SaveSettings& settings, const FileP
   const FilePath folder = FolderPart(RelativeFolder(settings, path));
   // A normal path keeps ".." only at its start, where it climbs above the folder it starts from.
   if (folder.View().starts_with("../")) return std::nullopt;
-  return settings.E_Dir_To_Save + folder;
+  return SaveFolderPrefix(settings) + folder;
+}
+
+FilePath SaveFolderPrefix(const SaveSettings& settings) {
+  FilePath folder = settings.E_Dir_To_Save;
+  if (!folder.Empty() && !folder.View().ends_with(kSeparator)) folder += "/";
+  return folder;
 }
 
 bool EnsureFolder(const FilePath& folder) {

@@ -36,10 +36,13 @@ FilePath CommonFolderPrefix(const SaveSettings& settings, const FilePath& path);
 // The normal path below the first component where it and the save folder differ, without a
 // leading "/". It starts with "../" for a relative path that climbs above its starting folder.
 FilePath RelativeFolder(const SaveSettings& settings, const FilePath& path);
-// The folder that mirrors the source's below the save folder: the save folder as typed followed
+// The folder that mirrors the source's below the save folder: the save folder (SaveFolderPrefix) followed
 // by the folder part of RelativeFolder. Nothing when that would lie outside the save folder (a
 // relative source path that starts with "..").
 std::optional<FilePath> MirroredFolder(const SaveSettings& settings, const FilePath& path);
+// The save folder as the start of the paths in it, with a final "/": a folder typed into the field
+// or the settings file without one must not run into the names of the books saved there.
+FilePath SaveFolderPrefix(const SaveSettings& settings);
 // Creates the folder with all missing parents; whether it exists afterwards.
 bool EnsureFolder(const FilePath& folder);
 // The "..." button: the folder dialog at the working folder; a chosen folder becomes the save

@@ -306,6 +306,10 @@ TEST_F(BatchRunTest, PreviewNamesTargetsAndProblemsWithoutWriting) {
   EXPECT_TRUE(testing::FolderIsEmpty(library.Path()));
   EXPECT_TRUE(prompt.messages.empty());
 
+  // A save folder without its final "/" plans the same targets inside it.
+  settings.E_Dir_To_Save = FilePath(library.Path().string());
+  EXPECT_EQ(PreviewBatch(workspace, settings, {one})[0].target, shelf + "Adams_J._One.fb2.zip");
+
   settings.E_Dir_To_Save = {};
   EXPECT_EQ(PreviewBatch(workspace, settings, {one})[0].problem, SkipReason::EmptyTarget);
 }

@@ -128,7 +128,7 @@ TEST(OutputNaming, MirroredFolders) {
       {"lib/", "in/x.fb2", "", "in/x.fb2", "lib/in/"},
       {"/lib/", "/c:/x.fb2", "/", "c:/x.fb2", "/lib/c:/"},
       {"/lib/", "", "", "", "/lib/"},
-      {"/a/b", "/a/b", "/a/b/", "", "/a/b"},
+      {"/a/b", "/a/b", "/a/b/", "", "/a/b/"},  // a save folder typed without its final "/"
       // Mirrored from the normal path, so two spellings of one book get one folder, and ".."
       // never leads out of the save folder.
       {"/lib/", "/lib/./sci//x.fb2", "/lib/", "sci/x.fb2", "/lib/sci/"},
@@ -210,8 +210,12 @@ TEST_F(MakeTargetPathTest, SaveFolderWithoutSubfolders) {
   settings.nameTemplate = NameTemplate::NoRename;
   EXPECT_EQ(Target(), (temp / "lib/x.fb2").Bytes());
 
-  settings.E_Dir_To_Save = temp / "lib";  // typed without the final separator
-  EXPECT_EQ(Target(), (temp / "libx.fb2").Bytes());
+  // Typed without the final separator: still into the folder, never "libx.fb2" beside it.
+  settings.E_Dir_To_Save = temp / "lib";
+  EXPECT_EQ(Target(), (temp / "lib/x.fb2").Bytes());
+  settings.ChBSubfolders = true;
+  EXPECT_EQ(Target(), (temp / "lib/books/sci/x.fb2").Bytes());
+  settings.ChBSubfolders = false;
 
   EXPECT_TRUE(prompt.messages.empty());
   // A missing save folder never turns into the source's own path.
