@@ -1,17 +1,8 @@
 #!/bin/bash
 # pellimore-batch on a small tree: the saved files, the summary, the dry run and the exit codes.
 # usage: batch_cli_test.sh PATH-TO-pellimore-batch
-set -u
 batch=$1
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if ! "${@:2}"; then
-    echo "FAILED: $1" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/cli_support.sh"
 book() {  # book PATH LAST TITLE
   mkdir -p "$(dirname "$1")"
   printf '<?xml version="1.0" encoding="windows-1251"?>\r\n<FictionBook><description><title-info><author><first-name>John</first-name><last-name>%s</last-name></author><book-title>%s</book-title></title-info><document-info><id>x</id></document-info></description>\r\n<body><p>Text of %s</p></body></FictionBook>\r\n' "$2" "$3" "$3" >"$1"

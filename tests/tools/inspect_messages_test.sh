@@ -2,17 +2,8 @@
 # pellimore-inspect save: a question that names a Cyrillic folder shows the path as the file
 # system has it, whatever the working code page.
 # usage: inspect_messages_test.sh PATH-TO-pellimore-inspect
-set -u
 inspect=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if ! "${@:2}"; then
-    echo "FAILED: $1" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/cli_support.sh"
 
 mkdir "$work/src" "$work/книги"
 book='<?xml version="1.0" encoding="utf-8"?>

@@ -1,17 +1,8 @@
 #!/bin/bash
 # pellimore-inspect scan: paths that JSON must escape, and one not in UTF-8.
 # usage: inspect_scan_test.sh PATH-TO-pellimore-inspect
-set -u
 inspect=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if ! "${@:2}"; then
-    echo "FAILED: $1" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/cli_support.sh"
 
 mkdir "$work/sub"
 : >"$work/sub/q\"b\\s.fb2"
