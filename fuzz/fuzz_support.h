@@ -11,6 +11,7 @@
 #include "text/charset.h"
 #include "text/codepage.h"
 #include "text/platform.h"
+#include "text/text_kinds.h"
 
 namespace pellimore::fuzz {
 
@@ -32,16 +33,16 @@ class WorkFolder {
     std::filesystem::remove_all(m_path, ignored);
   }
   // Empties the folder and writes one file into it; returns its path.
-  std::string Fresh(const std::string& name, std::string_view bytes) {
+  FilePath Fresh(const std::string& name, std::string_view bytes) {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
     std::filesystem::create_directories(m_path);
     const std::string path = (m_path / name).string();
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return FilePath(path);
   }
-  std::string Slashed() const { return m_path.string() + "/"; }
+  FilePath Slashed() const { return FilePath(m_path.string() + "/"); }
 
  private:
   std::filesystem::path m_path;

@@ -39,18 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const SaveResult result = SaveOpenBook(workspace, settings, SaveTarget::Naming(), goOn);
     const bool keepsText = workspace.header.SaveAsUtf8 ? utf8Source : unconverted;
-    if (!result.writtenPath.empty() && !settings.ChBZip && keepsText) {
-      std::ifstream in(result.writtenPath, std::ios::binary);
+    if (!result.writtenPath.Empty() && !settings.ChBZip && keepsText) {
+      std::ifstream in(result.writtenPath.Bytes(), std::ios::binary);
       const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (!testing::KeepsBody(source, written)) __builtin_trap();
     }
-    if (!result.writtenPath.empty()) {
+    if (!result.writtenPath.Empty()) {
       // What was written opens again as a book.
       Workspace reread;
       reread.platform = workspace.platform;
       reread.prompt = &prompt;
       GetDescription(reread, result.writtenPath);
-      if (reread.header.CurrentFileName.empty()) __builtin_trap();
+      if (reread.header.CurrentFileName.Empty()) __builtin_trap();
     }
   } catch (const SaveAbandoned&) {
   } catch (const std::runtime_error&) {
