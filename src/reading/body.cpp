@@ -286,6 +286,6 @@ BodyText ExtractBody(Workspace& workspace, bool decode) {
 
 std::string GetBody(Workspace& workspace) { return ExtractBody(workspace, true).text; }
 
-void LoadBody(Workspace& workspace) { workspace.header.Memo2 = GetBody(workspace); }
+void LoadBody(Workspace& workspace) { workspace.header.Memo2 = HeaderText(GetBody(workspace)); }
 
 }  // namespace pellimore

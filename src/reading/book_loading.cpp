@@ -458,7 +458,7 @@ std::string LoadBookBytes(const FilePath& path, Workspace& workspace, const Byte
   HeaderRecord& header = workspace.header;
   header.CurrentFileName = {};
   header.CurrentZipName = {};
-  header.CurrentFileDate.clear();
+  header.CurrentFileDate = HeaderText();
   workspace.source = {};
   workspace.openFailure.reset();
 
@@ -472,14 +472,14 @@ std::string LoadBookBytes(const FilePath& path, Workspace& workspace, const Byte
     NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
     workspace.statusPanels[0] = path.Bytes();
-    header.CurrentFileDate = FileDateText(path, workspace.platform.shortDateFormat);
+    header.CurrentFileDate = HeaderText(FileDateText(path, workspace.platform.shortDateFormat));
   } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
     ZipBookEntry entry = ReadFirstBookEntry(path, enough);
     if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + path.Bytes() + "\"");
     whole = entry.whole;
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
-    header.CurrentFileDate = entry.date;
+    header.CurrentFileDate = HeaderText(entry.date);
     header.CurrentFileName = FolderPart(path) + EntryNameAsPath(workspace.platform.codePage, entry.name);
     header.CurrentZipName = path;
     workspace.statusPanels[0] = path.Bytes();

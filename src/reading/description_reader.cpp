@@ -118,7 +118,7 @@ class DescriptionWalk {
     return true;
   }
 
-  const std::string& Annotation() const { return m_annotation; }
+  const HeaderText& Annotation() const { return m_annotation; }
 
  private:
   bool IsTag() const { return m_kind == HTMLItemKind::Tag; }
@@ -168,35 +168,42 @@ class DescriptionWalk {
   void KeepRootNamespaces() {
     for (const THTMLParam& param : m_tag->Params) {
       if (param.Name.starts_with("xmlns:") && param.Name != "xmlns:xlink" && param.Value) {
-        AppendAttribute(m_header.RootNamespacesRaw, m_workspace, param, true);
+        std::string attribute;
+        AppendAttribute(attribute, m_workspace, param, true);
+        Append(m_header.RootNamespacesRaw, attribute);
       }
     }
   }
 
-  void AppendCurrent(std::string& field, bool lowerName) {
+  // Header markup and text, decoded into the working encoding as they are read.
+  static void Append(HeaderText& field, std::string_view working) { field += HeaderText(working); }
+
+  void AppendCurrent(HeaderText& field, bool lowerName) {
     if (IsTag()) {
-      AppendTag(field, m_workspace, *m_tag, lowerName ? std::string_view(m_name) : m_tag->Name, true);
+      std::string tag;
+      AppendTag(tag, m_workspace, *m_tag, lowerName ? std::string_view(m_name) : m_tag->Name, true);
+      Append(field, tag);
     } else {
-      field += m_text;
+      Append(field, m_text);
     }
   }
 
   // Markup text of an element from its start tag to its end tag and CR LF.
-  void Capture(Element e, std::string& field, bool lowerName = false) {
+  void Capture(Element e, HeaderText& field, bool lowerName = false) {
     if (m_open[e]) {
       AppendCurrent(field, lowerName);
     } else if (IsTag() && m_name == kEndNames[e]) {
-      field += '<';
-      field += kEndNames[e];
-      field += ">\r\n";
+      Append(field, "<");
+      Append(field, kEndNames[e]);
+      Append(field, ">\r\n");
     } else if (IsTag() && m_selfClosed == e) {
       AppendCurrent(field, lowerName);
-      field += "\r\n";
+      Append(field, "\r\n");
     }
   }
 
   // As Capture, with every tag name in lower case.
-  void WholeSection(Element e, std::string& field) { Capture(e, field, true); }
+  void WholeSection(Element e, HeaderText& field) { Capture(e, field, true); }
 
   void TitleInfoRules() {
     if (IsText()) TitleInfoText();
@@ -217,41 +224,41 @@ class DescriptionWalk {
       cover.back() = '/';
       cover.push_back(last);
     }
-    m_header.E_CoverPage = std::move(cover);
+    m_header.E_CoverPage = HeaderText(std::move(cover));
   }
 
   void TitleInfoText() {
     if (m_open[kGenre]) Join(m_header.E_TI_Genre, m_text);
     if (m_open[kAuthor] && m_authorNumber >= 0 && m_authorNumber <= 3) {
       TitleAuthorFields author = TitleAuthor(m_header, m_authorNumber + 1);
-      if (m_name == "first-name") author.FName = TrimControls(m_text);
-      if (m_name == "last-name") author.LName = TrimControls(m_text);
-      if (m_name == "middle-name") author.MName = TrimControls(m_text);
-      if (m_name == "nickname") author.NickName = TrimControls(m_text);
+      if (m_name == "first-name") author.FName = HeaderText(TrimControls(m_text));
+      if (m_name == "last-name") author.LName = HeaderText(TrimControls(m_text));
+      if (m_name == "middle-name") author.MName = HeaderText(TrimControls(m_text));
+      if (m_name == "nickname") author.NickName = HeaderText(TrimControls(m_text));
       if (m_name == "home-page") Join(author.HomePage, TrimControls(m_text));
       if (m_name == "email") Join(author.EMail, TrimControls(m_text));
     }
-    if (m_name == "book-title") m_header.E_TI_BookTitle = m_text;
-    if (m_name == "keywords") m_header.TI_Keywords = m_text;
-    if (m_name == "lang") m_header.E_TI_Language = m_text;
-    if (m_name == "src-lang") m_header.TI_SrcLang = m_text;
+    if (m_name == "book-title") m_header.E_TI_BookTitle = HeaderText(m_text);
+    if (m_name == "keywords") m_header.TI_Keywords = HeaderText(m_text);
+    if (m_name == "lang") m_header.E_TI_Language = HeaderText(m_text);
+    if (m_name == "src-lang") m_header.TI_SrcLang = HeaderText(m_text);
   }
 
   // Every sequence tag followed by CR LF; a sequence with content (a nested series) whole, from
   // its start tag to its end tag and CR LF.
   void SequenceRule() {
-    std::string& field = m_header.TI_SequenceRaw;
+    HeaderText& field = m_header.TI_SequenceRaw;
     if (m_sequenceDepth > 0) {
       AppendCurrent(field, false);
       if (!IsTag()) return;
       if (m_name == "sequence" && !IsSelfClosingTag(*m_tag)) ++m_sequenceDepth;
-      if (m_name == "/sequence" && --m_sequenceDepth == 0) field += "\r\n";
+      if (m_name == "/sequence" && --m_sequenceDepth == 0) Append(field, "\r\n");
       return;
     }
     if (!IsTag() || m_name != "sequence") return;
     AppendCurrent(field, false);
     if (IsSelfClosingTag(*m_tag)) {
-      field += "\r\n";
+      Append(field, "\r\n");
     } else {
       m_sequenceDepth = 1;
     }
@@ -260,8 +267,8 @@ class DescriptionWalk {
   // A series left open at the end of title-info is closed, so the stored text stays well-formed.
   void CloseOpenSequence() {
     if (m_sequenceDepth == 0) return;
-    for (; m_sequenceDepth > 0; --m_sequenceDepth) m_header.TI_SequenceRaw += "</sequence>";
-    m_header.TI_SequenceRaw += "\r\n";
+    for (; m_sequenceDepth > 0; --m_sequenceDepth) Append(m_header.TI_SequenceRaw, "</sequence>");
+    Append(m_header.TI_SequenceRaw, "\r\n");
   }
 
   void DocumentInfoRules() {
@@ -269,35 +276,35 @@ class DescriptionWalk {
     Capture(kPublisher, m_header.DI_PublisherRaw);
     if (m_open[kPublisher] || m_name == "/publisher") return;
     if (IsText()) {
-      if (m_name == "program-used") m_header.DI_ProgramUsed = m_text;
-      if (m_name == "id") m_header.E_DI_ID = m_text;
+      if (m_name == "program-used") m_header.DI_ProgramUsed = HeaderText(m_text);
+      if (m_name == "id") m_header.E_DI_ID = HeaderText(m_text);
       if (m_name == "version")
-        m_header.E_DI_Version = NormaliseVersion(m_text, m_workspace.platform.decimalMark);
+        m_header.E_DI_Version = HeaderText(NormaliseVersion(m_text, m_workspace.platform.decimalMark));
       if (m_name == "src-url") Join(m_header.E_DI_Src_Url, m_text);
     }
     Capture(kAuthor, m_header.DI_AuthorRaw);
     if (IsText() && m_open[kAuthor]) DocumentAuthorText();
     if (m_name == "date") {
-      if (IsTag()) m_header.ME_Date = GetDateFromTag(m_workspace, *m_tag);
+      if (IsTag()) m_header.ME_Date = HeaderText(GetDateFromTag(m_workspace, *m_tag));
       // A self-closing date holds no text: what follows it is not its text.
-      if (IsText() && m_open[kDate]) m_header.E_DI_Date = m_text;
+      if (IsText() && m_open[kDate]) m_header.E_DI_Date = HeaderText(m_text);
     }
     Capture(kHistory, m_header.DI_HistoryRaw);
     Capture(kSrcOcr, m_header.DI_SrcOcrRaw);
   }
 
   void DocumentAuthorText() {
-    if (m_name == "first-name") m_header.E_DI_FName_Orig = TrimControls(m_text);
-    if (m_name == "last-name") m_header.E_DI_LName_Orig = TrimControls(m_text);
-    if (m_name == "middle-name") m_header.E_DI_MName_Orig = TrimControls(m_text);
-    if (m_name == "nickname") m_header.E_DI_NickName_Orig = TrimControls(m_text);
+    if (m_name == "first-name") m_header.E_DI_FName_Orig = HeaderText(TrimControls(m_text));
+    if (m_name == "last-name") m_header.E_DI_LName_Orig = HeaderText(TrimControls(m_text));
+    if (m_name == "middle-name") m_header.E_DI_MName_Orig = HeaderText(TrimControls(m_text));
+    if (m_name == "nickname") m_header.E_DI_NickName_Orig = HeaderText(TrimControls(m_text));
     if (m_name == "home-page") Join(m_header.E_DI_HomePage_Orig, TrimControls(m_text));
     if (m_name == "email") Join(m_header.E_DI_EMail_orig, TrimControls(m_text));
   }
 
-  static void Join(std::string& field, const std::string& addition) {
-    field += ListSeparator(field, addition);
-    field += addition;
+  static void Join(HeaderText& field, const std::string& addition) {
+    Append(field, ListSeparator(field, addition));
+    Append(field, addition);
   }
 
   Workspace& m_workspace;
@@ -311,7 +318,7 @@ class DescriptionWalk {
   std::size_t m_selfClosed = kNoElement;
   int m_authorNumber = -1;
   int m_sequenceDepth = 0;
-  std::string m_annotation;  // TI_AnnotationRaw
+  HeaderText m_annotation;  // TI_AnnotationRaw
 };
 
 // The tokenizer takes a buffer for plain text unless it holds "<html", "<script" or "<body". A
@@ -444,7 +451,7 @@ std::string DateFromValue(std::string_view value, char separatorMark) {
 }
 
 std::string DateFromFileDate(Workspace& workspace) {
-  const std::string& text = workspace.header.CurrentFileDate;
+  const std::string_view text = workspace.header.CurrentFileDate;
   const std::optional<CalendarDate> date = ParseShortDate(workspace.platform.shortDateFormat, text);
   if (!date) {
     workspace.AddToLog("GetDateFromTag : '" + WorkingToUtf8(workspace.platform.codePage, text) +

@@ -19,7 +19,7 @@ TitleAuthorFields TitleAuthor(HeaderRecord& r, int n) {
 
 namespace {
 
-using Field = std::string HeaderRecord::*;
+using Field = HeaderText HeaderRecord::*;
 
 // The twelve author name edits of title-info.
 constexpr Field kAuthorNameEdits[] = {
@@ -60,12 +60,12 @@ constexpr Field kHiddenFields[] = {
 
 template <std::size_t N>
 void ClearAll(HeaderRecord& record, const Field (&fields)[N]) {
-  for (Field f : fields) (record.*f).clear();
+  for (Field f : fields) record.*f = HeaderText();
 }
 
 template <std::size_t N>
 void TrimAll(HeaderRecord& record, const Field (&fields)[N]) {
-  for (Field f : fields) record.*f = TrimControls(record.*f);
+  for (Field f : fields) record.*f = HeaderText(TrimControls(record.*f));
 }
 
 }  // namespace
@@ -74,10 +74,10 @@ void ClearHeader(HeaderRecord& record) {
   ClearAll(record, kAuthorNameEdits);
   ClearAll(record, kOtherShownEdits);
   ClearAll(record, kOrigEdits);
-  record.ME_Date.clear();
-  record.E_DI_Version = "1.0";
-  record.Memo3.clear();
-  record.Memo2.clear();
+  record.ME_Date = HeaderText();
+  record.E_DI_Version = HeaderText("1.0");
+  record.Memo3 = HeaderText();
+  record.Memo2 = HeaderText();
 }
 
 void ClearHiddenFields(HeaderRecord& record) { ClearAll(record, kHiddenFields); }
@@ -87,7 +87,7 @@ void TrimHeader(HeaderRecord& record) {
   TrimAll(record, kOtherShownEdits);
   TrimAll(record, kOrigEdits);
   TrimAll(record, kNewAuthorEdits);
-  record.E_DI_Version = TrimControls(record.E_DI_Version);
+  record.E_DI_Version = HeaderText(TrimControls(record.E_DI_Version));
 }
 
 const std::vector<HeaderTextField>& HeaderTextFields() {

@@ -214,21 +214,21 @@ const SettingsKey& KeyNamed(std::string_view name) {
 }  // namespace
 
 void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header) {
-  header.E_DI_FName = settings.fname;
-  header.E_DI_LName = settings.lname;
-  header.E_DI_MName = settings.mname;
-  header.E_DI_NickName = settings.nick;
-  header.E_DI_EMail = settings.email;
-  header.E_DI_HomePage = settings.hpage;
+  header.E_DI_FName = HeaderText(settings.fname);
+  header.E_DI_LName = HeaderText(settings.lname);
+  header.E_DI_MName = HeaderText(settings.mname);
+  header.E_DI_NickName = HeaderText(settings.nick);
+  header.E_DI_EMail = HeaderText(settings.email);
+  header.E_DI_HomePage = HeaderText(settings.hpage);
 }
 
 void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
-  settings.fname = header.E_DI_FName;
-  settings.lname = header.E_DI_LName;
-  settings.mname = header.E_DI_MName;
-  settings.nick = header.E_DI_NickName;
-  settings.email = header.E_DI_EMail;
-  settings.hpage = header.E_DI_HomePage;
+  settings.fname = header.E_DI_FName.Bytes();
+  settings.lname = header.E_DI_LName.Bytes();
+  settings.mname = header.E_DI_MName.Bytes();
+  settings.nick = header.E_DI_NickName.Bytes();
+  settings.email = header.E_DI_EMail.Bytes();
+  settings.hpage = header.E_DI_HomePage.Bytes();
 }
 
 WindowSettings ReadSettings(const IniFile& file, const FilePath& workingFolder, const CodePage& workingPage) {

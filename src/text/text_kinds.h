@@ -62,12 +62,19 @@ class HeaderText {
   HeaderText() = default;
   explicit HeaderText(std::string workingBytes) : m_bytes(std::move(workingBytes)) {}
   explicit HeaderText(std::string_view workingBytes) : m_bytes(workingBytes) {}
+  explicit HeaderText(const char* workingBytes) : m_bytes(workingBytes) {}
 
   operator std::string_view() const& { return m_bytes; }
   operator std::string_view() const&& = delete;
   const std::string& Bytes() const& { return m_bytes; }
   std::string Bytes() && { return std::move(m_bytes); }
   bool Empty() const { return m_bytes.empty(); }
+
+  HeaderText& operator+=(const HeaderText& more) {
+    m_bytes += more.m_bytes;
+    return *this;
+  }
+  friend HeaderText operator+(HeaderText text, const HeaderText& more) { return text += more; }
 
   friend bool operator==(const HeaderText&, const HeaderText&) = default;
 

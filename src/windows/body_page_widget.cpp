@@ -12,17 +12,17 @@ namespace pellimore {
 namespace {
 
 // Memos show LF line ends; the record holds CR LF.
-QString MemoText(const CodePage& page, const std::string& bytes) {
+QString MemoText(const CodePage& page, std::string_view bytes) {
   QString text = WorkingToQString(page, bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 
-std::string MemoBytes(const CodePage& page, const QPlainTextEdit* memo) {
+HeaderText MemoBytes(const CodePage& page, const QPlainTextEdit* memo) {
   QString text = memo->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return QStringToWorking(page, text);
+  return QStringToHeaderText(page, text);
 }
 
 }  // namespace

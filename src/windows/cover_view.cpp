@@ -79,7 +79,7 @@ CoverView::CoverView(QWidget* parent) : QWidget(parent) {
   Show({});
 }
 
-void CoverView::setBook(const FilePath& fileName, const FilePath& zipName, const std::string& coverTag) {
+void CoverView::setBook(const FilePath& fileName, const FilePath& zipName, const HeaderText& coverTag) {
   if (fileName == m_fileName && zipName == m_zipName && coverTag == m_coverTag && !m_stale) return;
   m_fileName = fileName;
   m_zipName = zipName;

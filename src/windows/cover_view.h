@@ -29,7 +29,7 @@ class CoverView : public QWidget {
 
   // The open book: its file, its archive (or empty) and its cover tag. The picture is looked for
   // when the view is next shown.
-  void setBook(const FilePath& fileName, const FilePath& zipName, const std::string& coverTag);
+  void setBook(const FilePath& fileName, const FilePath& zipName, const HeaderText& coverTag);
   // The decoded picture's bytes as the book holds them; empty when none.
   const QByteArray& pictureBytes() const { return m_bytes; }
   // Whether the picture of the current book has been looked for.
@@ -60,7 +60,7 @@ class CoverView : public QWidget {
   QLabel* m_info = nullptr;
   QPushButton* m_save = nullptr;
   FilePath m_fileName, m_zipName;
-  std::string m_coverTag;
+  HeaderText m_coverTag;
   QByteArray m_bytes;
   std::optional<Loaded> m_shown;  // the cover last shown
   bool m_stale = false;

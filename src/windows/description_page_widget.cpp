@@ -20,28 +20,29 @@ const QColor kDateFromFileColour{192, 220, 192};
 
 char GroupSeparator(char decimalMark) { return decimalMark == ',' ? ' ' : ','; }
 
-QString VersionText(const Platform& platform, const std::string& version) {
+QString VersionText(const Platform& platform, std::string_view version) {
   const char decimalMark = platform.decimalMark;
   return WorkingToQString(
       platform.codePage,
       DocumentVersion::ParseOrDefault(version, '.').Display(decimalMark, GroupSeparator(decimalMark)));
 }
 
-std::string VersionBytes(const Platform& platform, const QString& text) {
+HeaderText VersionBytes(const Platform& platform, const QString& text) {
   const char decimalMark = platform.decimalMark;
   QString plain = text;
   plain.remove(QLatin1Char(GroupSeparator(decimalMark)));
-  return DocumentVersion::ParseOrDefault(QStringToWorking(platform.codePage, plain), decimalMark).Canonical();
+  return HeaderText(
+      DocumentVersion::ParseOrDefault(QStringToWorking(platform.codePage, plain), decimalMark).Canonical());
 }
 
 // The masked date: empty when no digit was typed, a missing digit as a blank.
-std::string DateBytes(const CodePage& page, const QLineEdit* edit) {
+HeaderText DateBytes(const CodePage& page, const QLineEdit* edit) {
   QString text = edit->displayText();
   bool anyDigit = false;
   for (QChar c : text) anyDigit = anyDigit || c.isDigit();
   if (!anyDigit) return {};
   text.replace(QLatin1Char('_'), QLatin1Char(' '));
-  return QStringToWorking(page, text);
+  return QStringToHeaderText(page, text);
 }
 
 bool IsNewAuthorField(const QLineEdit* field, const Ui::DescriptionPage& page) {
@@ -114,7 +115,7 @@ void DescriptionPageWidget::ShowHeader(const HeaderRecord& header, DateColour da
 void DescriptionPageWidget::ReadHeader(HeaderRecord& header) const {
   const CodePage& page = m_platform.codePage;
   for (const auto& [edit, member] : m_textFields) {
-    if (edit->isModified()) header.*member = QStringToWorking(page, edit->text());
+    if (edit->isModified()) header.*member = QStringToHeaderText(page, edit->text());
   }
   if (m_ui->ME_Date->isModified()) header.ME_Date = DateBytes(page, m_ui->ME_Date);
   if (m_ui->E_DI_Version->isModified())
@@ -124,7 +125,7 @@ void DescriptionPageWidget::ReadHeader(HeaderRecord& header) const {
   if (m_ui->RB4->isChecked()) header.DocAuthor = DocAuthorChoice::Replace;
   if (m_ui->RB5->isChecked()) header.DocAuthor = DocAuthorChoice::Ignore;
   // The book's own series markup stays until the table is edited.
-  if (m_seriesTable->isModified()) header.TI_SequenceRaw = SeriesMarkup(m_seriesTable->series());
+  if (m_seriesTable->isModified()) header.TI_SequenceRaw = HeaderText(SeriesMarkup(m_seriesTable->series()));
 }
 
 void DescriptionPageWidget::ShowTexts() {

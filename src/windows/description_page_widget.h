@@ -63,7 +63,7 @@ class DescriptionPageWidget : public QWidget {
   CoverView* m_coverView = nullptr;
   FieldRules* m_rules = nullptr;
   // The plain text fields and the record's field each shows.
-  std::vector<std::pair<QLineEdit*, std::string HeaderRecord::*>> m_textFields;
+  std::vector<std::pair<QLineEdit*, HeaderText HeaderRecord::*>> m_textFields;
 };
 
 }  // namespace pellimore

@@ -159,7 +159,7 @@ void TForm1::UseWorkingCodePage(int codePage) {
   ReadModel();
   // The texts held in the old page cross into the new one (characters it lacks become "?").
   HeaderRecord& header = m_workspace.header;
-  std::vector<std::pair<std::string HeaderRecord::*, std::string>> texts;
+  std::vector<std::pair<HeaderText HeaderRecord::*, std::string>> texts;
   for (const auto& [name, member] : HeaderTextFields()) {
     texts.emplace_back(member, WorkingToUtf8(working, header.*member));
   }
@@ -171,7 +171,7 @@ void TForm1::UseWorkingCodePage(int codePage) {
     return;
   }
   m_chosenCodePage = codePage;
-  for (const auto& [member, utf8] : texts) header.*member = Utf8ToWorking(working, utf8);
+  for (const auto& [member, utf8] : texts) header.*member = HeaderText(Utf8ToWorking(working, utf8));
   ShowWorkingCodePage();
   const FilePath source = SourceFile(header);
   if (source.Empty()) {

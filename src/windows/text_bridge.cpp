@@ -18,6 +18,10 @@ std::string QStringToWorking(const CodePage& workingPage, const QString& text) {
                        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+HeaderText QStringToHeaderText(const CodePage& workingPage, const QString& text) {
+  return HeaderText(QStringToWorking(workingPage, text));
+}
+
 namespace {
 
 // The file system's bytes as Qt reads them (UTF-8 on Linux; bytes that are not become

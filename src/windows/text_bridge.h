@@ -15,6 +15,8 @@ namespace pellimore {
 // page lacks become "?" on the way back.
 QString WorkingToQString(const CodePage& workingPage, std::string_view bytes);
 std::string QStringToWorking(const CodePage& workingPage, const QString& text);
+// What the user typed into a header field.
+HeaderText QStringToHeaderText(const CodePage& workingPage, const QString& text);
 
 // Paths: the file system's own bytes, as the core hands them to the operating system.
 QString PathToQString(const FilePath& path);

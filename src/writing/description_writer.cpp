@@ -88,11 +88,11 @@ std::string DocumentAuthors(const HeaderRecord& r) {
   return out;
 }
 
-std::string ProgramText(const std::string& programUsed, const CodePage& workingPage) {
+std::string ProgramText(std::string_view programUsed, const CodePage& workingPage) {
   if (programUsed.empty()) return std::string(kProductName);
   if (LowerCase(workingPage, programUsed).find(LowerCase(workingPage, kProductName)) != std::string::npos)
     return TrimControls(programUsed);
-  return TrimControls(programUsed + ", " + std::string(kProductName));
+  return TrimControls(std::string(programUsed) + ", " + std::string(kProductName));
 }
 
 // The number the version edit holds; a text that is no number is 0, as the edit shows it.
@@ -103,14 +103,14 @@ std::string VersionText(std::string_view version, char decimalMark) {
 
 std::string DateLine(const HeaderRecord& r, char dateSeparator) {
   const std::optional<MaskedDate> date = MaskedDate::Parse(r.ME_Date, dateSeparator);
-  const std::string value = date ? date->Iso() : r.E_DI_Date;
+  const std::string value = date ? date->Iso() : r.E_DI_Date.Bytes();
   std::string line = "   <date";
   if (!value.empty()) line.append(" value=\"").append(EscapeAttributeValue(value)).append("\"");
   line.append(">").append(EscapeFieldText(r.E_DI_Date)).append("</date>").append(kCrLf);
   return line;
 }
 
-std::string Annotation(const std::string& memo) {
+std::string Annotation(std::string_view memo) {
   const std::string text = TrimControls(memo);
   if (text.empty()) return {};
   std::string out = "   <annotation>";
@@ -125,12 +125,13 @@ std::string TitleInfo(HeaderRecord& r) {
   out += TitleAuthors(r);
   AppendElement(out, "   ", "book-title", r.E_TI_BookTitle);
   out += Annotation(r.Memo3);
-  if (!r.TI_Keywords.empty()) AppendElement(out, "   ", "keywords", r.TI_Keywords);
+  if (!r.TI_Keywords.Empty()) AppendElement(out, "   ", "keywords", r.TI_Keywords);
   out += r.TI_DateRaw;
-  if (!r.E_CoverPage.empty())
+  if (!r.E_CoverPage.Empty())
     out.append("   <coverpage>").append(r.E_CoverPage).append("</coverpage>").append(kCrLf);
-  AppendElement(out, "   ", "lang", r.E_TI_Language.empty() ? std::string_view("ru") : r.E_TI_Language);
-  if (!r.TI_SrcLang.empty()) AppendElement(out, "   ", "src-lang", r.TI_SrcLang);
+  AppendElement(out, "   ", "lang",
+                r.E_TI_Language.Empty() ? std::string_view("ru") : std::string_view(r.E_TI_Language));
+  if (!r.TI_SrcLang.Empty()) AppendElement(out, "   ", "src-lang", r.TI_SrcLang);
   out += r.TI_TranslatorRaw;
   out += r.TI_SequenceRaw;
   out.append(" </title-info>").append(kCrLf);
@@ -156,7 +157,7 @@ std::string DocumentInfo(const HeaderRecord& r, const Platform& platform) {
 }  // namespace
 
 std::string RootStartTag(const HeaderRecord& header) {
-  if (header.RootNamespacesRaw.empty()) return kRootStartTag;
+  if (header.RootNamespacesRaw.Empty()) return kRootStartTag;
   std::string tag = kRootStartTag;
   tag.insert(tag.size() - 1, header.RootNamespacesRaw);
   return tag;

@@ -92,10 +92,10 @@ std::string WithoutControls(std::string_view text) {
 
 // "Last F.M." of each title-info author 1 to 4 who has a last name, in order.
 std::vector<std::string> AuthorPieces(const HeaderRecord& r, const CodePage& page) {
-  const std::string* authors[][3] = {{&r.E_TI_ALName, &r.E_TI_AFName, &r.E_TI_AMName},
-                                     {&r.E_TI_ALName2, &r.E_TI_AFName2, &r.E_TI_AMName2},
-                                     {&r.E_TI_ALName3, &r.E_TI_AFName3, &r.E_TI_AMName3},
-                                     {&r.E_TI_ALName4, &r.E_TI_AFName4, &r.E_TI_AMName4}};
+  const HeaderText* authors[][3] = {{&r.E_TI_ALName, &r.E_TI_AFName, &r.E_TI_AMName},
+                                    {&r.E_TI_ALName2, &r.E_TI_AFName2, &r.E_TI_AMName2},
+                                    {&r.E_TI_ALName3, &r.E_TI_AFName3, &r.E_TI_AMName3},
+                                    {&r.E_TI_ALName4, &r.E_TI_AFName4, &r.E_TI_AMName4}};
   std::vector<std::string> pieces;
   for (const auto& names : authors) {
     std::string piece =
@@ -111,11 +111,11 @@ std::string Joined(const std::vector<std::string>& pieces) {
   return all;
 }
 
-std::string FirstGenre(const std::string& genres) {
+std::string FirstGenre(std::string_view genres) {
   std::size_t start = 0;
   while (start <= genres.size()) {
     const std::size_t end = std::min(genres.find(';', start), genres.size());
-    std::string genre = TrimControls(std::string_view(genres).substr(start, end - start));
+    std::string genre = TrimControls(genres.substr(start, end - start));
     if (!genre.empty()) return genre;
     start = end + 1;
   }
@@ -123,12 +123,12 @@ std::string FirstGenre(const std::string& genres) {
 }
 
 // The first four digits in a row of the title-info date: its value's year, else its text's.
-std::string YearOf(const std::string& dateMarkup) {
+std::string YearOf(std::string_view dateMarkup) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < dateMarkup.size(); ++i) {
     run = dateMarkup[i] >= '0' && dateMarkup[i] <= '9' ? run + 1 : 0;
     if (run == 4 && (i + 1 == dateMarkup.size() || dateMarkup[i + 1] < '0' || dateMarkup[i + 1] > '9'))
-      return dateMarkup.substr(i - 3, 4);
+      return std::string(dateMarkup.substr(i - 3, 4));
   }
   return {};
 }

@@ -38,8 +38,8 @@ std::string WithoutControls(std::string_view text) {
   return out;
 }
 
-std::string AuthorPiece(const CodePage& page, const SaveSettings& settings, const std::string& last,
-                        const std::string& first, const std::string& middle) {
+std::string AuthorPiece(const CodePage& page, const SaveSettings& settings, std::string_view last,
+                        std::string_view first, std::string_view middle) {
   if (settings.nameTemplate == NameTemplate::Cyrillic) {
     return AuthorWithInitials(page, TrimControls(last), TrimControls(first), TrimControls(middle));
   }
@@ -48,9 +48,9 @@ std::string AuthorPiece(const CodePage& page, const SaveSettings& settings, cons
 
 std::string AuthorPart(const HeaderRecord& r, const SaveSettings& settings, const CodePage& page) {
   std::string part = AuthorPiece(page, settings, r.E_TI_ALName, r.E_TI_AFName, r.E_TI_AMName);
-  const std::string* coAuthors[][3] = {{&r.E_TI_ALName2, &r.E_TI_AFName2, &r.E_TI_AMName2},
-                                       {&r.E_TI_ALName3, &r.E_TI_AFName3, &r.E_TI_AMName3},
-                                       {&r.E_TI_ALName4, &r.E_TI_AFName4, &r.E_TI_AMName4}};
+  const HeaderText* coAuthors[][3] = {{&r.E_TI_ALName2, &r.E_TI_AFName2, &r.E_TI_AMName2},
+                                      {&r.E_TI_ALName3, &r.E_TI_AFName3, &r.E_TI_AMName3},
+                                      {&r.E_TI_ALName4, &r.E_TI_AFName4, &r.E_TI_AMName4}};
   for (const auto& names : coAuthors) {
     const std::string piece = AuthorPiece(page, settings, *names[0], *names[1], *names[2]);
     if (!piece.empty()) part += " " + piece;

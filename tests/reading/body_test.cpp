@@ -33,7 +33,7 @@ TEST(GetBody, RunsFromTheFirstBodyTagToTheEnd) {
 TEST(GetBody, LoadBodyFillsMemo2) {
   ReaderFixture f;
   GetDescription(f.workspace, ReadingData("full_cp1251_lf.fb2"));
-  f.workspace.header.Memo2 = "typed";
+  f.workspace.header.Memo2 = testing::Text("typed");
   LoadBody(f.workspace);
   EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), f.workspace.header.Memo2), kFullBookBody);
 }

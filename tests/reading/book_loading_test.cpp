@@ -85,7 +85,7 @@ class BookLoadingTest : public ::testing::Test {
     tzset();
     workspace.header.CurrentFileName = FilePath("/old/book.fb2");
     workspace.header.CurrentZipName = FilePath("/old/book.zip");
-    workspace.header.CurrentFileDate = "01.01.2001";
+    workspace.header.CurrentFileDate = testing::Text("01.01.2001");
     workspace.statusPanels[0] = "/old/book.zip";
   }
   void TearDown() override {
@@ -113,7 +113,7 @@ class BookLoadingTest : public ::testing::Test {
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(workspace.header.CurrentFileName.Empty());
     EXPECT_TRUE(workspace.header.CurrentZipName.Empty());
-    EXPECT_EQ(workspace.header.CurrentFileDate, "");
+    EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "");
     EXPECT_EQ(workspace.statusPanels[0], "/old/book.zip");
   }
 
@@ -203,7 +203,8 @@ TEST_F(BookLoadingTest, PlainBookFile) {
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(workspace.header.CurrentFileName, path);
     EXPECT_TRUE(workspace.header.CurrentZipName.Empty());
-    EXPECT_EQ(workspace.header.CurrentFileDate, FileDateText(path, workspace.platform.shortDateFormat));
+    EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(),
+              FileDateText(path, workspace.platform.shortDateFormat));
     EXPECT_EQ(workspace.statusPanels[0], path.Bytes());
   }
 }
@@ -212,7 +213,7 @@ TEST_F(BookLoadingTest, PlainFileDateFollowsTheShortDateFormat) {
   const FilePath path = folder.Write("dated.fb2", "<a/>");
   SetModificationTime(path, LocalTime(2007, 3, 5, 23));
   LoadBookBytes(path, workspace);
-  EXPECT_EQ(workspace.header.CurrentFileDate, "05.03.2007");
+  EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "05.03.2007");
   EXPECT_EQ(FileDateText(path, "M/d/yy"), "3/5/07");
   EXPECT_THROW(FileDateText(folder.File("missing.fb2"), "M/d/yy"), std::runtime_error);
 }
@@ -244,7 +245,7 @@ TEST_F(BookLoadingTest, ArchiveGivesItsFirstBookEntry) {
   EXPECT_EQ(lines, (Lines{"<FictionBook>", "<body/>"}));
   EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "Tolstoj.FB2");
   EXPECT_EQ(workspace.header.CurrentZipName, path);
-  EXPECT_EQ(workspace.header.CurrentFileDate, "07.11.2009");
+  EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "07.11.2009");
   EXPECT_EQ(workspace.statusPanels[0], path.Bytes());
 }
 
@@ -263,7 +264,7 @@ TEST_F(BookLoadingTest, ArchiveEntryDateIgnoresTheShortDateFormat) {
   workspace.platform.shortDateFormat = "M/d/yy";
   const FilePath path = WriteZip(folder.File("dated.zip"), {{"b.fb2", "<a/>", LocalTime(2010, 2, 3, 12)}});
   LoadBookBytes(path, workspace);
-  EXPECT_EQ(workspace.header.CurrentFileDate, "03.02.2010");
+  EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "03.02.2010");
 }
 
 TEST_F(BookLoadingTest, ArchiveEntryNamesBecomeUtf8FileNames) {
@@ -646,7 +647,7 @@ TEST_F(BookLoadingTest, CorpusArchiveHoldsTheSameBookAsThePlainFile) {
 
   const Lines fromArchive = LoadLines(archive, workspace);
   EXPECT_EQ(workspace.header.CurrentFileName.Bytes(), books.string() + "/test2.1.fb2");
-  EXPECT_EQ(workspace.header.CurrentFileDate, "16.08.2007");
+  EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "16.08.2007");
   const Lines fromFile = LoadLines(plain, workspace);
   EXPECT_EQ(fromArchive, fromFile);
   EXPECT_GT(fromFile.size(), 100u);

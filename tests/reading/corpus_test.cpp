@@ -255,7 +255,7 @@ const std::map<std::string, BookFacts>& Facts() {
   return facts;
 }
 
-std::string* FieldByName(HeaderRecord& header, std::string_view name) {
+HeaderText* FieldByName(HeaderRecord& header, std::string_view name) {
   for (const auto& [fieldName, field] : HeaderTextFields()) {
     if (name == fieldName) return &(header.*field);
   }
@@ -281,17 +281,17 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
     const BookFacts& facts = found->second;
     HeaderRecord& header = f.workspace.header;
     auto expected = [](const std::string& utf8) { return W(utf8); };
-    EXPECT_EQ(header.E_TI_BookTitle, expected(facts.title));
-    EXPECT_EQ(header.E_TI_ALName, expected(facts.lastName));
-    EXPECT_EQ(header.E_TI_AFName, expected(facts.firstName));
-    EXPECT_EQ(header.E_TI_Language, facts.lang);
+    EXPECT_EQ(header.E_TI_BookTitle.Bytes(), expected(facts.title));
+    EXPECT_EQ(header.E_TI_ALName.Bytes(), expected(facts.lastName));
+    EXPECT_EQ(header.E_TI_AFName.Bytes(), expected(facts.firstName));
+    EXPECT_EQ(header.E_TI_Language.Bytes(), facts.lang);
     EXPECT_EQ(header.SourceIsUtf8, facts.utf8);
     EXPECT_EQ(f.workspace.statusPanels[1], facts.status);
     for (const auto& [field, text] : facts.more) {
       SCOPED_TRACE(field);
-      const std::string* value = FieldByName(header, field);
+      const HeaderText* value = FieldByName(header, field);
       ASSERT_NE(value, nullptr);
-      EXPECT_EQ(*value, expected(text));
+      EXPECT_EQ(value->Bytes(), expected(text));
     }
     if (!header.CurrentFileName.Empty()) {
       const bool hasBody = name != "heinlein_header_only_no_description.fb2";
@@ -319,7 +319,7 @@ TEST(Corpus, BooksOpenFromTheirArchivesFbzIncluded) {
   GetDescription(fbz.workspace, FilePath(fbzPath.string()));
   EXPECT_EQ(fbz.workspace.header.CurrentZipName.Bytes(), fbzPath.string());
   EXPECT_EQ(fbz.workspace.header.CurrentFileName.Bytes(), (kBooks / "sample.fb2").string());
-  EXPECT_EQ(fbz.workspace.header.E_TI_BookTitle, "Hello world");
+  EXPECT_EQ(fbz.workspace.header.E_TI_BookTitle.Bytes(), "Hello world");
 }
 
 std::string ReadBytes(const fs::path& path) {
@@ -349,15 +349,15 @@ TEST(Corpus, RebuiltSectionsAndBodiesStayWellFormed) {
     ReaderFixture f;
     GetDescription(f.workspace, FilePath(book.string()));
     const HeaderRecord& h = f.workspace.header;
-    const std::string sections = h.E_CoverPage + h.Memo3 + h.TI_MoreAuthorsRaw + h.TI_DateRaw +
-                                 h.TI_TranslatorRaw + h.TI_SequenceRaw + h.DI_AuthorRaw + h.DI_SrcOcrRaw +
-                                 h.DI_HistoryRaw + h.SrcTitleInfoRaw + h.PublishInfoRaw + h.CustomInfoRaw +
-                                 h.OutputRaw;
+    const HeaderText sections = h.E_CoverPage + h.Memo3 + h.TI_MoreAuthorsRaw + h.TI_DateRaw +
+                                h.TI_TranslatorRaw + h.TI_SequenceRaw + h.DI_AuthorRaw + h.DI_SrcOcrRaw +
+                                h.DI_HistoryRaw + h.SrcTitleInfoRaw + h.PublishInfoRaw + h.CustomInfoRaw +
+                                h.OutputRaw;
     // Every byte is a character of ISO-8859-1, whatever the book's code page: only the structure counts.
     EXPECT_TRUE(WellFormed(folder,
                            "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<x xmlns:l=\"urn:l\" "
                            "xmlns:xlink=\"urn:l\">" +
-                               sections + "</x>\n"));
+                               sections.Bytes() + "</x>\n"));
 
     const std::string source = ReadBytes(book);
     const BodyText body = ExtractBody(f.workspace, false);

@@ -20,7 +20,7 @@ using testing::TempFolder;
 using testing::W;
 
 struct ExpectedField {
-  std::string HeaderRecord::*field;
+  HeaderText HeaderRecord::*field;
   const char* name;
   const char* utf8;  // expected text, written in UTF-8
 };
@@ -168,19 +168,19 @@ TEST(GetDescription, MissingPathKeepsThePreviousBook) {
 TEST(GetDescription, KeepsTheNewAuthorAndClearsTheRest) {
   ReaderFixture f;
   GetDescription(f.workspace, ReadingData("full_cp1251_lf.fb2"));
-  f.workspace.header.E_DI_LName = "Me";
+  f.workspace.header.E_DI_LName = testing::Text("Me");
   f.workspace.header.DocAuthor = DocAuthorChoice::Replace;
-  f.workspace.header.Memo2 = "old body";
+  f.workspace.header.Memo2 = testing::Text("old body");
   TempFolder folder;
   GetDescription(f.workspace, folder.Write("plain.fb2", "<FictionBook><body><p>x</p></body></FictionBook>"));
   const HeaderRecord& header = f.workspace.header;
-  EXPECT_EQ(header.E_DI_LName, "Me");
+  EXPECT_EQ(header.E_DI_LName.Bytes(), "Me");
   EXPECT_EQ(header.DocAuthor, DocAuthorChoice::Replace);
   for (const auto& [name, field] : HeaderTextFields()) {
     const std::string_view n = name;
     if (n == "E_DI_LName" || n == "CurrentFileName" || n == "CurrentFileDate") continue;
     SCOPED_TRACE(name);
-    EXPECT_EQ(header.*field, n == "E_DI_Version" ? "1.0" : "");
+    EXPECT_EQ((header.*field).Bytes(), n == "E_DI_Version" ? "1.0" : "");
   }
 }
 
@@ -209,23 +209,23 @@ TEST(GetDescription, TitleInfoRules) {
   {
     SCOPED_TRACE("a cover image with its own end tag keeps the start tag, closed");
     SmallBook book(Doc("<title-info><coverpage><image l:href=\"#c.jpg\"></image></coverpage></title-info>"));
-    EXPECT_EQ(book.header().E_CoverPage, "<image l:href=\"#c.jpg\"/>");
+    EXPECT_EQ(book.header().E_CoverPage.Bytes(), "<image l:href=\"#c.jpg\"/>");
   }
   {
     SCOPED_TRACE("a self-closing title-info date ends at once");
     SmallBook book(Doc("<title-info><date value=\"2001-02-03\"/><lang>ru</lang></title-info>"));
-    EXPECT_EQ(book.header().TI_DateRaw, "<date value=\"2001-02-03\"/>\r\n");
-    EXPECT_EQ(book.header().E_TI_Language, "ru");
+    EXPECT_EQ(book.header().TI_DateRaw.Bytes(), "<date value=\"2001-02-03\"/>\r\n");
+    EXPECT_EQ(book.header().E_TI_Language.Bytes(), "ru");
   }
   {
     SCOPED_TRACE("a series left open is closed at the end of title-info");
     SmallBook book(Doc("<title-info><sequence name=\"A\"><lang>ru</lang></title-info>"));
-    EXPECT_EQ(book.header().TI_SequenceRaw, "<sequence name=\"A\"><lang>ru</lang></sequence>\r\n");
+    EXPECT_EQ(book.header().TI_SequenceRaw.Bytes(), "<sequence name=\"A\"><lang>ru</lang></sequence>\r\n");
   }
   {
     SCOPED_TRACE("names in capitals count like lower-case ones; author names are trimmed");
     SmallBook book(Doc("<TITLE-INFO><Author><First-Name>\r\n Ann\t</First-Name></Author></TITLE-INFO>"));
-    EXPECT_EQ(book.header().E_TI_AFName, "Ann");
+    EXPECT_EQ(book.header().E_TI_AFName.Bytes(), "Ann");
   }
 }
 
@@ -234,14 +234,14 @@ TEST(GetDescription, DocumentInfoRules) {
     SCOPED_TRACE("an author's own id stays in E_DI_ID");
     SmallBook book(
         Doc("<document-info><author><nickname>n</nickname><id>author-id</id></author></document-info>"));
-    EXPECT_EQ(book.header().E_DI_ID, "author-id");
-    EXPECT_EQ(book.header().E_DI_NickName_Orig, "n");
+    EXPECT_EQ(book.header().E_DI_ID.Bytes(), "author-id");
+    EXPECT_EQ(book.header().E_DI_NickName_Orig.Bytes(), "n");
   }
   {
     SCOPED_TRACE("a self-closing date: clean value, no text");
     SmallBook book(Doc("<document-info><date value=\"2010-11-12\"/>\n<id>x</id></document-info>"));
-    EXPECT_EQ(book.header().ME_Date, "12.11.2010");
-    EXPECT_EQ(book.header().E_DI_Date, "");
+    EXPECT_EQ(book.header().ME_Date.Bytes(), "12.11.2010");
+    EXPECT_EQ(book.header().E_DI_Date.Bytes(), "");
     EXPECT_EQ(book.f.workspace.meDateColour, DateColour::Window);
   }
   {
@@ -252,8 +252,8 @@ TEST(GetDescription, DocumentInfoRules) {
     f.workspace.meDateColour = DateColour::Window;
     GetDescription(f.workspace, path);
     EXPECT_EQ(f.workspace.header.ME_Date, f.workspace.header.CurrentFileDate);
-    EXPECT_EQ(f.workspace.header.ME_Date.size(), 10u);
-    EXPECT_EQ(f.workspace.header.E_DI_Date, "2019");
+    EXPECT_EQ(f.workspace.header.ME_Date.Bytes().size(), 10u);
+    EXPECT_EQ(f.workspace.header.E_DI_Date.Bytes(), "2019");
     EXPECT_EQ(f.workspace.meDateColour, DateColour::FromFile);
   }
   {
@@ -261,41 +261,42 @@ TEST(GetDescription, DocumentInfoRules) {
     SmallBook book(
         Doc("<document-info><id>doc-id</id><publisher><last-name>P</last-name><id>pub-id</id></publisher>"
             "</document-info><publish-info><publisher>House</publisher></publish-info>"));
-    EXPECT_EQ(book.header().E_DI_ID, "doc-id");
-    EXPECT_EQ(book.header().DI_PublisherRaw,
+    EXPECT_EQ(book.header().E_DI_ID.Bytes(), "doc-id");
+    EXPECT_EQ(book.header().DI_PublisherRaw.Bytes(),
               "<publisher><last-name>P</last-name><id>pub-id</id></publisher>\r\n");
-    EXPECT_EQ(book.header().PublishInfoRaw, "<publish-info><publisher>House</publisher></publish-info>\r\n");
+    EXPECT_EQ(book.header().PublishInfoRaw.Bytes(),
+              "<publish-info><publisher>House</publisher></publish-info>\r\n");
   }
   {
     SCOPED_TRACE("a version that is no number");
     SmallBook book(Doc("<document-info><version>v2</version></document-info>"));
-    EXPECT_EQ(book.header().E_DI_Version, "1.0");
+    EXPECT_EQ(book.header().E_DI_Version.Bytes(), "1.0");
   }
 }
 
 TEST(GetDescription, StopsAtTheFirstBodyTagOnly) {
   SmallBook withBody(Doc("<title-info><lang>ru</lang></title-info>") +
                      "<title-info><lang>en</lang></title-info>");
-  EXPECT_EQ(withBody.header().E_TI_Language, "ru");
+  EXPECT_EQ(withBody.header().E_TI_Language.Bytes(), "ru");
 
   // A header-only file without any body: still read as markup, to its end.
   SmallBook withoutBody(
       "<FictionBook><description></description><x/>\n<title-info><lang>en</lang></title-info></FictionBook>");
-  EXPECT_EQ(withoutBody.header().E_TI_Language, "en");
+  EXPECT_EQ(withoutBody.header().E_TI_Language.Bytes(), "en");
   EXPECT_TRUE(withoutBody.f.prompt.reports.empty());
   SmallBook unclosed("<FictionBook><title-info><lang>en</lang><lang");
-  EXPECT_EQ(unclosed.header().E_TI_Language, "en");
+  EXPECT_EQ(unclosed.header().E_TI_Language.Bytes(), "en");
   ASSERT_EQ(unclosed.f.prompt.reports.size(), 1u);
   EXPECT_EQ(unclosed.f.prompt.reports[0].second, "<lang\r\n");
 
   SmallBook walkedToEnd(
       "<FictionBook><description/><title-info><lang>en</lang></title-info><p>html</p>"
       "<!-- <body -->\n</FictionBook>");
-  EXPECT_EQ(walkedToEnd.header().E_TI_Language, "en");
+  EXPECT_EQ(walkedToEnd.header().E_TI_Language.Bytes(), "en");
 
   // Markup problems inside the body are not looked for when opening; reading the body reports them.
   SmallBook badBody("<FictionBook><title-info><lang>ru</lang></title-info><body><p a =\"1\" = \"2\">x</p><q");
-  EXPECT_EQ(badBody.header().E_TI_Language, "ru");
+  EXPECT_EQ(badBody.header().E_TI_Language.Bytes(), "ru");
   EXPECT_TRUE(badBody.f.prompt.reports.empty());
   GetBody(badBody.f.workspace);
   ASSERT_EQ(badBody.f.prompt.reports.size(), 2u);
@@ -307,10 +308,10 @@ TEST(GetDescription, SectionsKeepCommentsAndLowerTheirTagNames) {
   SmallBook book(
       Doc("<Custom-Info Info-Type=\"x\"><!-- note --><P>a</P></Custom-Info>\n"
           "<output mode=\"free\"/>\n<custom-info info-type='y'/>"));
-  EXPECT_EQ(book.header().CustomInfoRaw,
+  EXPECT_EQ(book.header().CustomInfoRaw.Bytes(),
             "<custom-info Info-Type=\"x\"><!-- note --><p>a</p></custom-info>\r\n"
             "<custom-info info-type=\"y\"/>\r\n");
-  EXPECT_EQ(book.header().OutputRaw, "<output mode=\"free\"/>\r\n");
+  EXPECT_EQ(book.header().OutputRaw.Bytes(), "<output mode=\"free\"/>\r\n");
 }
 
 TEST(GetDescription, SurvivesBadInput) {
@@ -352,11 +353,11 @@ TEST(GetDescription, SurvivesBadInput) {
               "Header not read whole, the book will not be saved: " + found->second);
   }
   SmallBook huge(cases[5].second);
-  EXPECT_EQ(huge.header().E_CoverPage.size(), hugeValue.size() + 18);
+  EXPECT_EQ(huge.header().E_CoverPage.Bytes().size(), hugeValue.size() + 18);
   SmallBook unclosed(cases[1].second);
   ASSERT_EQ(unclosed.f.prompt.reports.size(), 1u);
   EXPECT_EQ(unclosed.f.prompt.reports[0].first, "> not found");
-  EXPECT_EQ(unclosed.header().E_TI_Language, "ru");
+  EXPECT_EQ(unclosed.header().E_TI_Language.Bytes(), "ru");
 }
 
 TEST(GetDescription, ReadErrorsBecomeLogLines) {
@@ -369,7 +370,7 @@ TEST(GetDescription, ReadErrorsBecomeLogLines) {
 
 TEST(GetDescription, OtherExtensionsGiveAnEmptyHeader) {
   SmallBook book(Doc("<title-info><lang>ru</lang></title-info>"), "book.txt");
-  EXPECT_EQ(book.header().E_TI_Language, "");
+  EXPECT_EQ(book.header().E_TI_Language.Bytes(), "");
   EXPECT_TRUE(book.header().CurrentFileName.Empty());
   EXPECT_TRUE(book.f.workspace.LogList.empty());
 }

@@ -88,7 +88,7 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
         *c.convertedFrom ? Utf8ToWorking(testing::TestCodePage(), SingleByteToUtf8(c.convertedFrom, "Ёж"))
         : c.utf8         ? W("Ёж")
                          : std::string("Ёж");
-    EXPECT_EQ(header.E_TI_BookTitle, title);
+    EXPECT_EQ(header.E_TI_BookTitle.Bytes(), title);
   }
 }
 
@@ -142,7 +142,7 @@ TEST(ReadDeclaredEncoding, UndeclaredSingleByteTextIsNotReadAsUtf8) {
   ReaderFixture f;
   TempFolder folder;
   GetDescription(f.workspace, folder.Write("book.fb2", cases[0].book));
-  EXPECT_EQ(f.workspace.header.E_TI_BookTitle, singleByteTitle);
+  EXPECT_EQ(f.workspace.header.E_TI_BookTitle.Bytes(), singleByteTitle);
 }
 
 TEST(ReadDeclaredEncoding, FixKeepsTheRadioButtonsButNotTheList) {
@@ -163,7 +163,7 @@ TEST(ReadDeclaredEncoding, FixKeepsTheRadioButtonsButNotTheList) {
   box.output = OutputEncoding::CodePage;
   GetDescription(f.workspace, folder.Write("b.fb2", BookWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
   EXPECT_EQ(box.output, OutputEncoding::CodePage);
-  EXPECT_EQ(f.workspace.header.E_TI_BookTitle, W("Ёж"));
+  EXPECT_EQ(f.workspace.header.E_TI_BookTitle.Bytes(), W("Ёж"));
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "windows-1253");
   EXPECT_FALSE(f.workspace.header.SaveAsUtf8);
   EXPECT_EQ(f.workspace.header.SaveCharset, GREEK_CHARSET);
@@ -356,7 +356,7 @@ TEST(ReadDeclaredEncoding, AConvertedBookIsSavedUnderTheWorkingCodePagesName) {
                                            "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<FictionBook>"
                                            "<description><title-info><book-title>\xB3\xD6"
                                            "</book-title></title-info></description></FictionBook>"));
-  EXPECT_EQ(f.workspace.header.E_TI_BookTitle, W("Ёж"));
+  EXPECT_EQ(f.workspace.header.E_TI_BookTitle.Bytes(), W("Ёж"));
   EXPECT_EQ(f.workspace.statusPanels[1], "koi8-r");
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "windows-1251") << "the bytes are now in code page 1251";
 }

@@ -5,13 +5,15 @@
 #include <set>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace pellimore {
 namespace {
 
 // Every text field of a record set to the given value, the version included.
 HeaderRecord RecordWithAllFields(const std::string& value) {
   HeaderRecord record;
-  for (const auto& [name, field] : HeaderTextFields()) record.*field = value;
+  for (const auto& [name, field] : HeaderTextFields()) record.*field = testing::Text(value);
   record.DocAuthor = DocAuthorChoice::Replace;
   record.SourceIsUtf8 = true;
   record.SaveAsUtf8 = true;
@@ -24,7 +26,7 @@ HeaderRecord RecordWithAllFields(const std::string& value) {
 std::set<std::string> ChangedFields(const HeaderRecord& record, const std::string& value) {
   std::set<std::string> changed;
   for (const auto& [name, field] : HeaderTextFields()) {
-    if (record.*field != value) changed.insert(name);
+    if ((record.*field).Bytes() != value) changed.insert(name);
   }
   return changed;
 }
@@ -66,10 +68,10 @@ TEST(HeaderRecordTest, ClearHeaderEmptiesTheShownFieldsOnly) {
   EXPECT_EQ(ChangedFields(record, "x"), cleared);
   for (const auto& [name, field] : HeaderTextFields()) {
     if (cleared.count(name) && std::string(name) != "E_DI_Version") {
-      EXPECT_EQ(record.*field, "") << name;
+      EXPECT_EQ((record.*field).Bytes(), "") << name;
     }
   }
-  EXPECT_EQ(record.E_DI_Version, "1.0");
+  EXPECT_EQ(record.E_DI_Version.Bytes(), "1.0");
   EXPECT_EQ(record.DocAuthor, DocAuthorChoice::Replace);
   EXPECT_TRUE(record.SourceIsUtf8);
   EXPECT_TRUE(record.SaveAsUtf8);
@@ -107,33 +109,33 @@ TEST(HeaderRecordTest, TrimHeaderTrimsTheSingleLineEdits) {
   EXPECT_EQ(ChangedFields(record, padded), trimmed);
   for (const auto& [name, field] : HeaderTextFields()) {
     if (trimmed.count(name)) {
-      EXPECT_EQ(record.*field, "x y") << name;
+      EXPECT_EQ((record.*field).Bytes(), "x y") << name;
     }
   }
 }
 
 TEST(HeaderRecordTest, TrimKeepsInnerBlanksAndBytesAbove32) {
   HeaderRecord record;
-  record.E_TI_BookTitle = " \xA0Title\xA0 ";  // no-break spaces of 1251 are not trimmed
-  record.Memo3 = "  <p>annotation</p>  ";
-  record.ME_Date = " 5.03.2007";
+  record.E_TI_BookTitle = testing::Text(" \xA0Title\xA0 ");  // no-break spaces of 1251 are not trimmed
+  record.Memo3 = testing::Text("  <p>annotation</p>  ");
+  record.ME_Date = testing::Text(" 5.03.2007");
   TrimHeader(record);
-  EXPECT_EQ(record.E_TI_BookTitle, "\xA0Title\xA0");
-  EXPECT_EQ(record.Memo3, "  <p>annotation</p>  ");
-  EXPECT_EQ(record.ME_Date, " 5.03.2007");
+  EXPECT_EQ(record.E_TI_BookTitle.Bytes(), "\xA0Title\xA0");
+  EXPECT_EQ(record.Memo3.Bytes(), "  <p>annotation</p>  ");
+  EXPECT_EQ(record.ME_Date.Bytes(), " 5.03.2007");
 }
 
 TEST(HeaderRecordTest, TitleAuthorBindsTheFieldsOfOneAuthor) {
   HeaderRecord record;
   for (int n = 1; n <= 4; ++n) {
     TitleAuthorFields author = TitleAuthor(record, n);
-    author.LName = "L" + std::to_string(n);
-    author.EMail = "E" + std::to_string(n);
+    author.LName = testing::Text("L" + std::to_string(n));
+    author.EMail = testing::Text("E" + std::to_string(n));
   }
-  EXPECT_EQ(record.E_TI_ALName, "L1");
-  EXPECT_EQ(record.E_TI_ALName3, "L3");
-  EXPECT_EQ(record.TI_AEMail2, "E2");
-  EXPECT_EQ(record.TI_AEMail4, "E4");
+  EXPECT_EQ(record.E_TI_ALName.Bytes(), "L1");
+  EXPECT_EQ(record.E_TI_ALName3.Bytes(), "L3");
+  EXPECT_EQ(record.TI_AEMail2.Bytes(), "E2");
+  EXPECT_EQ(record.TI_AEMail4.Bytes(), "E4");
 }
 
 }  // namespace

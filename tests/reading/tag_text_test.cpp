@@ -157,12 +157,12 @@ TEST(GetDateFromTag, ReadsTheValueAttribute) {
 TEST(GetDateFromTag, TakesTheFileDateWithoutAttributes) {
   ReaderFixture f;
   OneTag tag("<date>");
-  f.workspace.header.CurrentFileDate = "07.03.2009";
+  f.workspace.header.CurrentFileDate = testing::Text("07.03.2009");
   EXPECT_EQ(GetDateFromTag(f.workspace, tag.tag()), "07.03.2009");
   EXPECT_EQ(f.workspace.meDateColour, DateColour::FromFile);
   EXPECT_TRUE(f.workspace.LogList.empty());
 
-  f.workspace.header.CurrentFileDate = "2009-03-07";
+  f.workspace.header.CurrentFileDate = testing::Text("2009-03-07");
   f.workspace.meDateColour = DateColour::Window;
   EXPECT_EQ(GetDateFromTag(f.workspace, tag.tag()), "");
   EXPECT_EQ(f.workspace.meDateColour, DateColour::FromFile);

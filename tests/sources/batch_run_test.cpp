@@ -39,7 +39,7 @@ class BatchRunTest : public ::testing::Test {
 TEST_F(BatchRunTest, SavesEveryBookWithTheNewAuthorAndEndsOnTheLast) {
   const std::vector<FilePath> entries = {Book("1.fb2", "Adams", "One"), Book("2.fb2", "Brown", "Two"),
                                          Book("3.fb2", "Clark", "Three")};
-  workspace.header.E_DI_LName = "Newman";
+  workspace.header.E_DI_LName = testing::Text("Newman");
   workspace.header.DocAuthor = DocAuthorChoice::Replace;
   BatchRun run(workspace, settings, entries);
   run.RunToEnd();

@@ -44,6 +44,9 @@ class RecordingPrompt : public UserPrompt {
   std::optional<std::string> folderAnswer;
 };
 
+// Header text from bytes of the working code page (a literal of plain ASCII, or W("...")).
+inline HeaderText Text(std::string_view working) { return HeaderText(working); }
+
 // The paths' bytes, to compare with the texts a test expects.
 inline std::vector<std::string> Bytes(const std::vector<FilePath>& paths) {
   std::vector<std::string> bytes;
@@ -119,5 +122,8 @@ namespace pellimore {
 // Paths print as their bytes in test failures and in the messages tests add to them.
 inline std::ostream& operator<<(std::ostream& out, const FilePath& path) { return out << path.Bytes(); }
 inline void PrintTo(const FilePath& path, std::ostream* out) { *out << '"' << path.Bytes() << '"'; }
+// Header texts, the same way.
+inline std::ostream& operator<<(std::ostream& out, const HeaderText& text) { return out << text.Bytes(); }
+inline void PrintTo(const HeaderText& text, std::ostream* out) { *out << '"' << text.Bytes() << '"'; }
 
 }  // namespace pellimore

@@ -21,6 +21,7 @@ static_assert(!std::is_convertible_v<std::string_view, FilePath>);
 static_assert(!std::is_convertible_v<const char*, FilePath>);
 static_assert(!std::is_convertible_v<std::string, HeaderText>);
 static_assert(!std::is_convertible_v<std::string_view, HeaderText>);
+static_assert(!std::is_convertible_v<const char*, HeaderText>);
 static_assert(!std::is_convertible_v<std::string, UserMessage>);
 static_assert(!std::is_convertible_v<std::string_view, UserMessage>);
 static_assert(!std::is_convertible_v<const char*, UserMessage>);

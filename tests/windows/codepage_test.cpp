@@ -56,7 +56,7 @@ class CodePageTest : public QObject {
     QCOMPARE(Find<QComboBox>(*window, "ComboBox2")->currentText(), QStringLiteral("GREEK_CHARSET"));
     QCOMPARE(Find<QLabel>(*window, "StatusPanel1")->text(), QStringLiteral("windows-1253"));
     // The bytes stay as read: shown through the working code page.
-    QCOMPARE(window->workspace().header.E_TI_BookTitle, std::string("\xC1\xE8\xDE\xED\xE1"));
+    QCOMPARE(window->workspace().header.E_TI_BookTitle.Bytes(), std::string("\xC1\xE8\xDE\xED\xE1"));
   }
 
   void fixKeepsTheChoiceWhateverTheBooksDeclare() {

@@ -44,8 +44,8 @@ class SaveTest : public QObject {
     version->selectAll();
     QTest::keyClicks(version, QStringLiteral("2.5"));
     Trigger(*window, "Act_Save");  // no book open: only writes back
-    QCOMPARE(window->workspace().header.ME_Date, std::string("05.03.2007"));
-    QCOMPARE(window->workspace().header.E_DI_Version, std::string("2.5"));
+    QCOMPARE(window->workspace().header.ME_Date.Bytes(), std::string("05.03.2007"));
+    QCOMPARE(window->workspace().header.E_DI_Version.Bytes(), std::string("2.5"));
     QCOMPARE(version->text(), QStringLiteral("2.50"));
     QCOMPARE(date->text(), QStringLiteral("05.03.2007"));
   }

@@ -53,7 +53,7 @@ class StartupTest : public QObject {
     // A cleared header: version 1.0, "Ignore", the date empty.
     QCOMPARE(Find<QLineEdit>(*window, "E_DI_Version")->text(), QStringLiteral("1.00"));
     QVERIFY(Find<QRadioButton>(*window, "RB5")->isChecked());
-    QCOMPARE(window->workspace().header.ME_Date, std::string());
+    QCOMPARE(window->workspace().header.ME_Date, HeaderText());
     QVERIFY(!Find<QLineEdit>(*window, "E_CoverPage")->isVisibleTo(window.get()));
     QVERIFY(Find<QLineEdit>(*window, "E_TI_Genre")->isReadOnly());
   }

@@ -46,19 +46,19 @@ class DescriptionWriterTest : public ::testing::Test {
 };
 
 TEST_F(DescriptionWriterTest, WorkedExampleByteForByte) {
-  r.E_TI_Genre = "sf; adventure";
-  r.E_TI_AFName = "Ivan";
-  r.E_TI_ALName = "Petrov";
-  r.E_TI_BookTitle = "Sample";
-  r.E_TI_Language = "en";
+  r.E_TI_Genre = testing::Text("sf; adventure");
+  r.E_TI_AFName = testing::Text("Ivan");
+  r.E_TI_ALName = testing::Text("Petrov");
+  r.E_TI_BookTitle = testing::Text("Sample");
+  r.E_TI_Language = testing::Text("en");
   r.DocAuthor = DocAuthorChoice::Replace;
-  r.E_DI_FName = "Anna";
-  r.E_DI_LName = "Smirnova";
-  r.DI_ProgramUsed = "Some Tool 1.0";
-  r.ME_Date = "01.02.2008";
-  r.E_DI_Date = "2008";
-  r.E_DI_ID = "ID-1";
-  r.E_DI_Version = "1.5";
+  r.E_DI_FName = testing::Text("Anna");
+  r.E_DI_LName = testing::Text("Smirnova");
+  r.DI_ProgramUsed = testing::Text("Some Tool 1.0");
+  r.ME_Date = testing::Text("01.02.2008");
+  r.E_DI_Date = testing::Text("2008");
+  r.E_DI_ID = testing::Text("ID-1");
+  r.E_DI_Version = testing::Text("1.5");
 
   EXPECT_EQ(Build(), Lines({
                          R"(<?xml version="1.0" encoding="windows-1251"?>)",
@@ -113,21 +113,21 @@ TEST_F(DescriptionWriterTest, EmptyFieldsGiveTheMinimalDescription) {
 }
 
 TEST_F(DescriptionWriterTest, StoredSectionsGoInPlaceAsHeld) {
-  r.TI_MoreAuthorsRaw = "<author><nickname>five</nickname></author>\r\n";
-  r.Memo3 = "  \r\n<p>a &amp; b</p>\r\n<p>c</p>\t\r\n";
-  r.TI_Keywords = "k1, k2";
-  r.TI_DateRaw = "<date>1863</date>\r\n";
-  r.E_CoverPage = "<image xlink:href=\"#c.jpg\"/>";
-  r.TI_SrcLang = "fr";
-  r.TI_TranslatorRaw = "<translator><last-name>T</last-name></translator>\r\n";
-  r.TI_SequenceRaw = "<sequence name=\"S\" number=\"2\"/>\r\n";
-  r.SrcTitleInfoRaw = "<src-title-info>x</src-title-info>\r\n";
-  r.DI_AuthorRaw = "<author><nickname>old</nickname></author>\r\n";
-  r.DI_SrcOcrRaw = "<src-ocr>ocr</src-ocr>\r\n";
-  r.DI_HistoryRaw = "<history><p>h</p></history>\r\n";
-  r.PublishInfoRaw = "<publish-info>p</publish-info>\r\n";
-  r.CustomInfoRaw = "<custom-info info-type=\"a\">c</custom-info>\r\n";
-  r.OutputRaw = "<output mode=\"free\"/>\r\n";
+  r.TI_MoreAuthorsRaw = testing::Text("<author><nickname>five</nickname></author>\r\n");
+  r.Memo3 = testing::Text("  \r\n<p>a &amp; b</p>\r\n<p>c</p>\t\r\n");
+  r.TI_Keywords = testing::Text("k1, k2");
+  r.TI_DateRaw = testing::Text("<date>1863</date>\r\n");
+  r.E_CoverPage = testing::Text("<image xlink:href=\"#c.jpg\"/>");
+  r.TI_SrcLang = testing::Text("fr");
+  r.TI_TranslatorRaw = testing::Text("<translator><last-name>T</last-name></translator>\r\n");
+  r.TI_SequenceRaw = testing::Text("<sequence name=\"S\" number=\"2\"/>\r\n");
+  r.SrcTitleInfoRaw = testing::Text("<src-title-info>x</src-title-info>\r\n");
+  r.DI_AuthorRaw = testing::Text("<author><nickname>old</nickname></author>\r\n");
+  r.DI_SrcOcrRaw = testing::Text("<src-ocr>ocr</src-ocr>\r\n");
+  r.DI_HistoryRaw = testing::Text("<history><p>h</p></history>\r\n");
+  r.PublishInfoRaw = testing::Text("<publish-info>p</publish-info>\r\n");
+  r.CustomInfoRaw = testing::Text("<custom-info info-type=\"a\">c</custom-info>\r\n");
+  r.OutputRaw = testing::Text("<output mode=\"free\"/>\r\n");
 
   const std::string text = Build();
   const std::string expected =
@@ -187,14 +187,14 @@ TEST_F(DescriptionWriterTest, AuthorBlockRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    r.E_TI_AFName = "X";
-    r.E_TI_ALName = "Y";
-    r.E_TI_AFName2 = c.first;
-    r.E_TI_AMName2 = c.middle;
-    r.E_TI_ALName2 = c.last;
-    r.TI_ANickName2 = c.nick;
-    r.TI_AHomePage2 = c.homePages;
-    r.TI_AEMail2 = c.emails;
+    r.E_TI_AFName = testing::Text("X");
+    r.E_TI_ALName = testing::Text("Y");
+    r.E_TI_AFName2 = testing::Text(c.first);
+    r.E_TI_AMName2 = testing::Text(c.middle);
+    r.E_TI_ALName2 = testing::Text(c.last);
+    r.TI_ANickName2 = testing::Text(c.nick);
+    r.TI_AHomePage2 = testing::Text(c.homePages);
+    r.TI_AEMail2 = testing::Text(c.emails);
     const std::string first =
         open + "     <first-name>X</first-name>\r\n     <last-name>Y</last-name>\r\n" + close;
     const std::string body = TitleInfoBody();
@@ -203,9 +203,9 @@ TEST_F(DescriptionWriterTest, AuthorBlockRules) {
 }
 
 TEST_F(DescriptionWriterTest, DocumentAuthorChoice) {
-  r.DI_AuthorRaw = "<author><nickname>old</nickname></author>\r\n";
-  r.E_DI_NickName = "me";
-  const std::string oldAuthor = r.DI_AuthorRaw;
+  r.DI_AuthorRaw = testing::Text("<author><nickname>old</nickname></author>\r\n");
+  r.E_DI_NickName = testing::Text("me");
+  const std::string oldAuthor = r.DI_AuthorRaw.Bytes();
   const std::string newAuthor = "   <author>\r\n     <nickname>me</nickname>\r\n   </author>\r\n";
   const std::string program = "   <program-used>";
 
@@ -219,7 +219,7 @@ TEST_F(DescriptionWriterTest, DocumentAuthorChoice) {
   body = DocumentInfoBody();
   EXPECT_EQ(body.substr(0, body.find(program)), oldAuthor);
 
-  r.E_DI_NickName.clear();
+  r.E_DI_NickName = HeaderText();
   r.DocAuthor = DocAuthorChoice::Replace;
   body = DocumentInfoBody();
   EXPECT_EQ(
@@ -237,7 +237,7 @@ TEST_F(DescriptionWriterTest, ProgramUsed) {
   };
   for (const auto& [program, expected] : cases) {
     SCOPED_TRACE(program);
-    r.DI_ProgramUsed = program;
+    r.DI_ProgramUsed = testing::Text(program);
     EXPECT_NE(DocumentInfoBody().find("   <program-used>" + expected + "</program-used>\r\n"),
               std::string::npos);
   }
@@ -259,18 +259,18 @@ TEST_F(DescriptionWriterTest, DateLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.masked + " / " + c.text);
-    r.ME_Date = c.masked;
-    r.E_DI_Date = c.text;
+    r.ME_Date = testing::Text(c.masked);
+    r.E_DI_Date = testing::Text(c.text);
     EXPECT_NE(DocumentInfoBody().find(c.expected + "\r\n"), std::string::npos) << DocumentInfoBody();
   }
 }
 
 TEST_F(DescriptionWriterTest, TypedTextIsEscapedAndReferencesKept) {
-  r.E_TI_BookTitle = "Tom & Jerry &amp; &#169; &#xA9; <3";
-  r.E_TI_Genre = ";sf;; ";
-  r.E_DI_Src_Url = "http://example.org/?a=1&amp;b=2; http://x.org/?a&b";
-  r.E_TI_AFName = "A&B";
-  r.E_TI_ALName = "<C>";
+  r.E_TI_BookTitle = testing::Text("Tom & Jerry &amp; &#169; &#xA9; <3");
+  r.E_TI_Genre = testing::Text(";sf;; ");
+  r.E_DI_Src_Url = testing::Text("http://example.org/?a=1&amp;b=2; http://x.org/?a&b");
+  r.E_TI_AFName = testing::Text("A&B");
+  r.E_TI_ALName = testing::Text("<C>");
   const std::string title = TitleInfoBody();
   EXPECT_NE(title.find("   <book-title>Tom &amp; Jerry &amp; &#169; &#xA9; &lt;3</book-title>\r\n"),
             std::string::npos);
@@ -284,12 +284,12 @@ TEST_F(DescriptionWriterTest, TypedTextIsEscapedAndReferencesKept) {
 }
 
 TEST_F(DescriptionWriterTest, TrimsFieldsAndChoosesTheEncoding) {
-  r.E_TI_BookTitle = " Title\t";
-  r.E_TI_Language = "   ";
-  r.Memo3 = "  ";
+  r.E_TI_BookTitle = testing::Text(" Title\t");
+  r.E_TI_Language = testing::Text("   ");
+  r.Memo3 = testing::Text("  ");
   workspace.codePage.output = OutputEncoding::Utf8;
   const std::string text = Build();
-  EXPECT_EQ(r.E_TI_BookTitle, "Title");
+  EXPECT_EQ(r.E_TI_BookTitle.Bytes(), "Title");
   EXPECT_TRUE(r.SaveAsUtf8);
   EXPECT_EQ(text.substr(0, text.find("\r\n")), R"(<?xml version="1.0" encoding="utf-8"?>)");
   EXPECT_NE(text.find("   <lang>ru</lang>\r\n"), std::string::npos);

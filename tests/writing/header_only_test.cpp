@@ -54,7 +54,7 @@ TEST_F(HeaderOnlyTest, OpeningReadsTheHeaderAndTheSaveTheWholeBook) {
   for (const FilePath& path : {plain, zipped}) {
     SCOPED_TRACE(path.Bytes());
     GetDescription(workspace, path);
-    EXPECT_EQ(workspace.header.E_TI_BookTitle, "Large");
+    EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "Large");
     EXPECT_FALSE(workspace.source.readWhole);
     EXPECT_LT(workspace.source.bytesRead, std::size_t{256} << 10);
     settings.ChBZip = path == zipped;
@@ -83,7 +83,7 @@ TEST_F(HeaderOnlyTest, ABookWithoutADeclarationIsReadWholeForItsEncoding) {
   testing::WriteFileBytes(path, LargeBook(""));
   GetDescription(workspace, path);
   EXPECT_TRUE(workspace.source.readWhole);
-  EXPECT_EQ(workspace.header.E_TI_BookTitle, "Large");
+  EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "Large");
 }
 
 }  // namespace

@@ -14,29 +14,30 @@ std::string W(std::string_view utf8) { return Utf8ToWorking(testing::TestCodePag
 // system refuses; no author, a series number that is no whole number and a nested series.
 HeaderRecord FullHeader() {
   HeaderRecord r;
-  r.E_TI_ALName = W("Толстой"), r.E_TI_AFName = W("Лев"), r.E_TI_AMName = W("Николаевич");
-  r.E_TI_BookTitle = W(" Война и Мир ");
-  r.TI_SequenceRaw = W("<sequence name=\"Эпопея\" number=\"2\"/>\r\n");
-  r.E_TI_Genre = "prose_classic; prose_history";
-  r.E_TI_Language = "ru";
-  r.TI_DateRaw = "<date value=\"1869-01-01\">1869</date>\r\n";
+  r.E_TI_ALName = testing::Text(W("Толстой")), r.E_TI_AFName = testing::Text(W("Лев")),
+  r.E_TI_AMName = testing::Text(W("Николаевич"));
+  r.E_TI_BookTitle = testing::Text(W(" Война и Мир "));
+  r.TI_SequenceRaw = testing::Text(W("<sequence name=\"Эпопея\" number=\"2\"/>\r\n"));
+  r.E_TI_Genre = testing::Text("prose_classic; prose_history");
+  r.E_TI_Language = testing::Text("ru");
+  r.TI_DateRaw = testing::Text("<date value=\"1869-01-01\">1869</date>\r\n");
   return r;
 }
 
 HeaderRecord NoSeriesHeader() {
   HeaderRecord r;
-  r.E_TI_ALName = "Smith", r.E_TI_AFName = "John";
-  r.E_TI_ALName2 = "Doe", r.E_TI_AFName2 = "Jane";
-  r.E_TI_BookTitle = "XML: Basics?";
-  r.E_TI_Language = "en";
+  r.E_TI_ALName = testing::Text("Smith"), r.E_TI_AFName = testing::Text("John");
+  r.E_TI_ALName2 = testing::Text("Doe"), r.E_TI_AFName2 = testing::Text("Jane");
+  r.E_TI_BookTitle = testing::Text("XML: Basics?");
+  r.E_TI_Language = testing::Text("en");
   return r;
 }
 
 HeaderRecord NoAuthorHeader() {
   HeaderRecord r;
-  r.E_TI_BookTitle = W("Сборник");
-  r.TI_SequenceRaw =
-      W("<sequence name=\"Цикл\" number=\"2.5\"><sequence name=\"Внутренний\" number=\"1\"/></sequence>\r\n");
+  r.E_TI_BookTitle = testing::Text(W("Сборник"));
+  r.TI_SequenceRaw = testing::Text(W(
+      "<sequence name=\"Цикл\" number=\"2.5\"><sequence name=\"Внутренний\" number=\"1\"/></sequence>\r\n"));
   return r;
 }
 

@@ -92,12 +92,12 @@ TEST(MakeTargetName, Templates) {
     Workspace workspace = pellimore::testing::TestWorkspace();
     HeaderRecord& r = workspace.header;
     r.CurrentFileName = FilePath("/books/old.fb2");
-    r.E_TI_BookTitle = W(c.title);
+    r.E_TI_BookTitle = testing::Text(W(c.title));
     for (std::size_t i = 0; i < c.authors.size(); ++i) {
       TitleAuthorFields a = TitleAuthor(r, static_cast<int>(i) + 1);
-      a.LName = W(c.authors[i].last);
-      a.FName = W(c.authors[i].first);
-      a.MName = W(c.authors[i].middle);
+      a.LName = testing::Text(W(c.authors[i].last));
+      a.FName = testing::Text(W(c.authors[i].first));
+      a.MName = testing::Text(W(c.authors[i].middle));
     }
     SaveSettings settings;
     settings.nameTemplate = c.nameTemplate;
@@ -167,9 +167,9 @@ class MakeTargetPathTest : public ::testing::Test {
     std::filesystem::create_directories(temp.Path() / "lib");
     std::filesystem::create_directories(temp.Path() / "books" / "sci");
     r.CurrentFileName = temp / "books/sci/x.fb2";
-    r.E_TI_BookTitle = "Title";
-    r.E_TI_ALName = "Doe";
-    r.E_TI_AFName = "Jane";
+    r.E_TI_BookTitle = testing::Text("Title");
+    r.E_TI_ALName = testing::Text("Doe");
+    r.E_TI_AFName = testing::Text("Jane");
     settings.mode = SaveMode::SaveToDir;
     settings.E_Dir_To_Save = temp / "lib/";
   }

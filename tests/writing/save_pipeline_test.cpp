@@ -59,7 +59,7 @@ class SavePipelineTest : public ::testing::Test {
 
 TEST_F(SavePipelineTest, SavesOverAPlainSource) {
   const FilePath path = OpenCopy("plain_cp1251.fb2", "X.fb2");
-  workspace.header.E_TI_BookTitle = "  New title ";
+  workspace.header.E_TI_BookTitle = testing::Text("  New title ");
   settings.E_Dir_To_Save = temp.Slashed();
 
   const SaveResult result = SaveBook(workspace, settings);
@@ -90,7 +90,7 @@ TEST_F(SavePipelineTest, PrefixesDeclaredOnTheSourceRootStayBound) {
       "<image l:href=\"#c.jpg\"/></coverpage></title-info></description>\r\n"
       "<body><p><a l:href=\"#n1\">1</a></p></body>\r\n</FictionBook>\r\n");
   GetDescription(workspace, path);
-  EXPECT_EQ(workspace.header.RootNamespacesRaw, " xmlns:l=\"http://www.w3.org/1999/xlink\"");
+  EXPECT_EQ(workspace.header.RootNamespacesRaw.Bytes(), " xmlns:l=\"http://www.w3.org/1999/xlink\"");
 
   SaveBookAs(workspace, settings, path);
   const std::string saved = ReadFileBytes(path);

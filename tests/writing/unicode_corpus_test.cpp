@@ -208,9 +208,9 @@ TEST_F(UnicodeCorpus, ChineseAndPolishTitlesSurviveAnEditAndASave) {
       fs::copy_file(books / c.book, copy.Bytes(), fs::copy_options::overwrite_existing);
       fs::permissions(copy.Bytes(), fs::perms::owner_write, fs::perm_options::add);
       GetDescription(workspace, copy);
-      EXPECT_EQ(workspace.header.E_TI_BookTitle, c.title);
-      const std::string title = workspace.header.E_TI_BookTitle + c.typed;
-      workspace.header.E_TI_BookTitle = title;
+      EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), c.title);
+      const std::string title = workspace.header.E_TI_BookTitle.Bytes() + c.typed;
+      workspace.header.E_TI_BookTitle = testing::Text(title);
       workspace.codePage.output = asUtf8 ? OutputEncoding::Utf8 : OutputEncoding::CodePage;
       settings.mode = SaveMode::ReplaceSource;
       settings.E_Dir_To_Save = temp.Slashed();
@@ -219,7 +219,7 @@ TEST_F(UnicodeCorpus, ChineseAndPolishTitlesSurviveAnEditAndASave) {
       EXPECT_NE(TextOf(saved, /*strict=*/false).header.find(title), std::string::npos) << "as XML reads it";
       GetDescription(workspace, copy);
       if (asUtf8) {
-        EXPECT_EQ(workspace.header.E_TI_BookTitle, title) << "as the program reads it again";
+        EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), title) << "as the program reads it again";
       }
     }
   }

@@ -36,10 +36,10 @@ std::string NameOf(const CodePage& page, const std::string& authorAndTitle, Name
   Workspace workspace = testing::TestWorkspace();
   workspace.platform.codePage = page;
   const std::size_t bar = authorAndTitle.find('|');
-  workspace.header.E_TI_ALName = authorAndTitle.substr(0, bar);
-  workspace.header.E_TI_AFName = authorAndTitle.substr(0, bar);
-  workspace.header.E_TI_AMName = authorAndTitle.substr(bar == std::string::npos ? 0 : bar + 1);
-  workspace.header.E_TI_BookTitle = authorAndTitle;
+  workspace.header.E_TI_ALName = testing::Text(authorAndTitle.substr(0, bar));
+  workspace.header.E_TI_AFName = testing::Text(authorAndTitle.substr(0, bar));
+  workspace.header.E_TI_AMName = testing::Text(authorAndTitle.substr(bar == std::string::npos ? 0 : bar + 1));
+  workspace.header.E_TI_BookTitle = testing::Text(authorAndTitle);
   SaveSettings settings;
   settings.nameTemplate = nameTemplate;
   // A built name is a file name, UTF-8 in both modes: back to the page to compare like with like.
@@ -203,10 +203,10 @@ class UnicodeModeSave : public ::testing::Test {
 
 TEST_F(UnicodeModeSave, AUtf8BookKeepsEveryCharacterThroughAnEditAndBothSaves) {
   OpenCopy("unicode_mixed.fb2");
-  EXPECT_EQ(workspace.header.E_TI_BookTitle, "静夜思 Łódź");
-  EXPECT_EQ(workspace.header.E_TI_AFName, "Łukasz");
+  EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "静夜思 Łódź");
+  EXPECT_EQ(workspace.header.E_TI_AFName.Bytes(), "Łukasz");
   EXPECT_EQ(workspace.statusPanels[1], "utf-8");
-  workspace.header.E_TI_BookTitle += " — 李白";
+  workspace.header.E_TI_BookTitle += testing::Text(" — 李白");
 
   const std::string utf8 = Save(true);
   EXPECT_NE(utf8.find("<book-title>静夜思 Łódź — 李白</book-title>"), std::string::npos);
@@ -231,7 +231,7 @@ TEST_F(UnicodeModeSave, AUtf8BookKeepsEveryCharacterThroughAnEditAndBothSaves) {
   // them as characters again.
   const FilePath path = workspace.header.CurrentFileName;
   GetDescription(workspace, path);
-  EXPECT_EQ(workspace.header.E_TI_BookTitle, "静夜思 Łódź — 李白");
+  EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "静夜思 Łódź — 李白");
   EXPECT_EQ(workspace.statusPanels[1], "windows-1251");
 }
 
@@ -260,8 +260,8 @@ TEST_F(UnicodeModeSave, ASingleByteBookShowsRightAndAnAnsiSaveWritesItsOwnPage) 
     const CodePage page = *CodePage::OfEncoding(c.page);
     std::filesystem::remove((temp / "book.fb2").Bytes());
     OpenCopy("", Utf8ToWorking(page, book));
-    EXPECT_EQ(workspace.header.E_TI_BookTitle, "Война и мир");
-    workspace.header.E_TI_BookTitle = "Война и мир · Łódź";
+    EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "Война и мир");
+    workspace.header.E_TI_BookTitle = testing::Text("Война и мир · Łódź");
     const std::string saved = Save(false);
     const std::string named = *c.encoding ? c.encoding : "windows-1251";
     EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"" + named + "\"?>", 0), 0u);
@@ -278,7 +278,7 @@ TEST_F(UnicodeModeSave, AMalformedSequenceIsShownAndAskedAbout) {
                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FictionBook><description>"
                                  "<title-info><book-title>A\xC3(B</book-title></title-info></description>"
                                  "<body><p>x</p></body></FictionBook>\r\n");
-  EXPECT_EQ(workspace.header.E_TI_BookTitle, "A\uFFFD(B");
+  EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "A\uFFFD(B");
   workspace.codePage.output = OutputEncoding::Utf8;
   EXPECT_EQ(SaveBook(workspace, settings).notSaved, "1 malformed sequences would be written as U+FFFD");
   EXPECT_EQ(prompt.questions,
@@ -304,7 +304,7 @@ TEST_F(UnicodeModeSave, ADeclarationNamesThePageItsBytesAreIn) {
     OpenCopy("",
              "<FictionBook><description><title-info><book-title>T</book-title></title-info>"
              "</description><body><p>x</p></body></FictionBook>\r\n");
-    workspace.header.E_TI_BookTitle = Utf8ToWorking(workspace.platform.codePage, c.letter);
+    workspace.header.E_TI_BookTitle = testing::Text(Utf8ToWorking(workspace.platform.codePage, c.letter));
     const std::string saved = Save(false);
     EXPECT_EQ(saved.rfind(std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>", 0), 0u);
     const CodePage page = *CodePage::OfEncoding(c.declared);

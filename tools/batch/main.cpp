@@ -39,10 +39,10 @@ class StderrPrompt : public UserPrompt {
 };
 
 // The --series options as the sequence markup every book gets.
-std::string SeriesForEveryBook(const std::vector<std::string>& typed, const CodePage& page) {
+HeaderText SeriesForEveryBook(const std::vector<std::string>& typed, const CodePage& page) {
   std::vector<SeriesEntry> series;
   for (const std::string& text : typed) series.push_back(SeriesFromText(Utf8ToWorking(page, text)));
-  return SeriesMarkup(series);
+  return HeaderText(SeriesMarkup(series));
 }
 
 // One write per line: standard error is not buffered.

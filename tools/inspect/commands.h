@@ -22,7 +22,7 @@ int RunCover(const std::vector<std::string>& args, const Platform& platform);
 int RunValidate(const std::vector<std::string>& args, const Platform& platform);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
-nlohmann::json Text(const CodePage& page, const std::string& bytes);
+nlohmann::json Text(const CodePage& page, std::string_view bytes);
 // A message naming paths (the file system's bytes): UTF-8 as it is, other bytes taken as the
 // working code page.
 nlohmann::json MessageText(const CodePage& page, const std::string& bytes);

@@ -8,7 +8,7 @@
 
 namespace pellimore::inspect {
 
-nlohmann::json Text(const CodePage& page, const std::string& bytes) { return WorkingToUtf8(page, bytes); }
+nlohmann::json Text(const CodePage& page, std::string_view bytes) { return WorkingToUtf8(page, bytes); }
 
 nlohmann::json MessageText(const CodePage& page, const std::string& bytes) {
   return IsWellFormedUtf8(bytes) ? bytes : WorkingToUtf8(page, bytes);

@@ -47,7 +47,7 @@ nlohmann::json HeaderJson(const CodePage& page, const HeaderRecord& header) {
   return fields;
 }
 
-nlohmann::json SeriesJson(const CodePage& page, const std::string& markup) {
+nlohmann::json SeriesJson(const CodePage& page, std::string_view markup) {
   nlohmann::json series = nlohmann::json::array();
   for (const SeriesEntry& entry : ParseSeries(markup)) {
     series.push_back({{"name", Text(page, entry.name)},

@@ -50,7 +50,7 @@ Setter DocAuthorRadio(DocAuthorChoice choice) {
 
 // [{"name": "...", "number": "...", "level": 0, "otherAttributes": "..."}, ...] as sequence markup;
 // only "name" is required.
-std::string SeriesValue(const CodePage& page, const nlohmann::json& value) {
+HeaderText SeriesValue(const CodePage& page, const nlohmann::json& value) {
   if (!value.is_array()) throw std::runtime_error("expected an array of series, got " + value.dump());
   std::vector<SeriesEntry> series;
   for (const nlohmann::json& item : value) {
@@ -71,7 +71,7 @@ std::string SeriesValue(const CodePage& page, const nlohmann::json& value) {
     }
     series.push_back(std::move(entry));
   }
-  return SeriesMarkup(series);
+  return HeaderText(SeriesMarkup(series));
 }
 
 void SelectCodeBox(CodePageBox& box, bool utf8) {
@@ -143,7 +143,7 @@ std::map<std::string, Setter> ControlSetters() {
   };
   for (const auto& [name, field] : HeaderTextFields()) {
     setters[name] = [field](const nlohmann::json& v, Workspace& w, SaveSettings&) {
-      w.header.*field = Working(w.platform.codePage, v);
+      w.header.*field = HeaderText(Working(w.platform.codePage, v));
     };
   }
   setters["CurrentFileName"] = [](const nlohmann::json& v, Workspace& w, SaveSettings&) {
