@@ -43,20 +43,22 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
 SeriesEntry EntryOf(const THTMLItem& tag, int level) {
   SeriesEntry entry;
   entry.level = level;
+  std::string otherAttributes;
   for (const THTMLParam& param : tag.Params) {
     if (!param.Value && param.Name == "/") continue;
     const std::string name = AsciiLower(param.Name);
     const std::string_view value = param.Value ? WithoutClosingTail(*param.Value) : std::string_view();
     if (name == "name") {
-      entry.name = value;
+      entry.name = HeaderText(value);
     } else if (name == "number") {
-      entry.number = value;
+      entry.number = HeaderText(value);
     } else if (param.Value) {
-      AppendAttribute(entry.otherAttributes, param.Name, value);
+      AppendAttribute(otherAttributes, param.Name, value);
     } else {
-      entry.otherAttributes.append(" ").append(param.Name);
+      otherAttributes.append(" ").append(param.Name);
     }
   }
+  entry.otherAttributes = HeaderText(std::move(otherAttributes));
   return entry;
 }
 
@@ -91,7 +93,7 @@ std::vector<SeriesEntry> ParseSeries(std::string_view markup) {
   return series;
 }
 
-std::string SeriesMarkup(const std::vector<SeriesEntry>& series) {
+HeaderText SeriesMarkup(const std::vector<SeriesEntry>& series) {
   std::string out;
   std::vector<int> open;  // levels of the series whose end tags are still to come
   int previous = -1;
@@ -103,8 +105,8 @@ std::string SeriesMarkup(const std::vector<SeriesEntry>& series) {
     }
     out += Indent(level) + "<sequence";
     AppendAttribute(out, "name", series[i].name);
-    if (!series[i].number.empty()) AppendAttribute(out, "number", series[i].number);
-    out += series[i].otherAttributes;
+    if (!series[i].number.Empty()) AppendAttribute(out, "number", series[i].number);
+    out += series[i].otherAttributes.Bytes();
     const bool holdsNext = i + 1 < series.size() && series[i + 1].level > level;
     if (holdsNext) {
       out += ">\r\n";
@@ -118,17 +120,17 @@ std::string SeriesMarkup(const std::vector<SeriesEntry>& series) {
     out += Indent(open.back()) + "</sequence>\r\n";
     open.pop_back();
   }
-  return out;
+  return HeaderText(std::move(out));
 }
 
 SeriesEntry SeriesFromText(std::string_view text) {
   SeriesEntry entry;
   const std::size_t colon = text.rfind(':');
   if (colon != std::string_view::npos && IsNumberText(text.substr(colon + 1))) {
-    entry.name = text.substr(0, colon);
-    entry.number = text.substr(colon + 1);
+    entry.name = HeaderText(text.substr(0, colon));
+    entry.number = HeaderText(text.substr(colon + 1));
   } else {
-    entry.name = text;
+    entry.name = HeaderText(text);
   }
   return entry;
 }

@@ -37,7 +37,7 @@ Field<T> Save(T SaveSettings::*member) {
 }
 
 using AnyField =
-    std::variant<Field<std::string>, Field<FilePath>, Field<int>, Field<bool>, Field<std::optional<int>>,
+    std::variant<Field<HeaderText>, Field<FilePath>, Field<int>, Field<bool>, Field<std::optional<int>>,
                  Field<SaveMode>, Field<NameTemplate>, Field<ZipNameFrom>>;
 
 // How an entry is stored in the file.
@@ -115,10 +115,10 @@ bool IsWindowsSingleBytePage(int number) {
   return false;
 }
 
-void ReadText(const IniFile& file, const SettingsKey& key, const CodePage& workingPage, std::string& value) {
+void ReadText(const IniFile& file, const SettingsKey& key, const CodePage& workingPage, HeaderText& value) {
   if (!file.HasEntry(key.section, key.name)) return;
   const std::string stored = file.ReadString(key.section, key.name, "");
-  value = Utf8ToWorking(workingPage, stored);
+  value = HeaderText(Utf8ToWorking(workingPage, stored));
 }
 
 void ReadPath(const IniFile& file, const SettingsKey& key, FilePath& value) {
@@ -152,7 +152,7 @@ void ReadKey(const IniFile& file, const SettingsKey& key, const CodePage& workin
   std::visit(
       [&](const auto& field) {
         auto& value = field.In(settings);
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, HeaderText>) {
           ReadText(file, key, workingPage, value);
         } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, FilePath>) {
           ReadPath(file, key, value);
@@ -165,11 +165,11 @@ void ReadKey(const IniFile& file, const SettingsKey& key, const CodePage& workin
 
 // A text the working code page cannot hold whole (Cyrillic names under a Greek page) reads as
 // "?"s; when it is still what was read, the file keeps the characters it had.
-void WriteText(IniFile& file, const SettingsKey& key, const std::string& text, const CodePage& workingPage) {
+void WriteText(IniFile& file, const SettingsKey& key, const HeaderText& text, const CodePage& workingPage) {
   std::string utf8 = WorkingToUtf8(workingPage, text);
   if (file.HasEntry(key.section, key.name)) {
     std::string stored = file.ReadString(key.section, key.name, "");
-    if (stored != utf8 && Utf8ToWorking(workingPage, stored) == text) utf8 = std::move(stored);
+    if (stored != utf8 && Utf8ToWorking(workingPage, stored) == text.Bytes()) utf8 = std::move(stored);
   }
   file.WriteString(key.section, key.name, utf8);
 }
@@ -193,7 +193,7 @@ void WriteKey(IniFile& file, const SettingsKey& key, const WindowSettings& setti
         if (key.writtenOnceChanged && !file.HasEntry(key.section, key.name) && value == field.In(kDefaults)) {
           return;
         }
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, HeaderText>) {
           WriteText(file, key, value, workingPage);
         } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, FilePath>) {
           file.WriteString(key.section, key.name, value.Bytes());
@@ -214,21 +214,21 @@ const SettingsKey& KeyNamed(std::string_view name) {
 }  // namespace
 
 void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header) {
-  header.E_DI_FName = HeaderText(settings.fname);
-  header.E_DI_LName = HeaderText(settings.lname);
-  header.E_DI_MName = HeaderText(settings.mname);
-  header.E_DI_NickName = HeaderText(settings.nick);
-  header.E_DI_EMail = HeaderText(settings.email);
-  header.E_DI_HomePage = HeaderText(settings.hpage);
+  header.E_DI_FName = settings.fname;
+  header.E_DI_LName = settings.lname;
+  header.E_DI_MName = settings.mname;
+  header.E_DI_NickName = settings.nick;
+  header.E_DI_EMail = settings.email;
+  header.E_DI_HomePage = settings.hpage;
 }
 
 void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
-  settings.fname = header.E_DI_FName.Bytes();
-  settings.lname = header.E_DI_LName.Bytes();
-  settings.mname = header.E_DI_MName.Bytes();
-  settings.nick = header.E_DI_NickName.Bytes();
-  settings.email = header.E_DI_EMail.Bytes();
-  settings.hpage = header.E_DI_HomePage.Bytes();
+  settings.fname = header.E_DI_FName;
+  settings.lname = header.E_DI_LName;
+  settings.mname = header.E_DI_MName;
+  settings.nick = header.E_DI_NickName;
+  settings.email = header.E_DI_EMail;
+  settings.hpage = header.E_DI_HomePage;
 }
 
 WindowSettings ReadSettings(const IniFile& file, const FilePath& workingFolder, const CodePage& workingPage) {

@@ -17,8 +17,8 @@ namespace pellimore {
 struct WindowSettings {
   FilePath LibPath;  // E_Path
   int tabIndex = 0;  // PageControl2: 0 "Files", 1 "Common list", 2 "Batch list"
-  std::string fname, lname, mname, nick, email, hpage;  // the "New author" fields
-  bool lang = true;                                     // Act_SelLangEn on; false: Act_SelLangRu
+  HeaderText fname, lname, mname, nick, email, hpage;  // the "New author" fields
+  bool lang = true;                                    // Act_SelLangEn on; false: Act_SelLangRu
   // RadioButton3 / RadioButton4, E_Dir_To_Save, the name template, ChBSubfolders, ChBZip and
   // the zip name. Without a settings file "Save to dir:" is chosen (the window's design state is
   // "Replace source").

@@ -125,7 +125,7 @@ void DescriptionPageWidget::ReadHeader(HeaderRecord& header) const {
   if (m_ui->RB4->isChecked()) header.DocAuthor = DocAuthorChoice::Replace;
   if (m_ui->RB5->isChecked()) header.DocAuthor = DocAuthorChoice::Ignore;
   // The book's own series markup stays until the table is edited.
-  if (m_seriesTable->isModified()) header.TI_SequenceRaw = HeaderText(SeriesMarkup(m_seriesTable->series()));
+  if (m_seriesTable->isModified()) header.TI_SequenceRaw = SeriesMarkup(m_seriesTable->series());
 }
 
 void DescriptionPageWidget::ShowTexts() {

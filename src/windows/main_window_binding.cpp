@@ -71,7 +71,7 @@ QString TForm1::TemplateExample(const QString& text, bool latin) const {
   const CodePage& page = m_workspace.platform.codePage;
   pellimore::SaveSettings settings = m_saveSettings;
   settings.nameTemplate = NameTemplate::Custom;
-  settings.nameTemplateText = QStringToWorking(page, text);
+  settings.nameTemplateText = QStringToHeaderText(page, text);
   settings.nameTemplateLatin = latin;
   if (const std::optional<std::string> problem = NameTemplateProblem(settings.nameTemplateText))
     return tr("Cannot be used: %1").arg(WorkingToQString(page, *problem));

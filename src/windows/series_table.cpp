@@ -96,12 +96,12 @@ void SeriesTable::PutRow(int row, const SeriesEntry& entry) {
 SeriesEntry SeriesTable::RowEntry(int row) const {
   SeriesEntry entry;
   if (const QTableWidgetItem* name = m_table->item(row, kNameColumn)) {
-    entry.name = QStringToWorking(m_page, name->text());
+    entry.name = QStringToHeaderText(m_page, name->text());
     entry.level = name->data(kLevelRole).toInt();
-    entry.otherAttributes = QStringToWorking(m_page, name->data(kOtherAttributesRole).toString());
+    entry.otherAttributes = QStringToHeaderText(m_page, name->data(kOtherAttributesRole).toString());
   }
   if (const QTableWidgetItem* number = m_table->item(row, kNumberColumn))
-    entry.number = QStringToWorking(m_page, number->text());
+    entry.number = QStringToHeaderText(m_page, number->text());
   return entry;
 }
 

@@ -73,7 +73,7 @@ void SettingsPageWidget::ReadSaveSettings(SaveSettings& settings) const {
   if (m_ui->RadioButton6->isChecked()) settings.nameTemplate = NameTemplate::Transliterated;
   if (m_ui->RadioButton7->isChecked()) settings.nameTemplate = NameTemplate::NoRename;
   if (m_templateField->choice()->isChecked()) settings.nameTemplate = NameTemplate::Custom;
-  settings.nameTemplateText = QStringToWorking(m_page, m_templateField->templateText());
+  settings.nameTemplateText = QStringToHeaderText(m_page, m_templateField->templateText());
   settings.nameTemplateLatin = m_templateField->latin();
   settings.zipName = m_ui->RadioButton9->isChecked() ? ZipNameFrom::ZipFileName : ZipNameFrom::Fb2FileName;
 }

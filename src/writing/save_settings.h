@@ -25,7 +25,7 @@ struct SaveSettings {
   ZipNameFrom zipName = ZipNameFrom::Fb2FileName;
   // The "Template:" choice: a text such as "{author}/{series}/{number:02} {title}" (working code
   // page) and whether its values are put in Latin letters.
-  std::string nameTemplateText = "{author}/{series}/{number:02} {title}";
+  HeaderText nameTemplateText{"{author}/{series}/{number:02} {title}"};
   bool nameTemplateLatin = false;
   bool operator==(const SaveSettings&) const = default;
 };

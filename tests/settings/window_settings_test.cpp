@@ -13,6 +13,7 @@ namespace pellimore {
 namespace {
 
 using testing::TempFolder;
+using testing::Text;
 
 class WindowSettingsTest : public ::testing::Test {
  protected:
@@ -24,7 +25,9 @@ TEST_F(WindowSettingsTest, NoFileGivesTheFirstStartState) {
   EXPECT_TRUE(settings.LibPath.Empty());
   EXPECT_EQ(settings.tabIndex, 0);
   EXPECT_EQ(
-      settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage, "");
+      (settings.fname + settings.lname + settings.mname + settings.nick + settings.email + settings.hpage)
+          .Bytes(),
+      "");
   EXPECT_TRUE(settings.lang);
   EXPECT_EQ(settings.save.mode, SaveMode::SaveToDir);
   EXPECT_EQ(settings.save.E_Dir_To_Save.Bytes(), "/home/ann/");
@@ -90,8 +93,8 @@ TEST_F(WindowSettingsTest, AnUnchangedRunWritesWhatWasReadInItsWrittenForm) {
 
 TEST_F(WindowSettingsTest, AFileWrittenFromNothingHoldsMainThenDocAuthInWriteOrder) {
   WindowSettings settings;
-  settings.LibPath = FilePath("/книги");            // a path: the file system's UTF-8 bytes
-  settings.lname = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";  // "Толстой" in windows-1251
+  settings.LibPath = FilePath("/книги");                  // a path: the file system's UTF-8 bytes
+  settings.lname = Text("\xD2\xEE\xEB\xF1\xF2\xEE\xE9");  // "Толстой" in windows-1251
   settings.save.E_Dir_To_Save = FilePath("/out/");
   settings.CodePage = 1251;
   IniFile file;
@@ -135,8 +138,8 @@ TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
   const IniFile cyrillic("[docAuth]\r\nlname=Толстой\r\nfname=Лев\r\n");
   const CodePage greek(1253);
   WindowSettings settings = ReadSettings(cyrillic, FilePath("/w"), greek);
-  EXPECT_EQ(settings.lname, "???????");
-  settings.fname = "Leo";  // changed in the window: written as it is now
+  EXPECT_EQ(settings.lname, Text("???????"));
+  settings.fname = Text("Leo");  // changed in the window: written as it is now
   IniFile file = cyrillic;
   WriteSettings(file, settings, greek);
   EXPECT_EQ(file.ReadString("docAuth", "lname", ""), "Толстой");
@@ -149,7 +152,7 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), ReadSettings(IniFile(), FilePath("/w"), page));
 
   WindowSettings settings;
-  settings.nick = "maker";
+  settings.nick = Text("maker");
   settings.tabIndex = 1;
   settings.save.nameTemplate = NameTemplate::NoRename;
   settings.CommZip = true;
@@ -158,7 +161,7 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
 
   // The template choice with a Cyrillic text, and its defaults written back once they were read.
   settings.save.nameTemplate = NameTemplate::Custom;
-  settings.save.nameTemplateText = "{author}/\xD1\xE5\xF0\xE8\xE8 {series}";  // "Серии" in 1251
+  settings.save.nameTemplateText = Text("{author}/\xD1\xE5\xF0\xE8\xE8 {series}");  // "Серии" in 1251
   settings.save.nameTemplateLatin = true;
   SaveSettingsFile(path, settings, page);
   EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
@@ -198,7 +201,7 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreW
 
   testing::WriteFileBytes(path, unreadable);
   WindowSettings settings;
-  settings.nick = "maker";
+  settings.nick = Text("maker");
   EXPECT_NE(SaveSettingsFile(path, settings, page), "");
   EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
   EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
@@ -210,9 +213,9 @@ TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) 
   const std::string path = SettingsFilePath(folders).string();
   EXPECT_EQ(path, (temp.Path() / "config" / "Pellimore.ini").string());
   WindowSettings settings;
-  settings.email = "a@b";
+  settings.email = Text("a@b");
   SaveSettingsFile(path, settings, page);
-  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), FilePath("/w"), page).email, "a@b");
+  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), FilePath("/w"), page).email, Text("a@b"));
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ class CollectionTest : public QObject {
     QVERIFY(QFileInfo::exists(target + QStringLiteral("/en/Smith J. - XML Basics.fb2")));
     const WindowSettings settings = window->SettingsFromControls();
     QCOMPARE(settings.save.nameTemplate, NameTemplate::Custom);
-    QCOMPARE(settings.save.nameTemplateText, std::string("{lang}/{author} - {title}"));
+    QCOMPARE(settings.save.nameTemplateText, HeaderText("{lang}/{author} - {title}"));
   }
 };
 

@@ -244,7 +244,7 @@ class StartupTest : public QObject {
   void shutDownTakesTheNewAuthorAsTyped() {
     WorkingFolderGuard guard;
     WindowSettings loaded;
-    loaded.lname = "Smirnova";
+    loaded.lname = HeaderText("Smirnova");
     loaded.tabIndex = 2;
     auto window = MakeWindow(loaded);
     QCOMPARE(Find<QTabWidget>(*window, "PageControl2")->currentIndex(), 2);
@@ -252,8 +252,8 @@ class StartupTest : public QObject {
     QCOMPARE(Find<QLineEdit>(*window, "E_DI_LName")->text(), QStringLiteral("Smirnova"));
     QTest::keyClicks(first, QStringLiteral("Anna"));
     const WindowSettings stored = window->SettingsFromControls();
-    QCOMPARE(stored.fname, std::string("Anna"));
-    QCOMPARE(stored.lname, std::string("Smirnova"));
+    QCOMPARE(stored.fname, HeaderText("Anna"));
+    QCOMPARE(stored.lname, HeaderText("Smirnova"));
     QCOMPARE(stored.tabIndex, 2);
     QVERIFY(stored.save.mode == SaveMode::SaveToDir);
   }

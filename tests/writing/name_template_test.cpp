@@ -83,10 +83,10 @@ TEST(NameTemplate, TargetNameKeepsTheOldNameWhereTheTemplateGivesNone) {
   workspace.header.CurrentFileName = FilePath("/books/old.fb2");
   SaveSettings settings;
   settings.nameTemplate = NameTemplate::Custom;
-  settings.nameTemplateText = "{lang}/{series}";
+  settings.nameTemplateText = testing::Text("{lang}/{series}");
   EXPECT_EQ(MakeTargetName(workspace, settings).Bytes(), "en/old.fb2");
   workspace.header = FullHeader();
-  settings.nameTemplateText = "{author}/{series}/{number:02} {title}";
+  settings.nameTemplateText = testing::Text("{author}/{series}/{number:02} {title}");
   EXPECT_EQ(MakeTargetName(workspace, settings).Bytes(), "Толстой Л.Н./Эпопея/02 Война и Мир.fb2");
 }
 

@@ -273,7 +273,7 @@ TEST_F(MakeTargetPathTest, TwoSpellingsOfOneBookGetOneTarget) {
 
 TEST_F(MakeTargetPathTest, TemplateFoldersAreMadeBelowTheTarget) {
   settings.nameTemplate = NameTemplate::Custom;
-  settings.nameTemplateText = "{author}/{title}";
+  settings.nameTemplateText = testing::Text("{author}/{title}");
   settings.ChBSubfolders = false;
   EXPECT_EQ(Target(), (temp / "lib/Doe J./Title.fb2").Bytes());
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/Doe J."));
@@ -282,7 +282,7 @@ TEST_F(MakeTargetPathTest, TemplateFoldersAreMadeBelowTheTarget) {
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "lib/books/sci/Doe J."));
   // A file in the way of the template's folder.
   testing::WriteFileBytes(temp / "lib/books/sci/Doe J./Title", "");
-  settings.nameTemplateText = "{author}/{title}/{title}";
+  settings.nameTemplateText = testing::Text("{author}/{title}/{title}");
   EXPECT_EQ(Target(), "");
   EXPECT_EQ(prompt.messages,
             std::vector<std::string>{"Dir " + (temp / "lib/books/sci/Doe J./Title/").Bytes() + " not found"});

@@ -183,7 +183,7 @@ SaveSettings RunSaveSettings(const BatchOptions& options, const WindowSettings& 
   save.nameTemplate = options.nameTemplate.value_or(save.nameTemplate);
   if (options.templateText) {
     save.nameTemplate = NameTemplate::Custom;
-    save.nameTemplateText = Utf8ToWorking(page, *options.templateText);
+    save.nameTemplateText = HeaderText(Utf8ToWorking(page, *options.templateText));
   }
   save.nameTemplateLatin = options.templateLatin.value_or(save.nameTemplateLatin);
   save.ChBZip = options.zip.value_or(save.ChBZip);

@@ -42,7 +42,7 @@ class StderrPrompt : public UserPrompt {
 HeaderText SeriesForEveryBook(const std::vector<std::string>& typed, const CodePage& page) {
   std::vector<SeriesEntry> series;
   for (const std::string& text : typed) series.push_back(SeriesFromText(Utf8ToWorking(page, text)));
-  return HeaderText(SeriesMarkup(series));
+  return SeriesMarkup(series);
 }
 
 // One write per line: standard error is not buffered.

@@ -58,11 +58,11 @@ HeaderText SeriesValue(const CodePage& page, const nlohmann::json& value) {
     SeriesEntry entry;
     for (const auto& [key, field] : item.items()) {
       if (key == "name") {
-        entry.name = Working(page, field);
+        entry.name = HeaderText(Working(page, field));
       } else if (key == "number") {
-        entry.number = Working(page, field);
+        entry.number = HeaderText(Working(page, field));
       } else if (key == "otherAttributes") {
-        entry.otherAttributes = Working(page, field);
+        entry.otherAttributes = HeaderText(Working(page, field));
       } else if (key == "level" && field.is_number_integer()) {
         entry.level = field.get<int>();
       } else {
@@ -71,7 +71,7 @@ HeaderText SeriesValue(const CodePage& page, const nlohmann::json& value) {
     }
     series.push_back(std::move(entry));
   }
-  return HeaderText(SeriesMarkup(series));
+  return SeriesMarkup(series);
 }
 
 void SelectCodeBox(CodePageBox& box, bool utf8) {
@@ -133,7 +133,7 @@ std::map<std::string, Setter> ControlSetters() {
          const std::string text = Working(w.platform.codePage, v);
          if (const std::optional<std::string> problem = NameTemplateProblem(text))
            throw std::runtime_error(*problem);
-         s.nameTemplateText = text;
+         s.nameTemplateText = HeaderText(text);
        }},
       {"nameTemplateLatin",
        [](const nlohmann::json& v, Workspace&, SaveSettings& s) { s.nameTemplateLatin = Flag(v); }},
