@@ -27,7 +27,9 @@ struct Folders {
     for (int i = 0; i < 10000; ++i) std::ofstream(root / "books" / ("book" + std::to_string(i) + ".fb2"));
   }
   // The program's own folders: the project's data, settings in a scratch folder.
-  pellimore::AppFolders app{root / "bin", PELLIMORE_DATA_DIR, root / "config"};
+  pellimore::AppFolders app{pellimore::FilePath((root / "bin").string()),
+                            pellimore::FilePath(PELLIMORE_DATA_DIR),
+                            pellimore::FilePath((root / "config").string())};
   ~Folders() {
     std::error_code ignored;
     fs::remove_all(root, ignored);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 
 #include "text/file_system.h"
@@ -13,71 +14,74 @@ namespace {
 
 constexpr std::string_view kPortableMark = "FictionBookGenres.txt";
 
-std::filesystem::path RunningExecutable() {
+FilePath RunningExecutable() {
   std::error_code error;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : path;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? FilePath() : FilePath(path.string());
 }
 
-std::filesystem::path ConfigHome() {
+// The folder holding path, without its final "/".
+FilePath FolderHolding(const FilePath& path) {
+  std::string folder = FolderPart(path).Bytes();
+  if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  return FilePath(std::move(folder));
+}
+
+FilePath ConfigHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  if (xdg != nullptr && xdg[0] == '/') return FilePath(xdg);
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : "") / ".config";
+  return FilePath(home != nullptr ? home : "") / ".config";
 }
 
-bool IsWritableFolder(const std::filesystem::path& folder) {
-  return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
+bool IsWritableFolder(const FilePath& folder) {
+  return !folder.Empty() && ::access(folder.CStr(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
 
 AppFolders DefaultAppFolders() {
   AppFolders folders;
-  folders.executableFolder = RunningExecutable().parent_path();
-  folders.dataFolder = folders.executableFolder.parent_path() / "share" / "pellimore";
+  folders.executableFolder = FolderHolding(RunningExecutable());
+  folders.dataFolder = FolderHolding(folders.executableFolder) / "share/pellimore";
   folders.configFolder = ConfigHome() / "Pellimore";
   return folders;
 }
 
-std::filesystem::path DataFilePath(const AppFolders& folders, std::string_view name) {
-  const std::filesystem::path beside = folders.executableFolder / name;
-  if (IsFile(FilePath(beside.string())) || folders.dataFolder.empty()) return beside;
-  const std::filesystem::path installed = folders.dataFolder / name;
-  return IsFile(FilePath(installed.string())) ? installed : beside;
+FilePath DataFilePath(const AppFolders& folders, std::string_view name) {
+  const FilePath beside = folders.executableFolder / name;
+  if (IsFile(beside) || folders.dataFolder.Empty()) return beside;
+  const FilePath installed = folders.dataFolder / name;
+  return IsFile(installed) ? installed : beside;
 }
 
-std::filesystem::path SettingsFilePath(const AppFolders& folders) {
-  const std::filesystem::path beside = folders.executableFolder / "Pellimore.ini";
+FilePath SettingsFilePath(const AppFolders& folders) {
+  const FilePath beside = folders.executableFolder / "Pellimore.ini";
   // A build tree or a portable copy holds the program's data beside it; an installed program
   // never writes into its bin folder, not even when run by root.
-  const bool portable = IsFile(FilePath(beside.string())) ||
-                        IsFile(FilePath((folders.executableFolder / kPortableMark).string()));
+  const bool portable = IsFile(beside) || IsFile(folders.executableFolder / kPortableMark);
   if (portable && IsWritableFolder(folders.executableFolder)) return beside;
   return folders.configFolder / "Pellimore.ini";
 }
 
-SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
-  IniFileRead read = ReadIniFileReporting(path.string());
+SettingsFileRead ReadSettingsFile(const FilePath& path) {
+  IniFileRead read = ReadIniFileReporting(path);
   if (read.problem.empty()) return {std::move(read.file), "", true};
   const std::string unreadable =
-      "The settings file \"" + path.string() + "\" could not be read (" + read.problem + ")";
+      "The settings file \"" + path.Bytes() + "\" could not be read (" + read.problem + ")";
   // Only a file is moved aside; a folder or FIFO standing there is no one's lost settings.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!IsFile(path))
     return {IniFile(), unreadable + ": the defaults are used and it is left as it is", false};
-  }
-  std::filesystem::path kept = path;
-  kept += ".bad";
-  std::filesystem::rename(path, kept, error);
+  const FilePath kept = path + ".bad";
+  std::error_code error;
+  std::filesystem::rename(path.Bytes(), kept.Bytes(), error);
   if (error) {
     return {IniFile(),
-            unreadable + " nor be kept as \"" + kept.string() + "\" (" + error.message() +
+            unreadable + " nor be kept as \"" + kept.Bytes() + "\" (" + error.message() +
                 "): the defaults are used and the file is left as it is",
             false};
   }
-  return {IniFile(), unreadable + ": it is kept as \"" + kept.string() + "\" and the defaults are used",
-          true};
+  return {IniFile(), unreadable + ": it is kept as \"" + kept.Bytes() + "\" and the defaults are used", true};
 }
 
 }  // namespace pellimore

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "text/codepage.h"
+#include "text/file_system.h"
 #include "writing/file_replace.h"
 
 namespace pellimore {
@@ -254,13 +255,13 @@ std::string IniFile::Text() const {
   return text;
 }
 
-IniFileRead ReadIniFileReporting(const std::string& path) {
+IniFileRead ReadIniFileReporting(const FilePath& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(path.Bytes(), error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   if (error) return {IniFile(), error.message()};
   if (status.type() != std::filesystem::file_type::regular) return {IniFile(), "it is no regular file"};
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path.Bytes(), std::ios::binary);
   if (!in.is_open()) return {IniFile(), std::strerror(errno)};
   const std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
   if (in.bad()) return {IniFile(), std::strerror(errno)};
@@ -270,15 +271,15 @@ IniFileRead ReadIniFileReporting(const std::string& path) {
   return {IniFile(*text), ""};
 }
 
-IniFile ReadIniFile(const std::string& path) { return ReadIniFileReporting(path).file; }
+IniFile ReadIniFile(const FilePath& path) { return ReadIniFileReporting(path).file; }
 
-void WriteIniFile(const std::string& path, const IniFile& file) {
+void WriteIniFile(const FilePath& path, const IniFile& file) {
   try {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent);
-    ReplaceFile(FilePath(path), file.Text());
+    const FilePath folder = FolderPart(path);
+    if (!folder.Empty()) std::filesystem::create_directories(folder.Bytes());
+    ReplaceFile(path, file.Text());
   } catch (const std::exception&) {
-    throw std::runtime_error("Unable to write to " + path);
+    throw std::runtime_error("Unable to write to " + path.Bytes());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_kinds.h"
+
 namespace pellimore {
 
 // An INI text held as its lines, so that writing an entry changes that entry and nothing else.
@@ -72,11 +74,11 @@ struct IniFileRead {
 };
 // UTF-8 with or without a byte order mark, or UTF-16 (LE or BE) with one, converted to UTF-8 and
 // written back as UTF-8 with a byte order mark.
-IniFileRead ReadIniFileReporting(const std::string& path);
+IniFileRead ReadIniFileReporting(const FilePath& path);
 // The same without the reason: a missing or unreadable file gives an empty one.
-IniFile ReadIniFile(const std::string& path);
+IniFile ReadIniFile(const FilePath& path);
 // Writes the text through a temporary file renamed over path, creating missing parent folders.
 // Throws std::runtime_error("Unable to write to <path>").
-void WriteIniFile(const std::string& path, const IniFile& file);
+void WriteIniFile(const FilePath& path, const IniFile& file);
 
 }  // namespace pellimore

@@ -32,16 +32,16 @@ constexpr std::string_view kMainWindowElements[] = {
 
 }  // namespace
 
-std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn, bool russianOn) {
+FilePath LanguageFilePath(const AppFolders& folders, bool englishOn, bool russianOn) {
   if (englishOn) return DataFilePath(folders, kEnglishLanguageFile);
   if (russianOn) return DataFilePath(folders, kRussianLanguageFile);
   return {};
 }
 
-CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working) {
-  const std::string content = ReadWholeFile(FilePath(path.string())).value_or(std::string());
+CodePage LanguageFileCodePage(const FilePath& path, const CodePage& working) {
+  const std::string content = ReadWholeFile(path).value_or(std::string());
   if (FirstNonAscii(content) < content.size() && IsWellFormedUtf8(content)) return CodePage(CodePage::kUtf8);
-  if (path.filename() == kRussianLanguageFile || working.IsUnicode()) return CodePage(1251);
+  if (FileNamePart(path).Bytes() == kRussianLanguageFile || working.IsUnicode()) return CodePage(1251);
   return working;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +20,13 @@ constexpr std::string_view kRussianLanguageFile = "Pellimore_ru.lng";
 
 // The file of the language that is on: English when englishOn, else Russian when russianOn,
 // else the empty path. Found as a data file (beside the executable, then the installed data).
-std::filesystem::path LanguageFilePath(const AppFolders& folders, bool englishOn, bool russianOn);
+FilePath LanguageFilePath(const AppFolders& folders, bool englishOn, bool russianOn);
 
 // The code page a language file's texts are in, whatever the working mode: a file of well-formed
 // UTF-8 holding non-ASCII characters is UTF-8; the shipped Russian file is windows-1251; other files
 // (the English one, the generator's) are in the working code page, or in windows-1251 when that
 // is the Unicode mode and the file is not UTF-8.
-CodePage LanguageFileCodePage(const std::filesystem::path& path, const CodePage& working);
+CodePage LanguageFileCodePage(const FilePath& path, const CodePage& working);
 
 // The kinds of element whose texts a language file holds; other kinds take no part.
 enum class ElementKind {

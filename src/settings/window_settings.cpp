@@ -250,15 +250,15 @@ void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage
   WriteWindowPlacement(file, settings.placement);
 }
 
-WindowSettings LoadSettingsFile(const std::string& path, const FilePath& workingFolder,
+WindowSettings LoadSettingsFile(const FilePath& path, const FilePath& workingFolder,
                                 const CodePage& workingPage) {
   return ReadSettings(ReadIniFile(path), workingFolder, workingPage);
 }
 
-std::string SaveSettingsFile(const std::string& path, const WindowSettings& settings,
+std::string SaveSettingsFile(const FilePath& path, const WindowSettings& settings,
                              const CodePage& workingPage) {
   SettingsFileRead read = ReadSettingsFile(path);
-  if (!read.mayWrite) throw std::runtime_error("Unable to write to " + path);
+  if (!read.mayWrite) throw std::runtime_error("Unable to write to " + path.Bytes());
   WriteSettings(read.file, settings, workingPage);
   WriteIniFile(path, read.file);
   return read.message;

@@ -48,12 +48,12 @@ std::optional<int> ReadCodePageSetting(const IniFile& file);
 void WriteSettings(IniFile& file, const WindowSettings& settings, const CodePage& workingPage);
 
 // Reads the file at path (a missing file reads as empty) and loads it.
-WindowSettings LoadSettingsFile(const std::string& path, const FilePath& workingFolder,
+WindowSettings LoadSettingsFile(const FilePath& path, const FilePath& workingFolder,
                                 const CodePage& workingPage);
 // Stores the settings into the file at path, keeping its other lines. A file there that cannot be
 // read is kept as "<path>.bad" first (ReadSettingsFile); the message saying so is returned, empty
 // otherwise. Throws std::runtime_error("Unable to write to <path>") when it cannot be written.
-std::string SaveSettingsFile(const std::string& path, const WindowSettings& settings,
+std::string SaveSettingsFile(const FilePath& path, const WindowSettings& settings,
                              const CodePage& workingPage);
 
 }  // namespace pellimore

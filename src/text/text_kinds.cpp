@@ -2,6 +2,13 @@
 
 namespace pellimore {
 
+FilePath operator/(const FilePath& folder, std::string_view name) {
+  FilePath path = folder;
+  if (!path.m_bytes.empty() && !path.m_bytes.ends_with('/')) path.m_bytes += '/';
+  path.m_bytes += name;
+  return path;
+}
+
 UserMessage UserMessage::FromUtf8(std::string utf8) {
   UserMessage message;
   message.m_utf8 = std::move(utf8);

@@ -48,6 +48,9 @@ class FilePath {
     return path += literal;
   }
 
+  // A name inside this folder, joined with one "/" (an empty folder gives the name alone).
+  friend FilePath operator/(const FilePath& folder, std::string_view name);
+
   friend bool operator==(const FilePath&, const FilePath&) = default;
   friend std::strong_ordering operator<=>(const FilePath&, const FilePath&) = default;
 

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
-#include <filesystem>
 
 #include "text/genre_field.h"
 #include "text/masked_date.h"
@@ -290,8 +289,8 @@ void FieldRules::SBSelectGenreClick() {
   QLineEdit* genre = m_page.E_TI_Genre;
   const CodePage& page = m_platform.codePage;
   QStringList lines;
-  const std::filesystem::path listPath = DataFilePath(m_folders, "FictionBookGenres.txt");
-  QFile list(PathToQString(FilePath(listPath.native())));
+  const FilePath listPath = DataFilePath(m_folders, "FictionBookGenres.txt");
+  QFile list(PathToQString(listPath));
   if (list.exists()) {
     if (list.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = list.readAll();

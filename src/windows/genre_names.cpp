@@ -7,8 +7,8 @@
 
 namespace pellimore {
 
-GenreNames GenreNames::Load(const std::filesystem::path& path) {
-  QFile file(PathToQString(FilePath(path.native())));
+GenreNames GenreNames::Load(const FilePath& path) {
+  QFile file(PathToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return Parse(QString::fromUtf8(file.readAll()));
 }

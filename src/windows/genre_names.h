@@ -2,7 +2,8 @@
 
 #include <QHash>
 #include <QString>
-#include <filesystem>
+
+#include "text/text_kinds.h"
 
 namespace pellimore {
 
@@ -11,7 +12,7 @@ namespace pellimore {
 // begin with "#" are comments.
 class GenreNames {
  public:
-  static GenreNames Load(const std::filesystem::path& path);  // empty when the file is missing
+  static GenreNames Load(const FilePath& path);  // empty when the file is missing
   static GenreNames Parse(const QString& table);
 
   // The name of code in the chosen language (the English one when no Russian name is given);

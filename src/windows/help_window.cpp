@@ -11,8 +11,7 @@ namespace pellimore {
 
 const char* HelpFileName(bool russian) { return russian ? "Pellimore_help_ru.txt" : "Pellimore_help_en.txt"; }
 
-TForm4::TForm4(const std::filesystem::path& helpFile, QWidget* parent)
-    : QDialog(parent), m_helpFile(helpFile) {
+TForm4::TForm4(const FilePath& helpFile, QWidget* parent) : QDialog(parent), m_helpFile(helpFile) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(tr("Help"));
   auto* layout = new QVBoxLayout(this);
@@ -31,7 +30,7 @@ TForm4::TForm4(const std::filesystem::path& helpFile, QWidget* parent)
 void TForm4::showEvent(QShowEvent* event) {
   // FormShow: the help text goes into the memo.
   QDialog::showEvent(event);
-  QFile file(PathToQString(FilePath(m_helpFile.native())));
+  QFile file(PathToQString(m_helpFile));
   if (file.open(QIODevice::ReadOnly)) {
     Memo1->setPlainText(QString::fromUtf8(file.readAll()));
   } else {

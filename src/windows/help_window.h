@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <filesystem>
+
+#include "text/text_kinds.h"
 
 class QPlainTextEdit;
 
@@ -12,7 +13,7 @@ class TForm4 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm4(const std::filesystem::path& helpFile, QWidget* parent = nullptr);
+  explicit TForm4(const FilePath& helpFile, QWidget* parent = nullptr);
 
   QPlainTextEdit* memo() const { return Memo1; }
 
@@ -20,7 +21,7 @@ class TForm4 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  std::filesystem::path m_helpFile;
+  FilePath m_helpFile;
   QPlainTextEdit* Memo1 = nullptr;
 };
 

@@ -143,9 +143,9 @@ std::map<std::string, std::pair<QObject*, ElementKind>, std::less<>> LanguageEle
 
 }  // namespace
 
-void ApplyLanguageFile(const std::filesystem::path& path, const CodePage& workingPage,
-                       const QWidget* mainWindow, const std::function<void(const QString&)>& setMainTitle) {
-  const IniFile file = ReadIniFile(path.string());
+void ApplyLanguageFile(const FilePath& path, const CodePage& workingPage, const QWidget* mainWindow,
+                       const std::function<void(const QString&)>& setMainTitle) {
+  const IniFile file = ReadIniFile(path);
   const CodePage codePage = LanguageFileCodePage(path, workingPage);
   for (const LanguageWindow& table : LanguageWindows()) {
     QWidget* window = OpenWindow(table.name);
@@ -169,7 +169,7 @@ void ApplyLanguageFile(const std::filesystem::path& path, const CodePage& workin
   }
 }
 
-void WriteLanguageFile(const std::string& path, const CodePage& workingPage, const QWidget* mainWindow,
+void WriteLanguageFile(const FilePath& path, const CodePage& workingPage, const QWidget* mainWindow,
                        const QString& mainTitle) {
   IniFile file = ReadIniFile(path);
   for (const LanguageWindow& table : LanguageWindows()) {

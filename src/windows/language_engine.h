@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "text/codepage.h"
+#include "text/text_kinds.h"
 
 class QWidget;
 
@@ -18,12 +18,12 @@ namespace pellimore {
 
 // Applies the file at path (an existing file) to every open window the language files name.
 // Texts are in the file's code page (LanguageFileCodePage of workingPage).
-void ApplyLanguageFile(const std::filesystem::path& path, const CodePage& workingPage,
-                       const QWidget* mainWindow, const std::function<void(const QString&)>& setMainTitle);
+void ApplyLanguageFile(const FilePath& path, const CodePage& workingPage, const QWidget* mainWindow,
+                       const std::function<void(const QString&)>& setMainTitle);
 // Writes the current texts of every open window into the file at path, keeping its other lines;
 // mainTitle stands for the main window's own title. Throws std::runtime_error when the file
 // cannot be written.
-void WriteLanguageFile(const std::string& path, const CodePage& workingPage, const QWidget* mainWindow,
+void WriteLanguageFile(const FilePath& path, const CodePage& workingPage, const QWidget* mainWindow,
                        const QString& mainTitle);
 
 // The elements of a window that a language file could hold but the table of the language files

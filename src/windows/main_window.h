@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,8 +95,8 @@ class TForm1 : public QMainWindow {
 
   // Language files: the file of the language that is on (empty when neither is), and its texts
   // applied to every open window. A missing file only empties Label1.
-  std::filesystem::path LanguageFilePath() const;
-  void ApplyLanguage(const std::filesystem::path& path);
+  FilePath LanguageFilePath() const;
+  void ApplyLanguage(const FilePath& path);
   // The language chosen in the menu for everything: the translations, the language file, the
   // window's own texts.
   void UseChosenLanguage();

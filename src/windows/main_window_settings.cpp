@@ -14,6 +14,7 @@
 #include "reading/encoding.h"
 #include "settings/language_file.h"
 #include "text/codepage.h"
+#include "text/file_system.h"
 #include "ui_common_list_page.h"
 #include "ui_description_page.h"
 #include "ui_main_window.h"
@@ -88,7 +89,7 @@ WindowSettings TForm1::SettingsFromControls() {
 }
 
 void TForm1::SaveSettings() {
-  const std::string path = SettingsFilePath(m_folders).string();
+  const FilePath path = SettingsFilePath(m_folders);
   try {
     const std::string message = SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
     if (!message.empty()) ShowFailure(message.c_str());
@@ -99,14 +100,13 @@ void TForm1::SaveSettings() {
 
 // --- language files ------------------------------------------------------------------------------
 
-std::filesystem::path TForm1::LanguageFilePath() const {
+FilePath TForm1::LanguageFilePath() const {
   return pellimore::LanguageFilePath(m_folders, action(QStringLiteral("Act_SelLangEn"))->isChecked(),
                                      action(QStringLiteral("Act_SelLangRu"))->isChecked());
 }
 
-void TForm1::ApplyLanguage(const std::filesystem::path& path) {
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+void TForm1::ApplyLanguage(const FilePath& path) {
+  if (!IsFile(path)) {
     m_descriptionPage->controls().Label1->setText(QString());
     return;
   }
@@ -126,7 +126,7 @@ void TForm1::Act_SelLangRuExecute() {
 
 void TForm1::CreatePellimoreenlng1Click() {
   // Always the English file beside the executable, whichever language is on.
-  const std::string path = (m_folders.executableFolder / kEnglishLanguageFile).string();
+  const FilePath path = m_folders.executableFolder / kEnglishLanguageFile;
   try {
     WriteLanguageFile(path, m_workspace.platform.codePage, this, m_baseTitle);
   } catch (const std::exception& failure) {

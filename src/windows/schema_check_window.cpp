@@ -14,7 +14,7 @@ namespace pellimore {
 
 // The checker and the schema file, shared with the worker; the checker is made there once.
 struct SchemaCheckRunner::Shared {
-  std::filesystem::path schemaFile;
+  FilePath schemaFile;
   QMutex mutex;  // one check at a time: the order of results is the order asked
   std::unique_ptr<SchemaChecker> checker;
 
@@ -34,7 +34,7 @@ struct SchemaCheckRunner::Shared {
   }
 };
 
-SchemaCheckRunner::SchemaCheckRunner(std::filesystem::path schemaFile, QObject* parent)
+SchemaCheckRunner::SchemaCheckRunner(FilePath schemaFile, QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()) {
   m_shared->schemaFile = std::move(schemaFile);
 }
@@ -42,7 +42,7 @@ SchemaCheckRunner::SchemaCheckRunner(std::filesystem::path schemaFile, QObject* 
 SchemaCheckRunner::~SchemaCheckRunner() = default;
 
 void SchemaCheckRunner::check(const FilePath& path, bool headerOnly) {
-  if (m_shared->schemaFile.empty()) {
+  if (m_shared->schemaFile.Empty()) {
     SchemaCheckOutcome outcome;
     outcome.path = path;
     outcome.headerOnly = headerOnly;

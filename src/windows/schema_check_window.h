@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QObject>
 #include <QString>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,7 +27,7 @@ class SchemaCheckRunner : public QObject {
   Q_OBJECT
 
  public:
-  SchemaCheckRunner(std::filesystem::path schemaFile, QObject* parent = nullptr);
+  SchemaCheckRunner(FilePath schemaFile, QObject* parent = nullptr);
   ~SchemaCheckRunner() override;
 
   // Starts a check of the book at path (a .fb2, or an archive holding one), of the whole book or

@@ -21,7 +21,7 @@ void Translations::Use(bool russian) {
   m_russian = russian;
   Remove();
   if (!russian) return;
-  if (m_program.load(PathToQString(FilePath(DataFilePath(m_folders, "pellimore_ru.qm").string())))) {
+  if (m_program.load(PathToQString(DataFilePath(m_folders, "pellimore_ru.qm")))) {
     QCoreApplication::installTranslator(&m_program);
   }
   if (m_qt.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -5,6 +5,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -127,9 +128,9 @@ const char* SchemaProblemKey(SchemaProblemKind kind) {
   return "";
 }
 
-SchemaChecker::SchemaChecker(const std::filesystem::path& schemaFile) : m_schema(std::make_unique<Schema>()) {
+SchemaChecker::SchemaChecker(const FilePath& schemaFile) : m_schema(std::make_unique<Schema>()) {
   xmlInitParser();
-  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.c_str());
+  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.CStr());
   std::string errors;
   if (parser != nullptr) {
     xmlSchemaSetParserStructuredErrors(parser, CollectText, &errors);
@@ -137,7 +138,7 @@ SchemaChecker::SchemaChecker(const std::filesystem::path& schemaFile) : m_schema
     xmlSchemaFreeParserCtxt(parser);
   }
   if (m_schema->schema == nullptr) {
-    throw std::runtime_error("the schema \"" + schemaFile.string() + "\" cannot be loaded" +
+    throw std::runtime_error("the schema \"" + schemaFile.Bytes() + "\" cannot be loaded" +
                              (errors.empty() ? std::string() : ": " + errors));
   }
 }
@@ -196,13 +197,10 @@ std::string SchemaVerdict(const SchemaReport& report) {
   return std::to_string(count) + (count == 1 ? " schema problem" : " schema problems");
 }
 
-std::filesystem::path FindSchemaFile(const std::filesystem::path& executableFolder,
-                                     const std::filesystem::path& dataFolder) {
-  std::error_code error;
-  for (const std::filesystem::path& folder :
-       {executableFolder, dataFolder, executableFolder / ".." / "src" / "app"}) {
-    const std::filesystem::path file = folder / kSchemaFile;
-    if (std::filesystem::is_regular_file(file, error)) return file;
+FilePath FindSchemaFile(const FilePath& executableFolder, const FilePath& dataFolder) {
+  for (const FilePath& folder : {executableFolder, dataFolder, executableFolder / "../src/app"}) {
+    const FilePath file = folder / kSchemaFile;
+    if (IsFile(file)) return file;
   }
   return {};
 }

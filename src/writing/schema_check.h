@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +43,7 @@ class SchemaChecker {
  public:
   // Loads the schema file (it imports its companions from its own folder); throws
   // std::runtime_error naming the file when it cannot be loaded.
-  explicit SchemaChecker(const std::filesystem::path& schemaFile);
+  explicit SchemaChecker(const FilePath& schemaFile);
   ~SchemaChecker();
   SchemaChecker(const SchemaChecker&) = delete;
   SchemaChecker& operator=(const SchemaChecker&) = delete;
@@ -65,8 +64,7 @@ class SchemaChecker {
 inline constexpr std::string_view kSchemaFile = "schema/FictionBook.xsd";
 // Where the program finds it: beside the executable, in the installed data folder, or in a build
 // tree's program folder (for tools built beside it); empty when it is nowhere.
-std::filesystem::path FindSchemaFile(const std::filesystem::path& executableFolder,
-                                     const std::filesystem::path& dataFolder);
+FilePath FindSchemaFile(const FilePath& executableFolder, const FilePath& dataFolder);
 
 // The bytes of the book a save wrote: the file itself, or the first .fb2 entry of an archive.
 // Throws std::runtime_error when it cannot be read.

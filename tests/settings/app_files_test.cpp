@@ -13,9 +13,9 @@ using testing::WriteFileBytes;
 
 TEST(AppFilesTest, DataFileIsTakenBesideTheExecutableFirstThenFromTheDataFolder) {
   TempFolder temp;
-  const AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};
-  std::filesystem::create_directories(folders.executableFolder);
-  std::filesystem::create_directories(folders.dataFolder);
+  const AppFolders folders{temp / "bin", temp / "share", temp / "config"};
+  std::filesystem::create_directories(folders.executableFolder.Bytes());
+  std::filesystem::create_directories(folders.dataFolder.Bytes());
 
   EXPECT_EQ(DataFilePath(folders, "genres.txt"), folders.executableFolder / "genres.txt");
   WriteFileBytes(folders.dataFolder / "genres.txt", "a\r\n");
@@ -26,23 +26,23 @@ TEST(AppFilesTest, DataFileIsTakenBesideTheExecutableFirstThenFromTheDataFolder)
 
 TEST(AppFilesTest, SettingsFileIsBesideAPortableProgramOnlyAndInTheConfigFolderOtherwise) {
   TempFolder temp;
-  AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};
-  std::filesystem::create_directories(folders.executableFolder);
+  AppFolders folders{temp / "bin", temp / "share", temp / "config"};
+  std::filesystem::create_directories(folders.executableFolder.Bytes());
   // An installed program: nothing of its own beside it, so never a file in its folder.
   EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
   // A build tree or a portable copy: the data beside the program, or a settings file there.
   WriteFileBytes(folders.executableFolder / "FictionBookGenres.txt", "a\r\n");
   EXPECT_EQ(SettingsFilePath(folders), folders.executableFolder / "Pellimore.ini");
-  std::filesystem::remove(folders.executableFolder / "FictionBookGenres.txt");
+  std::filesystem::remove((folders.executableFolder / "FictionBookGenres.txt").Bytes());
   WriteFileBytes(folders.executableFolder / "Pellimore.ini", "");
   EXPECT_EQ(SettingsFilePath(folders), folders.executableFolder / "Pellimore.ini");
 
   if (::geteuid() != 0) {  // root may write into any folder
-    ::chmod(folders.executableFolder.c_str(), 0555);
+    ::chmod(folders.executableFolder.CStr(), 0555);
     EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
-    ::chmod(folders.executableFolder.c_str(), 0755);
+    ::chmod(folders.executableFolder.CStr(), 0755);
   }
-  folders.executableFolder = temp.Path() / "missing";
+  folders.executableFolder = temp / "missing";
   EXPECT_EQ(SettingsFilePath(folders), folders.configFolder / "Pellimore.ini");
 }
 

@@ -151,15 +151,15 @@ TEST(IniFileTest, FilesWithAByteOrderMarkOrInUtf16ReadAndWriteBackOneSection) {
   testing::TempFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    IniFileRead read = ReadIniFileReporting(folder.Write("Pellimore.ini", c.bytes).Bytes());
+    IniFileRead read = ReadIniFileReporting(folder.Write("Pellimore.ini", c.bytes));
     EXPECT_EQ(read.problem.empty(), !c.written.empty()) << read.problem;
     if (c.written.empty()) continue;
     EXPECT_EQ(read.file.ReadString("main", "LibPath", ""), "/books");
     read.file.WriteInteger("main", "tabIndex", 1);
     EXPECT_EQ(read.file.Text(), c.written);
   }
-  EXPECT_EQ(ReadIniFileReporting((folder / "missing.ini").Bytes()).problem, "");
-  EXPECT_EQ(ReadIniFileReporting(folder.Path().string()).problem, "it is no regular file");
+  EXPECT_EQ(ReadIniFileReporting(folder / "missing.ini").problem, "");
+  EXPECT_EQ(ReadIniFileReporting(folder.Folder()).problem, "it is no regular file");
 }
 
 }  // namespace

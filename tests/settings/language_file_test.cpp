@@ -57,18 +57,18 @@ TEST(LanguageFileTest, ReadInTheEncodingItIsInWhateverTheWorkingMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
     WriteFileBytes(c.path, c.content);
-    EXPECT_EQ(LanguageFileCodePage(c.path, CodePage(c.working)).Number(), c.expected);
+    EXPECT_EQ(LanguageFileCodePage(FilePath(c.path), CodePage(c.working)).Number(), c.expected);
   }
 }
 
 TEST(LanguageFileTest, TheFileOfTheLanguageThatIsOn) {
   TempFolder temp;
-  const AppFolders folders{temp.Path() / "bin", temp.Path() / "share", temp.Path() / "config"};
-  std::filesystem::create_directories(folders.dataFolder);
+  const AppFolders folders{temp / "bin", temp / "share", temp / "config"};
+  std::filesystem::create_directories(folders.dataFolder.Bytes());
   WriteFileBytes(folders.dataFolder / "Pellimore_ru.lng", "[Form1]\r\n");
   EXPECT_EQ(LanguageFilePath(folders, true, false), folders.executableFolder / "Pellimore_eng.lng");
   EXPECT_EQ(LanguageFilePath(folders, false, true), folders.dataFolder / "Pellimore_ru.lng");
-  EXPECT_EQ(LanguageFilePath(folders, false, false), std::filesystem::path());
+  EXPECT_TRUE(LanguageFilePath(folders, false, false).Empty());
 }
 
 TEST(LanguageFileTest, EachKindTakesItsText) {

@@ -148,7 +148,7 @@ TEST_F(WindowSettingsTest, NamesThatTheCodePageCannotHoldAreKept) {
 
 TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   TempFolder temp;
-  const std::string path = (temp.Path() / "Pellimore.ini").string();
+  const FilePath path = temp / "Pellimore.ini";
   EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), ReadSettings(IniFile(), FilePath("/w"), page));
 
   WindowSettings settings;
@@ -172,7 +172,7 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
 
   // The configuration folder of an installed program may not exist yet.
-  const std::string nested = (temp.Path() / "config" / "Pellimore" / "Pellimore.ini").string();
+  const FilePath nested = temp / "config/Pellimore/Pellimore.ini";
   SaveSettingsFile(nested, settings, page);
   EXPECT_EQ(LoadSettingsFile(nested, FilePath("/w"), page), settings);
 
@@ -180,7 +180,7 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
   const std::filesystem::path blocked = temp.Path() / "blocked.ini";
   std::filesystem::create_directories(blocked / "inside");
   try {
-    SaveSettingsFile(blocked.string(), settings, page);
+    SaveSettingsFile(FilePath(blocked.string()), settings, page);
     ADD_FAILURE() << "the write did not fail";
   } catch (const std::runtime_error& failure) {
     EXPECT_EQ(std::string(failure.what()), "Unable to write to " + blocked.string());
@@ -190,12 +190,12 @@ TEST_F(WindowSettingsTest, SettingsFileRoundTripAndItsFailure) {
 
 TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreWritten) {
   TempFolder temp;
-  const std::string path = (temp.Path() / "Pellimore.ini").string();
+  const FilePath path = temp / "Pellimore.ini";
   const std::string unreadable("\xFF\xFE[\0m", 5);  // UTF-16 cut in a character
   testing::WriteFileBytes(path, unreadable);
   const SettingsFileRead read = ReadSettingsFile(path);
   EXPECT_TRUE(read.mayWrite);
-  EXPECT_NE(read.message.find("kept as \"" + path + ".bad\""), std::string::npos) << read.message;
+  EXPECT_NE(read.message.find("kept as \"" + path.Bytes() + ".bad\""), std::string::npos) << read.message;
   EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
   EXPECT_EQ(ReadSettingsFile(path).message, "") << "said once";
 
@@ -209,13 +209,13 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreW
 
 TEST_F(WindowSettingsTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) {
   TempFolder temp;
-  const AppFolders folders{temp.Path() / "missing-bin", temp.Path() / "share", temp.Path() / "config"};
-  const std::string path = SettingsFilePath(folders).string();
-  EXPECT_EQ(path, (temp.Path() / "config" / "Pellimore.ini").string());
+  const AppFolders folders{temp / "missing-bin", temp / "share", temp / "config"};
+  const FilePath path = SettingsFilePath(folders);
+  EXPECT_EQ(path, temp / "config/Pellimore.ini");
   WindowSettings settings;
   settings.email = Text("a@b");
   SaveSettingsFile(path, settings, page);
-  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders).string(), FilePath("/w"), page).email, Text("a@b"));
+  EXPECT_EQ(LoadSettingsFile(SettingsFilePath(folders), FilePath("/w"), page).email, Text("a@b"));
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return m_path; }
+  FilePath Folder() const { return FilePath(m_path.string()); }
   FilePath File(std::string_view name) const { return FilePath((m_path / name).string()); }
   FilePath operator/(std::string_view name) const { return File(name); }
   // The folder with a final "/", as the save folder is typed.

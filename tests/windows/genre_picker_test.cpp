@@ -9,6 +9,7 @@
 
 #include "window_test_support.h"
 #include "windows/genre_list.h"
+#include "windows/text_bridge.h"
 
 namespace pellimore::test {
 
@@ -33,7 +34,7 @@ class GenrePickerTest : public QObject {
 
   std::unique_ptr<TForm1> Window() {
     AppFolders folders;
-    folders.executableFolder = m_data.path().toStdString();
+    folders.executableFolder = QStringToPath(m_data.path());
     folders.dataFolder = folders.executableFolder;
     folders.configFolder = folders.executableFolder;
     return MakeWindow({}, folders);
@@ -180,7 +181,7 @@ class GenrePickerTest : public QObject {
   void withoutTheListFileOnlyTheChosenGenresRemain() {
     QTemporaryDir empty;
     AppFolders folders;
-    folders.executableFolder = empty.path().toStdString();
+    folders.executableFolder = QStringToPath(empty.path());
     folders.dataFolder = folders.executableFolder;
     folders.configFolder = folders.executableFolder;
     auto window = MakeWindow({}, folders);

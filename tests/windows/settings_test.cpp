@@ -20,6 +20,7 @@
 #include "settings/ini_file.h"
 #include "settings/language_file.h"
 #include "text/codepage.h"
+#include "text/file_system.h"
 #include "window_test_support.h"
 #include "windows/batch_run_window.h"
 #include "windows/language_engine.h"
@@ -33,14 +34,13 @@ namespace {
 // beside the executable only.
 struct OwnFolders {
   QTemporaryDir temp;
-  AppFolders folders{
-      QStringToPath(temp.path()).Bytes() + "/bin", {}, QStringToPath(temp.path()).Bytes() + "/config"};
+  AppFolders folders{QStringToPath(temp.path()) / "bin", {}, QStringToPath(temp.path()) / "config"};
   OwnFolders() {
-    std::filesystem::create_directories(folders.executableFolder);
+    std::filesystem::create_directories(folders.executableFolder.Bytes());
     std::filesystem::copy_file(std::filesystem::path(PELLIMORE_DATA_DIR) / "FictionBookGenres.txt",
-                               folders.executableFolder / "FictionBookGenres.txt");
+                               (folders.executableFolder / "FictionBookGenres.txt").Bytes());
   }
-  QString Bin() const { return PathToQString(FilePath(folders.executableFolder.string())); }
+  QString Bin() const { return PathToQString(folders.executableFolder); }
 };
 
 QString TabText(const TForm1& window, const char* pages, int index) {
@@ -133,7 +133,7 @@ class SettingsTest : public QObject {
     WorkingFolderGuard guard;
     OwnFolders own;
     // A folder in the file's place cannot be written over, not even by root.
-    std::filesystem::create_directories(own.folders.executableFolder / "Pellimore.ini" / "x");
+    std::filesystem::create_directories((own.folders.executableFolder / "Pellimore.ini/x").Bytes());
     auto window = MakeWindow(own.folders);
     window->SaveSettings();
     const auto& asked = window->dialogs().asked();
@@ -151,9 +151,8 @@ class SettingsTest : public QObject {
       auto window = MakeWindow(installed);
       QTest::keyClicks(Find<QLineEdit>(*window, "E_DI_NickName"), QStringLiteral("maker"));
     }
-    const std::filesystem::path file = own.folders.configFolder / "Pellimore.ini";
-    QVERIFY(std::filesystem::exists(file));
-    QVERIFY(!std::filesystem::exists(installed.executableFolder));
+    QVERIFY(IsFile(own.folders.configFolder / "Pellimore.ini"));
+    QVERIFY(!std::filesystem::exists(installed.executableFolder.Bytes()));
     auto again = MakeWindow(installed);
     QCOMPARE(Find<QLineEdit>(*again, "E_DI_NickName")->text(), QStringLiteral("maker"));
   }
@@ -169,8 +168,7 @@ class SettingsTest : public QObject {
       splitter->setSizes({500, 596});
       panes = splitter->sizes();
     }
-    const IniFile file(
-        ReadFile(PathToQString(FilePath(SettingsFilePath(own.folders).string()))).toStdString());
+    const IniFile file(ReadFile(PathToQString(SettingsFilePath(own.folders))).toStdString());
     QCOMPARE(file.Sections().back(), std::string("window"));
     auto again = MakeWindow(own.folders);
     QCOMPARE(again->size(), QSize(1100, 760));

@@ -244,9 +244,9 @@ class StatusTest : public QObject {
   }
 
   void theLanguageFileTellsWhereItWasWritten() {
-    const std::filesystem::path root = QStringToPath(m_folder->path()).Bytes();
-    const AppFolders folders{root / "bin", PELLIMORE_DATA_DIR, root / "config"};
-    const QString file = PathToQString(FilePath((folders.executableFolder / "Pellimore_eng.lng").string()));
+    const FilePath root = QStringToPath(m_folder->path());
+    const AppFolders folders{root / "bin", FilePath(PELLIMORE_DATA_DIR), root / "config"};
+    const QString file = PathToQString(folders.executableFolder / "Pellimore_eng.lng");
     {
       auto window = Window(folders);
       Trigger(*window, "CreatePellimoreenlng1");

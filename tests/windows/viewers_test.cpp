@@ -177,7 +177,7 @@ class ViewersTest : public QObject {
     WriteFile(data.path(), QLatin1String(HelpFileName(true)),
               "\xd0\xa1\xd0\xbf\xd1\x80\xd0\xb0\xd0\xb2\xd0\xba\xd0\xb0");
     AppFolders folders;
-    folders.executableFolder = data.path().toStdString();
+    folders.executableFolder = QStringToPath(data.path());
     folders.configFolder = folders.executableFolder;
     auto window = MakeWindow({}, folders);
     const auto helpText = [&window] {

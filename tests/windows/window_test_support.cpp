@@ -140,8 +140,8 @@ QByteArray ReadFile(const QString& path) {
 
 AppFolders TestFolders() {
   static QTemporaryDir temp;
-  const std::filesystem::path root = QStringToPath(temp.path()).Bytes();
-  return AppFolders{root / "bin", PELLIMORE_DATA_DIR, root / "config"};
+  const FilePath root = QStringToPath(temp.path());
+  return AppFolders{root / "bin", FilePath(PELLIMORE_DATA_DIR), root / "config"};
 }
 
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings) {
@@ -149,18 +149,18 @@ std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings) {
 }
 
 std::unique_ptr<TForm1> MakeWindow(const WindowSettings& settings, const AppFolders& folders) {
-  const std::filesystem::path file = SettingsFilePath(folders);
-  std::filesystem::create_directories(folders.executableFolder);
-  std::filesystem::remove(file);
+  const FilePath file = SettingsFilePath(folders);
+  std::filesystem::create_directories(folders.executableFolder.Bytes());
+  std::filesystem::remove(file.Bytes());
   // The state of a first start comes from no file at all, so the save folder is the working one.
-  if (!(settings == WindowSettings{})) SaveSettingsFile(file.string(), settings, testing::TestCodePage());
+  if (!(settings == WindowSettings{})) SaveSettingsFile(file, settings, testing::TestCodePage());
   return MakeWindow(folders);
 }
 
 std::unique_ptr<TForm1> MakeWindow(const Platform& platform) {
   const AppFolders folders = TestFolders();
-  std::filesystem::create_directories(folders.executableFolder);
-  std::filesystem::remove(SettingsFilePath(folders));
+  std::filesystem::create_directories(folders.executableFolder.Bytes());
+  std::filesystem::remove(SettingsFilePath(folders).Bytes());
   return MakeWindow(folders, platform);
 }
 

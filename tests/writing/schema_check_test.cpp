@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const SchemaChecker& Checker() {
-  static const SchemaChecker checker(fs::path(PELLIMORE_DATA_DIR) / kSchemaFile);
+  static const SchemaChecker checker(FilePath(PELLIMORE_DATA_DIR) / kSchemaFile);
   return checker;
 }
 
@@ -89,7 +89,7 @@ TEST(SchemaCheck, MalformedXmlAndUndeclaredPrefixes) {
 
 TEST(SchemaCheck, AMissingSchemaIsNamed) {
   try {
-    SchemaChecker checker("/nonexistent/FictionBook.xsd");
+    SchemaChecker checker(FilePath("/nonexistent/FictionBook.xsd"));
     ADD_FAILURE() << "loaded";
   } catch (const std::runtime_error& failure) {
     EXPECT_NE(std::string(failure.what()).find("/nonexistent/FictionBook.xsd"), std::string::npos);

@@ -68,8 +68,8 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
 
 std::unique_ptr<SchemaChecker> LoadSchemaChecker() {
   const AppFolders folders = DefaultAppFolders();
-  const std::filesystem::path schema = FindSchemaFile(folders.executableFolder, folders.dataFolder);
-  if (schema.empty()) throw std::runtime_error("the FictionBook schema was not found for --validate");
+  const FilePath schema = FindSchemaFile(folders.executableFolder, folders.dataFolder);
+  if (schema.Empty()) throw std::runtime_error("the FictionBook schema was not found for --validate");
   return std::make_unique<SchemaChecker>(schema);
 }
 
@@ -104,16 +104,16 @@ BatchSummary RunOneByOne(Workspace& workspace, SaveSettings& settings, const std
 // The run itself: what main does once the command line is read.
 int Run(const batch::BatchOptions& options) {
   try {
-    const std::string settingsPath =
-        options.settingsFile.empty() ? SettingsFilePath(DefaultAppFolders()).string() : options.settingsFile;
+    const FilePath settingsPath =
+        options.settingsFile.empty() ? SettingsFilePath(DefaultAppFolders()) : FilePath(options.settingsFile);
     std::error_code missing;
-    const bool settingsFound = std::filesystem::exists(settingsPath, missing);
+    const bool settingsFound = std::filesystem::exists(settingsPath.Bytes(), missing);
     if (!settingsFound && !options.settingsFile.empty()) {
-      throw batch::UsageError("the settings file \"" + settingsPath + "\" was not found");
+      throw batch::UsageError("the settings file \"" + settingsPath.Bytes() + "\" was not found");
     }
     const IniFileRead read = ReadIniFileReporting(settingsPath);
     if (!read.problem.empty()) {
-      std::cerr << "pellimore-batch: the settings file \"" << settingsPath << "\" cannot be read ("
+      std::cerr << "pellimore-batch: the settings file \"" << settingsPath.Bytes() << "\" cannot be read ("
                 << read.problem << "); its choices are not used\n";
     }
     const IniFile& file = read.file;
@@ -128,7 +128,7 @@ int Run(const batch::BatchOptions& options) {
     const bool fileChooses = file.HasEntry("main", "SavePath") || file.ReadBool("main", "fileAct", false);
     SaveSettings save =
         batch::RunSaveSettings(options, fileChoices, fileChooses, workspace.platform.codePage);
-    if (fileChooses) std::cerr << "pellimore-batch: save choices from " << settingsPath << '\n';
+    if (fileChooses) std::cerr << "pellimore-batch: save choices from " << settingsPath.Bytes() << '\n';
     batch::ApplyEncodingChoice(options, fileChoices, workspace.codePage);
     PutNewAuthor(fileChoices, workspace.header);
     workspace.header.DocAuthor = options.docAuthor;

@@ -132,7 +132,7 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
     std::cerr << "usage: pellimore-inspect settings FILE [STATE.json]\n";
     return 2;
   }
-  const std::string& path = args[0];
+  const FilePath path(args[0]);
   const IniFileRead read = ReadIniFileReporting(path);
   CodePage page = platform.codePage;
   if (const auto chosen = ReadCodePageSetting(read.file)) page = CodePage(*chosen);
@@ -146,7 +146,7 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
   ApplySettingsState(ReadStateFile(args[1]), settings, page);
   const std::string message = SaveSettingsFile(path, settings, page);
   nlohmann::json report = ControlsJson(settings, page);
-  report["written"] = PathText(page, FilePath(path));
+  report["written"] = PathText(page, path);
   if (!message.empty()) report["message"] = MessageText(page, message);
   Print(report);
   return 0;

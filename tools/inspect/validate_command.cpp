@@ -32,13 +32,13 @@ nlohmann::json GroupsJson(const SchemaReport& report) {
 // grouped under plain explanations.
 int RunValidate(const std::vector<std::string>& args, const Platform& platform) {
   bool headerOnly = false;
-  std::filesystem::path schema;
+  FilePath schema;
   bool usage = args.empty();
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--header") {
       headerOnly = true;
     } else if (args[i] == "--schema" && i + 1 < args.size()) {
-      schema = args[++i];
+      schema = FilePath(args[++i]);
     } else {
       usage = true;
     }
@@ -47,10 +47,10 @@ int RunValidate(const std::vector<std::string>& args, const Platform& platform) 
     std::cerr << "usage: pellimore-inspect validate PATH [--header] [--schema FILE]\n";
     return 2;
   }
-  if (schema.empty()) {
+  if (schema.Empty()) {
     const AppFolders folders = DefaultAppFolders();
     schema = FindSchemaFile(folders.executableFolder, folders.dataFolder);
-    if (schema.empty()) throw std::runtime_error("the schema was not found: give --schema FILE");
+    if (schema.Empty()) throw std::runtime_error("the schema was not found: give --schema FILE");
   }
   const SchemaChecker checker(schema);
   const FilePath book(args[0]);

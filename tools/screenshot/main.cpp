@@ -148,22 +148,23 @@ int main(int argc, char** argv) {
 
   const QString output = QFileInfo(arguments[0]).absoluteFilePath();
   QTemporaryDir temporary(QDir::temp().filePath(QStringLiteral("pellimore-XXXXXX")));
-  const std::filesystem::path root = pellimore::QStringToPath(temporary.path()).Bytes();
-  const pellimore::AppFolders folders{root / "bin", PELLIMORE_BUILT_DATA_DIR, root / "config"};
-  std::filesystem::create_directories(folders.executableFolder);
+  const pellimore::FilePath root = pellimore::QStringToPath(temporary.path());
+  const pellimore::AppFolders folders{root / "bin", pellimore::FilePath(PELLIMORE_BUILT_DATA_DIR),
+                                      root / "config"};
+  std::filesystem::create_directories(folders.executableFolder.Bytes());
   const QString book = arguments.size() > 1 ? QFileInfo(arguments[1]).absoluteFilePath()
                                             : WriteSampleLibrary(temporary.path(), platform.codePage);
   pellimore::WindowSettings settings;
   settings.lang = !russian;
   if (batch) {
     // Renamed by the Cyrillic template into a folder of their own.
-    std::filesystem::create_directories(root / "Sorted");
-    settings.save.E_Dir_To_Save = pellimore::FilePath((root / "Sorted").string()) + "/";
+    std::filesystem::create_directories((root / "Sorted").Bytes());
+    settings.save.E_Dir_To_Save = root / "Sorted/";
     settings.save.ChBSubfolders = false;
   }
   if (russian || batch) {
     if (!batch) settings.save.E_Dir_To_Save = pellimore::QStringToPath(QDir::currentPath()) + "/";
-    pellimore::SaveSettingsFile(pellimore::SettingsFilePath(folders).string(), settings, platform.codePage);
+    pellimore::SaveSettingsFile(pellimore::SettingsFilePath(folders), settings, platform.codePage);
   }
 
   pellimore::TForm1 window(platform, folders);
