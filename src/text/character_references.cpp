@@ -25,7 +25,7 @@ std::optional<Reference> ReferenceAt(std::string_view text, std::size_t pos) {
   if (!text.substr(pos).starts_with("&#")) return std::nullopt;
   std::size_t i = pos + 2;
   int base = 10;
-  if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+  if (i < text.size() && text[i] == 'x') {  // XML knows no "&#X"
     base = 16;
     ++i;
   }
