@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,6 +68,18 @@ std::string MixedText() {
   return text;
 }
 
+// Trims every piece between ";" as the reader trims each element's text, and gives how many bytes
+// the trimmed pieces hold: trimming a field and keeping it, which is how the program trims.
+std::string TrimEveryField(const std::string& text) {
+  std::size_t kept = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find(';', start), text.size());
+    kept += pellimore::TrimControls(std::string_view(text).substr(start, end - start)).size();
+    start = end + 1;
+  }
+  return std::to_string(kept);
+}
+
 using Utility = std::function<std::string(const CodePage&, const std::string&)>;
 
 struct NamedUtility {
@@ -83,7 +96,7 @@ const NamedUtility kUtilities[] = {
      [](const CodePage&, const std::string& t) {
        return pellimore::CapitalizeWords(pellimore::SpacesToUnderscores(t));
      }},
-    {"TrimControls", [](const CodePage&, const std::string& t) { return pellimore::TrimControls(t); }},
+    {"TrimControls", [](const CodePage&, const std::string& t) { return TrimEveryField(t); }},
     {"genre field",
      [](const CodePage&, const std::string& t) {
        return pellimore::JoinGenreField(pellimore::SplitGenreField(t));
