@@ -28,7 +28,8 @@ void BM_SchemaCheckVersusSave(benchmark::State& state) {
   workspace.prompt = &prompt;
   pellimore::SaveSettings settings;
   pellimore::GetDescription(workspace, pellimore::FilePath(source));
-  const pellimore::SchemaChecker checker(pellimore::FilePath(PELLIMORE_DATA_DIR) / pellimore::kSchemaFile);
+  const pellimore::SchemaChecker checker(pellimore::FilePath(PELLIMORE_DATA_DIR) /
+                                         pellimore::FilePath(pellimore::kSchemaFile));
   pellimore::SaveBookAs(workspace, settings, target);
   std::size_t problems = 0;
   SideBySide(

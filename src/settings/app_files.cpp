@@ -49,9 +49,9 @@ AppFolders DefaultAppFolders() {
 }
 
 FilePath DataFilePath(const AppFolders& folders, std::string_view name) {
-  const FilePath beside = folders.executableFolder / name;
+  const FilePath beside = folders.executableFolder / FilePath(name);
   if (IsFile(beside) || folders.dataFolder.Empty()) return beside;
-  const FilePath installed = folders.dataFolder / name;
+  const FilePath installed = folders.dataFolder / FilePath(name);
   return IsFile(installed) ? installed : beside;
 }
 
@@ -59,7 +59,7 @@ FilePath SettingsFilePath(const AppFolders& folders) {
   const FilePath beside = folders.executableFolder / "Pellimore.ini";
   // A build tree or a portable copy holds the program's data beside it; an installed program
   // never writes into its bin folder, not even when run by root.
-  const bool portable = IsFile(beside) || IsFile(folders.executableFolder / kPortableMark);
+  const bool portable = IsFile(beside) || IsFile(folders.executableFolder / FilePath(kPortableMark));
   if (portable && IsWritableFolder(folders.executableFolder)) return beside;
   return folders.configFolder / "Pellimore.ini";
 }

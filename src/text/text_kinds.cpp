@@ -2,10 +2,10 @@
 
 namespace pellimore {
 
-FilePath operator/(const FilePath& folder, std::string_view name) {
+FilePath operator/(const FilePath& folder, const FilePath& name) {
   FilePath path = folder;
   if (!path.m_bytes.empty() && !path.m_bytes.ends_with('/')) path.m_bytes += '/';
-  path.m_bytes += name;
+  path.m_bytes += name.m_bytes;
   return path;
 }
 

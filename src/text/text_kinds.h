@@ -48,8 +48,13 @@ class FilePath {
     return path += literal;
   }
 
-  // A name inside this folder, joined with one "/" (an empty folder gives the name alone).
-  friend FilePath operator/(const FilePath& folder, std::string_view name);
+  // A name inside this folder, joined with one "/" (an empty folder gives the name alone): another
+  // path or a literal, as with +.
+  friend FilePath operator/(const FilePath& folder, const FilePath& name);
+  template <std::size_t N>
+  friend FilePath operator/(const FilePath& folder, const char (&literal)[N]) {
+    return folder / FilePath(std::string_view(literal, N - 1));
+  }
 
   friend bool operator==(const FilePath&, const FilePath&) = default;
   friend std::strong_ordering operator<=>(const FilePath&, const FilePath&) = default;

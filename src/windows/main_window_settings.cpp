@@ -126,7 +126,7 @@ void TForm1::Act_SelLangRuExecute() {
 
 void TForm1::CreatePellimoreenlng1Click() {
   // Always the English file beside the executable, whichever language is on.
-  const FilePath path = m_folders.executableFolder / kEnglishLanguageFile;
+  const FilePath path = m_folders.executableFolder / FilePath(kEnglishLanguageFile);
   try {
     WriteLanguageFile(path, m_workspace.platform.codePage, this, m_baseTitle);
   } catch (const std::exception& failure) {

@@ -199,7 +199,7 @@ std::string SchemaVerdict(const SchemaReport& report) {
 
 FilePath FindSchemaFile(const FilePath& executableFolder, const FilePath& dataFolder) {
   for (const FilePath& folder : {executableFolder, dataFolder, executableFolder / "../src/app"}) {
-    const FilePath file = folder / kSchemaFile;
+    const FilePath file = folder / FilePath(kSchemaFile);
     if (IsFile(file)) return file;
   }
   return {};

@@ -42,6 +42,15 @@ static_assert(!ViewsItself<FilePath>);
 static_assert(std::is_convertible_v<const HeaderText&, std::string_view>);
 static_assert(!std::is_convertible_v<HeaderText, std::string_view>);
 
+// A path is joined only with a path or a literal: header text goes in through FileNameFromText.
+template <class T>
+concept JoinsAPath = requires(const FilePath& path, const T& more) {
+  path / more;
+  path + more;
+};
+static_assert(JoinsAPath<FilePath> && JoinsAPath<char[4]>);
+static_assert(!JoinsAPath<HeaderText> && !JoinsAPath<std::string> && !JoinsAPath<std::string_view>);
+
 TEST(TextKindsTest, AFileNameTakesHeaderTextFromTheWorkingEncoding) {
   const std::string cp1251 = Utf8ToWorking(testing::TestCodePage(), "Война и мир");
   EXPECT_EQ(FileNameFromText(testing::TestCodePage(), HeaderText(cp1251)).Bytes(), "Война и мир");
@@ -61,6 +70,9 @@ TEST(TextKindsTest, MessageKeepsThePathsBytes) {
 TEST(TextKindsTest, PathsJoinCompareAndHash) {
   const FilePath folder("/library/");
   EXPECT_EQ((folder + FilePath("book") + ".fb2").Bytes(), "/library/book.fb2");
+  EXPECT_EQ((FilePath("/library") / "a" / FilePath("b.fb2")).Bytes(), "/library/a/b.fb2");
+  EXPECT_EQ((folder / "book.fb2").Bytes(), "/library/book.fb2");
+  EXPECT_EQ((FilePath() / "book.fb2").Bytes(), "book.fb2");
   EXPECT_LT(FilePath("/a/B.fb2"), FilePath("/a/b.fb2"));  // byte order: two different books
   const std::unordered_set<FilePath> seen{FilePath("/a/b.fb2"), FilePath("/a/B.fb2"), FilePath("/a/b.fb2")};
   EXPECT_EQ(seen.size(), 2u);

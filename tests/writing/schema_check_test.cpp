@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const SchemaChecker& Checker() {
-  static const SchemaChecker checker(FilePath(PELLIMORE_DATA_DIR) / kSchemaFile);
+  static const SchemaChecker checker(FilePath(PELLIMORE_DATA_DIR) / FilePath(kSchemaFile));
   return checker;
 }
 
