@@ -89,6 +89,12 @@ struct NamedUtility {
 
 const NamedUtility kUtilities[] = {
     {"LowerCase", [](const CodePage& p, const std::string& t) { return pellimore::LowerCase(p, t); }},
+    // The same on a processor without AVX2.
+    {"LowerCase (SSE2)",
+     [](const CodePage& p, const std::string& t) {
+       return p.IsUnicode() ? pellimore::Utf8LowerCase(t, pellimore::LowerCaseWay::Sse2)
+                            : pellimore::LowerCase(p, t);
+     }},
     {"Transliterate", [](const CodePage& p, const std::string& t) { return pellimore::Transliterate(p, t); }},
     {"RemoveBadFileChars",
      [](const CodePage&, const std::string& t) { return pellimore::RemoveBadFileChars(t); }},
@@ -116,6 +122,6 @@ void BM_Utf8UtilityVersusSingleByte(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(utility.run(cp1251, bytes)); });
   state.SetLabel(utility.name);
 }
-BENCHMARK(BM_Utf8UtilityVersusSingleByte)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8UtilityVersusSingleByte)->DenseRange(0, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
