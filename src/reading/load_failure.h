@@ -27,8 +27,8 @@ const char* LoadFailureText(LoadFailure failure);
 // What the loading routines throw: the message names the file and the reason, failure classifies it.
 class BookLoadError : public std::runtime_error {
  public:
-  BookLoadError(LoadFailure failure, const std::string& message)
-      : std::runtime_error(message), m_failure(failure) {}
+  BookLoadError(LoadFailure failure, const UserMessage& message)
+      : std::runtime_error(message.Utf8()), m_failure(failure) {}
   LoadFailure Failure() const { return m_failure; }
 
  private:

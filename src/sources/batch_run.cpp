@@ -161,11 +161,12 @@ std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const FilePath& path
   GetDescription(workspace, path);
   if (workspace.header.CurrentFileName.Empty()) {
     return EntrySkip{SkipOfLoadFailure(workspace.openFailure.value_or(LoadFailure::NotABook)),
-                     workspace.statusPanels[2]};
+                     workspace.statusPanels[2].Utf8()};
   }
   ChooseOutputEncoding(workspace);
   const SaveConcerns concerns = FindSaveConcerns(workspace);
-  if (!concerns.notReadWhole.empty()) return EntrySkip{SkipReason::NotReadWhole, concerns.notReadWhole};
+  if (!concerns.notReadWhole.Empty())
+    return EntrySkip{SkipReason::NotReadWhole, concerns.notReadWhole.Utf8()};
   if (concerns.sourceChanged) return EntrySkip{SkipReason::SourceChanged, {}};
   if (concerns.lostCharacters > 0 && !allowLostCharacters) return EntrySkip{SkipReason::LostCharacters, {}};
   return std::nullopt;
@@ -188,7 +189,7 @@ EntrySave SaveRunEntry(Workspace& workspace, SaveSettings& settings, const FileP
     }
   } catch (const SaveAbandoned& refusal) {
     entry.skipped =
-        EntrySkip{SkipOfRefusal(refusal.Reason(), SourceFile(workspace.header)), refusal.Detail()};
+        EntrySkip{SkipOfRefusal(refusal.Reason(), SourceFile(workspace.header)), refusal.Detail().Utf8()};
   }
   return entry;
 }

@@ -15,6 +15,8 @@ UserMessage& UserMessage::AddPath(const FilePath& path) {
 
 UserMessage PathMessage(const FilePath& path) { return UserMessage().AddPath(path); }
 
+UserMessage MessageOf(const std::exception& error) { return UserMessage::FromUtf8(error.what()); }
+
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text) {
   return FilePath(WorkingToUtf8(workingPage, text));
 }

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,8 @@ class UserMessage {
 
 // A message that is just a path.
 UserMessage PathMessage(const FilePath& path);
+// What an exception says (its what(), UTF-8 like every message the program throws).
+UserMessage MessageOf(const std::exception& error);
 
 // A file name built from header text: its characters as the file system's bytes.
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text);

@@ -39,8 +39,12 @@ FilePath QStringToPath(const QString& path) {
   return FilePath(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+QString MessageToQString(const UserMessage& message) { return FileSystemBytesToQString(message.Utf8()); }
+
 QString MessageToQString(std::string_view message) { return FileSystemBytesToQString(message); }
 
-std::string QStringToMessage(const QString& message) { return QStringToPath(message).Bytes(); }
+UserMessage QStringToMessage(const QString& message) {
+  return UserMessage::FromUtf8(QStringToPath(message).Bytes());
+}
 
 }  // namespace pellimore

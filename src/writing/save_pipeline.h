@@ -27,14 +27,14 @@ enum class NotSavedReason { None, NoTarget, SourceChanged, LostCharacters, Targe
 struct SaveResult {
   FilePath targetPath;   // the .fb2 path decided; empty when nothing was to be written
   FilePath writtenPath;  // the plain file or the archive written; empty when none
-  std::string notSaved;  // why nothing was written when the user or the answers said so
+  UserMessage notSaved;  // why nothing was written when the user or the answers said so
   NotSavedReason notSavedReason = NotSavedReason::None;
   bool replacedExisting = false;  // writtenPath was another file than the book's source before
 };
 
 // What stands against writing the open book over its source or elsewhere.
 struct SaveConcerns {
-  std::string notReadWhole;        // its text was not read whole: it is never saved
+  UserMessage notReadWhole;        // its text was not read whole: it is never saved
   bool sourceChanged = false;      // its file changed on disk since it was opened
   std::optional<FileStamp> stamp;  // of its file as this check found it
   std::size_t lostCharacters = 0;  // characters the save would write as "?"
@@ -69,15 +69,21 @@ enum class AbandonReason {
 // UserPrompt::ShowMessage, so handlers must not show it again; a batch run skips the book.
 class SaveAbandoned : public std::runtime_error {
  public:
-  SaveAbandoned(AbandonReason reason, const std::string& message, std::string detail)
-      : std::runtime_error(message), m_reason(reason), m_detail(std::move(detail)) {}
+  SaveAbandoned(AbandonReason reason, const UserMessage& message, UserMessage detail)
+      : std::runtime_error(message.Utf8()),
+        m_reason(reason),
+        m_message(message),
+        m_detail(std::move(detail)) {}
   AbandonReason Reason() const { return m_reason; }
+  // What was shown.
+  const UserMessage& Message() const { return m_message; }
   // The reason in a few words, without the book's path.
-  const std::string& Detail() const { return m_detail; }
+  const UserMessage& Detail() const { return m_detail; }
 
  private:
   AbandonReason m_reason;
-  std::string m_detail;
+  UserMessage m_message;
+  UserMessage m_detail;
 };
 
 // The save chain for the open book: output encoding, target, new header plus the source's body,

@@ -14,7 +14,7 @@ namespace {
 class RecordingPrompt : public SilentPrompt {
  public:
   explicit RecordingPrompt(const CodePage& page) : m_page(page) {}
-  void ShowMessage(const UserMessage& text) override { shown.push_back(MessageText(m_page, text.Utf8())); }
+  void ShowMessage(const UserMessage& text) override { shown.push_back(MessageText(m_page, text)); }
   nlohmann::json shown = nlohmann::json::array();
 
  private:
@@ -27,7 +27,7 @@ nlohmann::json PreviewJson(const CodePage& page, const std::vector<BatchPlanEntr
     entries.push_back({{"path", PathText(page, entry.path)},
                        {"target", PathText(page, entry.target)},
                        {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr},
-                       {"detail", MessageText(page, entry.detail)},
+                       {"detail", MessageText(page, UserMessage::FromUtf8(entry.detail))},
                        {"replacesExisting", entry.replacesExisting}});
   }
   return entries;
@@ -43,14 +43,14 @@ nlohmann::json SummaryJson(const CodePage& page, const BatchSummary& summary) {
     skipped.push_back({{"path", PathText(page, skip.path)},
                        {"reason", SkipReasonText(skip.reason)},
                        {"target", PathText(page, skip.target)},
-                       {"detail", MessageText(page, skip.detail)}});
+                       {"detail", MessageText(page, UserMessage::FromUtf8(skip.detail))}});
   }
   nlohmann::json replaced = nlohmann::json::array();
   for (const FilePath& file : summary.replaced) replaced.push_back(PathText(page, file));
   nlohmann::json failure = nullptr;
   if (summary.failure) {
     failure = {{"path", PathText(page, summary.failure->path)},
-               {"message", MessageText(page, summary.failure->message)}};
+               {"message", MessageText(page, UserMessage::FromUtf8(summary.failure->message))}};
   }
   return {{"total", summary.total}, {"saved", saved},     {"skipped", skipped},
           {"replaced", replaced},   {"failure", failure}, {"notProcessed", summary.notProcessed}};
