@@ -52,10 +52,10 @@ void ShowOpenFailure(Workspace& workspace, const FilePath& path, const UserMessa
                      std::optional<LoadFailure> failure = std::nullopt);
 
 // Thrown when a book's text read again is not all of its file: reason is its TextCutReason.
-class TextNotWhole : public std::runtime_error {
+class TextNotWhole : public MessageError {
  public:
   TextNotWhole(const FilePath& path, UserMessage reason)
-      : std::runtime_error(("Cannot read \"" + PathMessage(path) + "\" whole: " + reason).Utf8()),
+      : MessageError("Cannot read \"" + PathMessage(path) + "\" whole: " + reason),
         m_reason(std::move(reason)) {}
   const UserMessage& Reason() const { return m_reason; }
 

@@ -25,10 +25,10 @@ enum class LoadFailure {
 const char* LoadFailureText(LoadFailure failure);
 
 // What the loading routines throw: the message names the file and the reason, failure classifies it.
-class BookLoadError : public std::runtime_error {
+class BookLoadError : public MessageError {
  public:
   BookLoadError(LoadFailure failure, const UserMessage& message)
-      : std::runtime_error(message.Utf8()), m_failure(failure) {}
+      : MessageError(message), m_failure(failure) {}
   LoadFailure Failure() const { return m_failure; }
 
  private:

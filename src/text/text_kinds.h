@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,6 +111,12 @@ class UserMessage {
 
  private:
   std::string m_utf8;
+};
+
+// An exception whose what() is a message for the user.
+class MessageError : public std::runtime_error {
+ public:
+  explicit MessageError(const UserMessage& message) : std::runtime_error(message.Utf8()) {}
 };
 
 // A message that is just a path.

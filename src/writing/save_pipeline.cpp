@@ -217,8 +217,7 @@ FilePath WriteZippedDocument(const Workspace& workspace, const SaveSettings& set
   try {
     archive = BuildOneEntryArchive(workspace.platform.codePage, ZipEntryName(target), crlfText);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error(
-        ("Cannot create file \"" + PathMessage(archivePath) + "\". " + MessageOf(e)).Utf8());
+    throw MessageError("Cannot create file \"" + PathMessage(archivePath) + "\". " + MessageOf(e));
   }
   ReplaceFile(archivePath, archive);
   return archivePath;

@@ -67,13 +67,10 @@ enum class AbandonReason {
 // Thrown when a save is given up before anything is written: the book cannot be written back
 // whole, or its source can no longer be read. Its text has already been shown through
 // UserPrompt::ShowMessage, so handlers must not show it again; a batch run skips the book.
-class SaveAbandoned : public std::runtime_error {
+class SaveAbandoned : public MessageError {
  public:
   SaveAbandoned(AbandonReason reason, const UserMessage& message, UserMessage detail)
-      : std::runtime_error(message.Utf8()),
-        m_reason(reason),
-        m_message(message),
-        m_detail(std::move(detail)) {}
+      : MessageError(message), m_reason(reason), m_message(message), m_detail(std::move(detail)) {}
   AbandonReason Reason() const { return m_reason; }
   // What was shown.
   const UserMessage& Message() const { return m_message; }

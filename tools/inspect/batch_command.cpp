@@ -27,7 +27,7 @@ nlohmann::json PreviewJson(const CodePage& page, const std::vector<BatchPlanEntr
     entries.push_back({{"path", PathText(page, entry.path)},
                        {"target", PathText(page, entry.target)},
                        {"problem", entry.problem ? nlohmann::json(SkipReasonText(*entry.problem)) : nullptr},
-                       {"detail", MessageText(page, UserMessage::FromUtf8(entry.detail))},
+                       {"detail", MessageText(page, entry.detail)},
                        {"replacesExisting", entry.replacesExisting}});
   }
   return entries;
@@ -43,14 +43,14 @@ nlohmann::json SummaryJson(const CodePage& page, const BatchSummary& summary) {
     skipped.push_back({{"path", PathText(page, skip.path)},
                        {"reason", SkipReasonText(skip.reason)},
                        {"target", PathText(page, skip.target)},
-                       {"detail", MessageText(page, UserMessage::FromUtf8(skip.detail))}});
+                       {"detail", MessageText(page, skip.detail)}});
   }
   nlohmann::json replaced = nlohmann::json::array();
   for (const FilePath& file : summary.replaced) replaced.push_back(PathText(page, file));
   nlohmann::json failure = nullptr;
   if (summary.failure) {
     failure = {{"path", PathText(page, summary.failure->path)},
-               {"message", MessageText(page, UserMessage::FromUtf8(summary.failure->message))}};
+               {"message", MessageText(page, summary.failure->message)}};
   }
   return {{"total", summary.total}, {"saved", saved},     {"skipped", skipped},
           {"replaced", replaced},   {"failure", failure}, {"notProcessed", summary.notProcessed}};
