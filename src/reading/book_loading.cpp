@@ -33,8 +33,8 @@ std::string LowerExtension(std::string_view path) {
 }
 
 [[noreturn]] void ThrowFileError(const UserMessage& what, const FilePath& path, int errorCode) {
-  throw BookLoadError(LoadFailureOfErrno(errorCode), what + " \"" + PathMessage(path) + "\": " +
-                                                         UserMessage::FromUtf8(std::strerror(errorCode)));
+  throw BookLoadError(LoadFailureOfErrno(errorCode),
+                      what + " \"" + PathMessage(path) + "\": " + ErrorNumberMessage(errorCode));
 }
 
 [[noreturn]] void ThrowNotAFile(const FilePath& path) {

@@ -123,6 +123,8 @@ class MessageError : public std::runtime_error {
 UserMessage PathMessage(const FilePath& path);
 // What an exception says (its what(), UTF-8 like every message the program throws).
 UserMessage MessageOf(const std::exception& error);
+// The system's words for an error number (strerror).
+UserMessage ErrorNumberMessage(int errorNumber);
 
 // A file name built from header text: its characters as the file system's bytes.
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text);

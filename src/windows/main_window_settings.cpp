@@ -130,7 +130,7 @@ void TForm1::CreatePellimoreenlng1Click() {
   try {
     WriteLanguageFile(path, m_workspace.platform.codePage, this, m_baseTitle);
   } catch (const std::exception& failure) {
-    ShowOutcome(tr("Language file not written: ") + MessageToQString(failure.what()));
+    ShowOutcome(tr("Language file not written: ") + MessageToQString(MessageOf(failure)));
     ShowFailure(MessageOf(failure));
     return;
   }

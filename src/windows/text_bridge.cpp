@@ -41,8 +41,6 @@ FilePath QStringToPath(const QString& path) {
 
 QString MessageToQString(const UserMessage& message) { return FileSystemBytesToQString(message.Utf8()); }
 
-QString MessageToQString(std::string_view message) { return FileSystemBytesToQString(message); }
-
 UserMessage QStringToMessage(const QString& message) {
   return UserMessage::FromUtf8(QStringToPath(message).Bytes());
 }

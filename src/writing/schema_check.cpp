@@ -137,8 +137,9 @@ SchemaChecker::SchemaChecker(const std::filesystem::path& schemaFile) : m_schema
     xmlSchemaFreeParserCtxt(parser);
   }
   if (m_schema->schema == nullptr) {
-    throw std::runtime_error("the schema \"" + schemaFile.string() + "\" cannot be loaded" +
-                             (errors.empty() ? std::string() : ": " + errors));
+    // libxml2 reports in UTF-8.
+    throw MessageError("the schema \"" + PathMessage(FilePath(schemaFile.string())) + "\" cannot be loaded" +
+                       (errors.empty() ? UserMessage() : ": " + UserMessage::FromUtf8(errors)));
   }
 }
 
@@ -219,7 +220,7 @@ bool IsArchivePath(const FilePath& path) {
 std::string SavedBookHeaderBytes(const FilePath& path) {
   if (IsArchivePath(path)) return SavedBookBytes(path);
   std::ifstream in(path.Bytes(), std::ios::binary);
-  if (!in) throw std::runtime_error("\"" + path.Bytes() + "\" cannot be read");
+  if (!in) throw MessageError("\"" + PathMessage(path) + "\" cannot be read");
   constexpr std::string_view kEnd = "</description>";
   constexpr std::size_t kChunk = 64 * 1024;
   std::string bytes;
@@ -242,11 +243,11 @@ std::string SavedBookHeaderBytes(const FilePath& path) {
 std::string SavedBookBytes(const FilePath& path) {
   if (IsArchivePath(path)) {
     ZipBookEntry entry = ReadFirstBookEntry(path);
-    if (!entry.found) throw std::runtime_error("\"" + path.Bytes() + "\" holds no .fb2 book");
+    if (!entry.found) throw MessageError("\"" + PathMessage(path) + "\" holds no .fb2 book");
     return std::move(entry.bytes);
   }
   std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) throw std::runtime_error("\"" + path.Bytes() + "\" cannot be read");
+  if (!bytes) throw MessageError("\"" + PathMessage(path) + "\" cannot be read");
   return std::move(*bytes);
 }
 
