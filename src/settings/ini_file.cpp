@@ -278,7 +278,7 @@ void WriteIniFile(const std::string& path, const IniFile& file) {
     if (!parent.empty()) std::filesystem::create_directories(parent);
     ReplaceFile(FilePath(path), file.Text());
   } catch (const std::exception&) {
-    throw std::runtime_error("Unable to write to " + path);
+    throw MessageError("Unable to write to " + PathMessage(FilePath(path)));
   }
 }
 
