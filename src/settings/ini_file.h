@@ -76,7 +76,7 @@ IniFileRead ReadIniFileReporting(const std::string& path);
 // The same without the reason: a missing or unreadable file gives an empty one.
 IniFile ReadIniFile(const std::string& path);
 // Writes the text through a temporary file renamed over path, creating missing parent folders.
-// Throws std::runtime_error("Unable to write to <path>").
+// Throws MessageError("Unable to write to <path>").
 void WriteIniFile(const std::string& path, const IniFile& file);
 
 }  // namespace pellimore

@@ -90,7 +90,7 @@ class SaveAbandoned : public MessageError {
 // then SaveAbandoned) and nothing is written. A source changed on disk (when checked, and again
 // when its body is read), characters that would become "?" and a target that is another existing
 // file are met as answers says. A failed write throws
-// std::runtime_error("Cannot create file \"<path>\". <reason>") and leaves the old file as it was.
+// MessageError("Cannot create file \"<path>\". <reason>") and leaves the old file as it was.
 // A UTF-8 book saved as UTF-8 keeps its body's bytes unchanged. Status panel 2 tells the outcome:
 // "Saved to <path>" or why nothing was saved.
 SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target,
