@@ -48,8 +48,8 @@ void BM_OpenAndSaveUnicodeModeVersus1251(benchmark::State& state) {
   SideBySide(
       state, [&] { unicode.Run(book); }, [&] { cp1251.Run(yardstickBook); });
   state.SetLabel(BookLabel(options));
-  state.counters["saved"] = unicode.workspace.statusPanels[2].starts_with("Saved") &&
-                            cp1251.workspace.statusPanels[2].starts_with("Saved");
+  state.counters["saved"] = unicode.workspace.statusPanels[2].Utf8().starts_with("Saved") &&
+                            cp1251.workspace.statusPanels[2].Utf8().starts_with("Saved");
   for (const std::string& path : {book, yardstickBook}) std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenAndSaveUnicodeModeVersus1251)

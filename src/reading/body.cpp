@@ -229,11 +229,11 @@ BookBytes ReadBodySource(Workspace& workspace) {
     source.bytes = TakeCurrentBookBytes(workspace);
     source.sourceRead = !source.bytes.empty();
   } catch (const TextNotWhole& error) {
-    source.error = error.what();
+    source.error = MessageOf(error);
     source.notReadWhole = error.Reason();
     workspace.AddToLog("GetBody : " + source.error);
   } catch (const std::exception& error) {
-    source.error = error.what();
+    source.error = MessageOf(error);
     workspace.AddToLog("GetBody : " + source.error);
   }
   return source;
@@ -278,7 +278,7 @@ BodyText ExtractBody(Workspace& workspace, bool decode) {
     body.text = std::move(text);
     body.sourceRead = true;
   } catch (const std::exception& error) {
-    body.error = error.what();
+    body.error = MessageOf(error);
     workspace.AddToLog("GetBody : " + body.error);
   }
   return body;

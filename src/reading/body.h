@@ -14,7 +14,7 @@ struct BodyText {
   // cuts its text, or it is UTF-16 or UTF-32), or it holds no document at all; the text is empty then.
   bool sourceRead = false;
   std::string text;   // empty also when the source holds no body tag
-  std::string error;  // the read error's message, when there was one
+  UserMessage error;  // the read error's message, when there was one
 };
 
 // decode: convert texts and attribute values from UTF-8 when SourceIsUtf8 (what GetBody shows);
@@ -27,8 +27,8 @@ BodyText ExtractBody(Workspace& workspace, bool decode);
 struct BookBytes {
   bool sourceRead = false;
   std::string bytes;
-  std::string error;
-  std::string notReadWhole;  // why its text is not all of its file, when that is the error
+  UserMessage error;
+  UserMessage notReadWhole;  // why its text is not all of its file, when that is the error
 };
 BookBytes ReadBodySource(Workspace& workspace);
 
@@ -44,7 +44,7 @@ struct StreamedBody {
   bool found = false;  // a body tag was found
   // For a book without one: why writing its header alone would lose what follows it (empty when
   // nothing would be lost).
-  std::string lostWithoutBody;
+  UserMessage lostWithoutBody;
 };
 StreamedBody StreamBody(Workspace& workspace, std::string bytes, bool decode, const BodyOutput& out);
 

@@ -32,22 +32,23 @@ std::string LowerExtension(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : AsciiLower(name.substr(dot));
 }
 
-[[noreturn]] void ThrowFileError(const std::string& what, const FilePath& path, int errorCode) {
+[[noreturn]] void ThrowFileError(const UserMessage& what, const FilePath& path, int errorCode) {
   throw BookLoadError(LoadFailureOfErrno(errorCode),
-                      what + " \"" + path.Bytes() + "\": " + std::strerror(errorCode));
+                      what + " \"" + PathMessage(path) + "\": " + ErrorNumberMessage(errorCode));
 }
 
 [[noreturn]] void ThrowNotAFile(const FilePath& path) {
-  throw BookLoadError(LoadFailure::NotAFile, "Cannot read \"" + path.Bytes() + "\": it is no regular file");
+  throw BookLoadError(LoadFailure::NotAFile,
+                      "Cannot read \"" + PathMessage(path) + "\": it is no regular file");
 }
 
 [[noreturn]] void ThrowTooLarge(const FilePath& path) {
-  throw BookLoadError(LoadFailure::TooLarge, "Cannot read \"" + path.Bytes() +
-                                                 "\": the book is larger than " +
-                                                 std::to_string(kMaxBookSize >> 20) + " MiB");
+  throw BookLoadError(LoadFailure::TooLarge,
+                      "Cannot read \"" + PathMessage(path) + "\": the book is larger than " +
+                          UserMessage::FromUtf8(std::to_string(kMaxBookSize >> 20)) + " MiB");
 }
 
-[[noreturn]] void ThrowNotABook(const std::string& message) {
+[[noreturn]] void ThrowNotABook(const UserMessage& message) {
   throw BookLoadError(LoadFailure::NotABook, message);
 }
 
@@ -152,19 +153,20 @@ struct ZipFileCloser {
 };
 using ZipEntryFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
-[[noreturn]] void ThrowDamagedArchive(const std::string& what, const FilePath& path,
-                                      const std::string& detail) {
+[[noreturn]] void ThrowDamagedArchive(const UserMessage& what, const FilePath& path,
+                                      const UserMessage& detail) {
   throw BookLoadError(LoadFailure::DamagedArchive,
-                      what + " \"" + path.Bytes() + "\": damaged archive (" + detail + ")");
+                      what + " \"" + PathMessage(path) + "\": damaged archive (" + detail + ")");
 }
 
 // What libzip found wrong with an archive's bytes. The file is open by then, so its "No such
 // file" means a size or offset that points nowhere.
-std::string ZipDetail(int zipErrorCode, const std::string& reason) {
-  return zipErrorCode == ZIP_ER_NOENT ? "a size or offset points outside the file" : reason;
+UserMessage ZipDetail(int zipErrorCode, const char* reason) {
+  return zipErrorCode == ZIP_ER_NOENT ? "a size or offset points outside the file"
+                                      : UserMessage::FromUtf8(reason);
 }
 
-[[noreturn]] void ThrowZipError(const std::string& what, const FilePath& path, zip_error_t* error) {
+[[noreturn]] void ThrowZipError(const UserMessage& what, const FilePath& path, zip_error_t* error) {
   ThrowDamagedArchive(what, path, ZipDetail(zip_error_code_zip(error), zip_error_strerror(error)));
 }
 
@@ -177,7 +179,7 @@ ZipArchive OpenArchive(const FilePath& path) {
     close(fd);
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
-    const std::string reason = ZipDetail(errorCode, zip_error_strerror(&error));
+    const UserMessage reason = ZipDetail(errorCode, zip_error_strerror(&error));
     zip_error_fini(&error);
     ThrowDamagedArchive("Cannot open archive", path, reason);
   }
@@ -321,21 +323,22 @@ void ReadUnicodeAsUtf8(const FilePath& path, std::string& bytes) {
   if (!form) return;
   std::optional<std::string> utf8 = UnicodeToUtf8(form->name, std::string_view(bytes).substr(form->bom));
   if (!utf8) {
-    ThrowNotABook("Cannot read \"" + path.Bytes() + "\": the book is " + form->name.substr(0, 6) +
-                  " text that is not well formed");
+    ThrowNotABook("Cannot read \"" + PathMessage(path) + "\": the book is " +
+                  UserMessage::FromUtf8(form->name.substr(0, 6)) + " text that is not well formed");
   }
   bytes = std::move(*utf8);
 }
 
-std::string NotReadWholeReason(std::string_view bytes) {
+UserMessage NotReadWholeReason(std::string_view bytes) {
   if (!HasFictionBookRoot(bytes.substr(0, bytes.find('\0')))) return "it holds no FictionBook document";
   return TextCutReason(bytes);
 }
 
-std::string TextCutReason(std::string_view bytes) {
+UserMessage TextCutReason(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return {};
-  return "a NUL byte at offset " + std::to_string(nul) + " ends its text before the end of the file";
+  return "a NUL byte at offset " + UserMessage::FromUtf8(std::to_string(nul)) +
+         " ends its text before the end of the file";
 }
 
 std::optional<FileStamp> StampOf(const FilePath& path) {
@@ -436,21 +439,21 @@ namespace {
 void NoteSource(Workspace& workspace, const FilePath& path, std::string_view bytes) {
   workspace.source.stamp = StampOf(path);
   workspace.source.notReadWhole = NotReadWholeReason(bytes);
-  if (!workspace.source.notReadWhole.empty()) {
+  if (!workspace.source.notReadWhole.Empty()) {
     workspace.statusPanels[2] =
-        "\"" + path.Bytes() + "\" will not be saved: " + workspace.source.notReadWhole;
+        "\"" + PathMessage(path) + "\" will not be saved: " + workspace.source.notReadWhole;
   }
 }
 
 }  // namespace
 
-void ShowOpenFailure(Workspace& workspace, const FilePath& path, const std::string& reason,
+void ShowOpenFailure(Workspace& workspace, const FilePath& path, const UserMessage& reason,
                      std::optional<LoadFailure> failure) {
   workspace.header.CurrentFileName = {};
   workspace.header.CurrentZipName = {};
   workspace.source = {};
   workspace.openFailure = failure ? *failure : PathLoadFailure(path).value_or(LoadFailure::NotABook);
-  workspace.statusPanels[0] = path.Bytes();
+  workspace.statusPanels[0] = PathMessage(path);
   workspace.statusPanels[2] = reason;
 }
 
@@ -471,18 +474,18 @@ std::string LoadBookBytes(const FilePath& path, Workspace& workspace, const Byte
     ReadUnicodeAsUtf8(path, bytes);
     NoteSource(workspace, path, bytes);
     header.CurrentFileName = path;
-    workspace.statusPanels[0] = path.Bytes();
+    workspace.statusPanels[0] = PathMessage(path);
     header.CurrentFileDate = HeaderText(FileDateText(path, workspace.platform.shortDateFormat));
   } else if (extension == ".zip" || extension == ".fbz") {  // a .fbz is a zipped FictionBook
     ZipBookEntry entry = ReadFirstBookEntry(path, enough);
-    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + path.Bytes() + "\"");
+    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + PathMessage(path) + "\"");
     whole = entry.whole;
     ReadUnicodeAsUtf8(path, entry.bytes);
     NoteSource(workspace, path, entry.bytes);
     header.CurrentFileDate = HeaderText(entry.date);
     header.CurrentFileName = FolderPart(path) + EntryNameAsPath(workspace.platform.codePage, entry.name);
     header.CurrentZipName = path;
-    workspace.statusPanels[0] = path.Bytes();
+    workspace.statusPanels[0] = PathMessage(path);
     bytes = std::move(entry.bytes);
   }
   workspace.source.readWhole = whole;
@@ -498,13 +501,14 @@ std::string ReloadCurrentBookBytes(const HeaderRecord& header) {
   const auto checked = [](const FilePath& path, std::string& bytes, bool mayHoldNul) {
     const bool converted = UnicodeFormOf(bytes).has_value();
     ReadUnicodeAsUtf8(path, bytes);
-    const std::string cut = converted || mayHoldNul ? TextCutReason(bytes) : std::string();
-    if (!cut.empty()) throw TextNotWhole(path, cut);
+    const UserMessage cut = converted || mayHoldNul ? TextCutReason(bytes) : UserMessage();
+    if (!cut.Empty()) throw TextNotWhole(path, cut);
   };
   if (!header.CurrentZipName.Empty()) {
     if (stat(header.CurrentZipName.CStr(), &info) != 0) return {};
     ZipBookEntry entry = ReadFirstBookEntry(header.CurrentZipName);
-    if (!entry.found) ThrowNotABook("No .fb2 book in the archive \"" + header.CurrentZipName.Bytes() + "\"");
+    if (!entry.found)
+      ThrowNotABook("No .fb2 book in the archive \"" + PathMessage(header.CurrentZipName) + "\"");
     checked(header.CurrentZipName, entry.bytes, true);
     return std::move(entry.bytes);
   }

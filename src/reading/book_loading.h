@@ -36,10 +36,10 @@ constexpr std::size_t kMaxBookSize = std::size_t{256} << 20;
 // UTF-8's. Throws std::runtime_error naming path when the text is not well formed.
 void ReadUnicodeAsUtf8(const FilePath& path, std::string& bytes);
 // Why the text taken from bytes is not all of them: a NUL byte ends the text. Empty otherwise.
-std::string TextCutReason(std::string_view bytes);
+UserMessage TextCutReason(std::string_view bytes);
 // Why a book read from bytes must not be written over: TextCutReason, or no FictionBook root
 // element before the first NUL byte. Empty when it was read whole.
-std::string NotReadWholeReason(std::string_view bytes);
+UserMessage NotReadWholeReason(std::string_view bytes);
 // Size and modification time of a file; nothing when it cannot be examined.
 std::optional<FileStamp> StampOf(const FilePath& path);
 // The file a book was read from: CurrentZipName when set, else CurrentFileName.
@@ -48,19 +48,19 @@ const FilePath& SourceFile(const HeaderRecord& header);
 // A book that could not be opened: no book is open any more (CurrentFileName and CurrentZipName
 // are emptied), status panel 0 shows the path and panel 2 the reason. workspace.openFailure
 // becomes failure; without one, PathLoadFailure of the path, or NotABook for a readable file.
-void ShowOpenFailure(Workspace& workspace, const FilePath& path, const std::string& reason,
+void ShowOpenFailure(Workspace& workspace, const FilePath& path, const UserMessage& reason,
                      std::optional<LoadFailure> failure = std::nullopt);
 
 // Thrown when a book's text read again is not all of its file: reason is its TextCutReason.
-class TextNotWhole : public std::runtime_error {
+class TextNotWhole : public MessageError {
  public:
-  TextNotWhole(const FilePath& path, std::string reason)
-      : std::runtime_error("Cannot read \"" + path.Bytes() + "\" whole: " + reason),
+  TextNotWhole(const FilePath& path, UserMessage reason)
+      : MessageError("Cannot read \"" + PathMessage(path) + "\" whole: " + reason),
         m_reason(std::move(reason)) {}
-  const std::string& Reason() const { return m_reason; }
+  const UserMessage& Reason() const { return m_reason; }
 
  private:
-  std::string m_reason;
+  UserMessage m_reason;
 };
 
 // Tells whether the first bytes of a book's text are all that a step needs of it.

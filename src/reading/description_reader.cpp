@@ -371,10 +371,10 @@ bool HoldsTheHeader(std::string_view bytes) {
 
 // Markup left open in the header: its fields are shown as far as they were read, and the book is
 // never saved (a save would write the fields as read and could cut its body).
-void NoteHeaderNotWhole(Workspace& workspace, const FilePath& path, const std::string& reason) {
-  workspace.AddToLog("GetDescription : The header of \"" + path.Bytes() +
+void NoteHeaderNotWhole(Workspace& workspace, const FilePath& path, const UserMessage& reason) {
+  workspace.AddToLog("GetDescription : The header of \"" + PathMessage(path) +
                      "\" could not be read whole: " + reason);
-  if (!workspace.source.notReadWhole.empty()) return;
+  if (!workspace.source.notReadWhole.Empty()) return;
   workspace.source.notReadWhole = reason;
   // Panel 0 shows the path.
   workspace.statusPanels[2] = "Header not read whole, the book will not be saved: " + reason;
@@ -425,7 +425,7 @@ void ReadDescription(Workspace& workspace, const FilePath& path) {
   if (!anyItem) return;
   workspace.header.Memo3 = walk.Annotation();
   CountLostCharacters(workspace, document);
-  if (document.size() <= kKeptBytesLimit && workspace.source.notReadWhole.empty() &&
+  if (document.size() <= kKeptBytesLimit && workspace.source.notReadWhole.Empty() &&
       workspace.source.readWhole) {
     workspace.source.keptBytes = std::move(document);
   }
@@ -454,7 +454,8 @@ std::string DateFromFileDate(Workspace& workspace) {
   const std::string_view text = workspace.header.CurrentFileDate;
   const std::optional<CalendarDate> date = ParseShortDate(workspace.platform.shortDateFormat, text);
   if (!date) {
-    workspace.AddToLog("GetDateFromTag : '" + WorkingToUtf8(workspace.platform.codePage, text) +
+    workspace.AddToLog("GetDateFromTag : '" +
+                       UserMessage::FromUtf8(WorkingToUtf8(workspace.platform.codePage, text)) +
                        "' is not a valid date");
     return {};
   }
@@ -465,9 +466,10 @@ std::string DateFromFileDate(Workspace& workspace) {
 
 void GetDescription(Workspace& workspace, const FilePath& path) {
   HeaderRecord& header = workspace.header;
-  workspace.statusPanels[2].clear();
+  workspace.statusPanels[2] = {};
   if (!IsFile(path)) {
-    ShowOpenFailure(workspace, path, path.Empty() ? "No book chosen" : "No file \"" + path.Bytes() + "\"");
+    ShowOpenFailure(workspace, path,
+                    path.Empty() ? UserMessage("No book chosen") : "No file \"" + PathMessage(path) + "\"");
     return;
   }
   ClearHeader(header);
@@ -478,10 +480,10 @@ void GetDescription(Workspace& workspace, const FilePath& path) {
     if (header.SeriesForEveryBook && !header.CurrentFileName.Empty())
       header.TI_SequenceRaw = *header.SeriesForEveryBook;
     if (header.CurrentFileName.Empty())
-      ShowOpenFailure(workspace, path, "\"" + path.Bytes() + "\" is no .fb2 or .zip book");
+      ShowOpenFailure(workspace, path, "\"" + PathMessage(path) + "\" is no .fb2 or .zip book");
   } catch (const std::exception& error) {
-    workspace.AddToLog(std::string("GetDescription : ") + error.what());
-    ShowOpenFailure(workspace, path, error.what(), LoadFailureOf(error));
+    workspace.AddToLog("GetDescription : " + MessageOf(error));
+    ShowOpenFailure(workspace, path, MessageOf(error), LoadFailureOf(error));
   } catch (...) {
     workspace.AddToLog("GetDescription : unknown error");
     ShowOpenFailure(workspace, path, "unknown error");

@@ -110,7 +110,7 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     // A book kept in another single-byte page shows right only with that page as the working one.
     const std::optional<int> page = SingleBytePageOfEncoding(name);
     if (page && *page != workspace.platform.codePage.Number() && header.SourceConvertedFrom.empty()) {
-      workspace.statusPanels[2] = "CP" + std::to_string(*page);
+      workspace.statusPanels[2] = "CP" + UserMessage::FromUtf8(std::to_string(*page));
     }
   }
   ShowDocumentEncoding(workspace);
@@ -229,11 +229,12 @@ void SelectCharsetEntry(Workspace& workspace, CharsetId id) {
 void ShowDocumentEncoding(Workspace& workspace) {
   const HeaderRecord& header = workspace.header;
   CodePageBox& box = workspace.codePage;
-  workspace.statusPanels[1] =
+  // An encoding's name is ASCII.
+  workspace.statusPanels[1] = UserMessage::FromUtf8(
       header.SourceIsUtf8 ? std::string("utf-8")
       : !header.SourceConvertedFrom.empty()
           ? header.SourceConvertedFrom
-          : EncodingFromCharsetId(header.SourceCharset, workspace.platform.SystemEncodingName());
+          : EncodingFromCharsetId(header.SourceCharset, workspace.platform.SystemEncodingName()));
   if (box.ChBFix) {
     box.outputTabStop = false;
     return;

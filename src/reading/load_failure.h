@@ -25,10 +25,10 @@ enum class LoadFailure {
 const char* LoadFailureText(LoadFailure failure);
 
 // What the loading routines throw: the message names the file and the reason, failure classifies it.
-class BookLoadError : public std::runtime_error {
+class BookLoadError : public MessageError {
  public:
-  BookLoadError(LoadFailure failure, const std::string& message)
-      : std::runtime_error(message), m_failure(failure) {}
+  BookLoadError(LoadFailure failure, const UserMessage& message)
+      : MessageError(message), m_failure(failure) {}
   LoadFailure Failure() const { return m_failure; }
 
  private:

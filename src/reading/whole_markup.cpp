@@ -76,8 +76,9 @@ std::optional<std::size_t> SwallowedMarkupAt(std::string_view buffer, const THTM
   return std::nullopt;
 }
 
-std::string NeverClosedReason(std::string_view bytes, std::size_t offset) {
-  return "the markup opened at line " + std::to_string(LineAt(bytes, offset)) + " is never closed";
+UserMessage NeverClosedReason(std::string_view bytes, std::size_t offset) {
+  return "the markup opened at line " + UserMessage::FromUtf8(std::to_string(LineAt(bytes, offset))) +
+         " is never closed";
 }
 
 std::optional<std::size_t> LostWithoutBodyAt(std::string_view document) {
@@ -101,9 +102,9 @@ std::optional<std::size_t> LostWithoutBodyAt(std::string_view document) {
   return std::nullopt;
 }
 
-std::string NoBodyReason(std::string_view document, std::size_t offset) {
+UserMessage NoBodyReason(std::string_view document, std::size_t offset) {
   return "it has no body: what follows its description from line " +
-         std::to_string(LineAt(document, offset)) + " would be lost";
+         UserMessage::FromUtf8(std::to_string(LineAt(document, offset))) + " would be lost";
 }
 
 }  // namespace pellimore

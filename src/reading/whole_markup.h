@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "markup/html_parser.h"
+#include "text/text_kinds.h"
 
 namespace pellimore {
 
@@ -18,11 +19,12 @@ namespace pellimore {
 // words for the user ("the markup opened at line 57 is never closed").
 class MarkupNotWhole : public std::exception {
  public:
-  explicit MarkupNotWhole(std::string reason) : m_reason(std::move(reason)) {}
-  const char* what() const noexcept override { return m_reason.c_str(); }
+  explicit MarkupNotWhole(UserMessage reason) : m_reason(std::move(reason)) {}
+  const char* what() const noexcept override { return m_reason.Utf8().c_str(); }
+  const UserMessage& Reason() const { return m_reason; }
 
  private:
-  std::string m_reason;
+  UserMessage m_reason;
 };
 
 // The line, counted from 1, on which the byte at offset stands; a line ends at LF, CR LF or a
@@ -36,7 +38,7 @@ std::size_t LineAt(std::string_view bytes, std::size_t offset);
 std::optional<std::size_t> SwallowedMarkupAt(std::string_view buffer, const THTMLItem& item);
 
 // "the markup opened at line N is never closed", for the markup starting at offset of bytes.
-std::string NeverClosedReason(std::string_view bytes, std::size_t offset);
+UserMessage NeverClosedReason(std::string_view bytes, std::size_t offset);
 
 // For a document without a body tag: where the part after its header begins when that part holds
 // anything a save would lose, that is more than blanks, comments and the root's end tag. The
@@ -44,6 +46,6 @@ std::string NeverClosedReason(std::string_view bytes, std::size_t offset);
 // document-info, …), or else with the root start tag.
 std::optional<std::size_t> LostWithoutBodyAt(std::string_view document);
 // "it has no body: what follows its description from line N would be lost".
-std::string NoBodyReason(std::string_view document, std::size_t offset);
+UserMessage NoBodyReason(std::string_view document, std::size_t offset);
 
 }  // namespace pellimore

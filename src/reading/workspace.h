@@ -50,7 +50,7 @@ struct FileStamp {
 // What the reader learnt about the open book that decides whether a save may write it over.
 struct SourceCheck {
   // Why the text read is not the whole file (a NUL byte cut it); empty when it was read whole.
-  std::string notReadWhole;
+  UserMessage notReadWhole;
   std::optional<FileStamp> stamp;  // of the plain file or the archive
   // Characters the working code page lacks, read as "?" (in the description and after it), and
   // the first of them as "U+XXXX"; counted for books converted when read. The description's are
@@ -74,18 +74,17 @@ struct Workspace {
   Platform platform;
   HeaderRecord header;
   CodePageBox codePage;
-  // 0: the book's path (file-system bytes); 1: its encoding; 2: what the last command did or why
-  // it failed (file-system bytes, as paths and the system's reasons arrive: UTF-8), or the code
-  // page that would show a book declared in another single-byte page ("CP1253").
-  std::array<std::string, 3> statusPanels;
+  // 0: the book's path; 1: its encoding; 2: what the last command did or why it failed, or the
+  // code page that would show a book declared in another single-byte page ("CP1253").
+  std::array<UserMessage, 3> statusPanels;
   SourceCheck source;
   // Why the last book could not be opened; nothing while a book opened.
   std::optional<LoadFailure> openFailure;
-  std::vector<std::string> LogList;
+  std::vector<UserMessage> LogList;
   DateColour meDateColour = DateColour::Window;
   UserPrompt* prompt = nullptr;  // never null while routines run
 
-  void AddToLog(std::string line) { LogList.push_back(std::move(line)); }
+  void AddToLog(UserMessage line) { LogList.push_back(std::move(line)); }
   UserPrompt& Prompt() { return *prompt; }
 };
 

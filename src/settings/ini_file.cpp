@@ -279,7 +279,7 @@ void WriteIniFile(const FilePath& path, const IniFile& file) {
     if (!folder.Empty()) std::filesystem::create_directories(folder.Bytes());
     ReplaceFile(path, file.Text());
   } catch (const std::exception&) {
-    throw std::runtime_error("Unable to write to " + path.Bytes());
+    throw MessageError("Unable to write to " + PathMessage(path));
   }
 }
 

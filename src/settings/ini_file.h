@@ -78,7 +78,7 @@ IniFileRead ReadIniFileReporting(const FilePath& path);
 // The same without the reason: a missing or unreadable file gives an empty one.
 IniFile ReadIniFile(const FilePath& path);
 // Writes the text through a temporary file renamed over path, creating missing parent folders.
-// Throws std::runtime_error("Unable to write to <path>").
+// Throws MessageError("Unable to write to <path>").
 void WriteIniFile(const FilePath& path, const IniFile& file);
 
 }  // namespace pellimore

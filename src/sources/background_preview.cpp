@@ -7,7 +7,7 @@ namespace pellimore {
 
 namespace {
 
-BatchPlanEntry FailedEntry(const FilePath& path, std::string detail) {
+BatchPlanEntry FailedEntry(const FilePath& path, UserMessage detail) {
   BatchPlanEntry entry;
   entry.path = path;
   entry.ownProblem = SkipReason::Failed;
@@ -39,7 +39,7 @@ void BackgroundPreview::Run(Workspace scratch, SaveSettings settings) {
     try {
       group.push_back(m_planner(scratch, settings, m_entries[i]));
     } catch (const std::exception& failure) {
-      group.push_back(FailedEntry(m_entries[i], failure.what()));
+      group.push_back(FailedEntry(m_entries[i], MessageOf(failure)));
     } catch (...) {
       group.push_back(FailedEntry(m_entries[i], "unknown failure"));
     }

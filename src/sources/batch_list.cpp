@@ -41,8 +41,8 @@ std::vector<FilePath> SplitAtNul(std::string_view text) {
   return entries;
 }
 
-[[noreturn]] void ThrowListError(const std::string& what, const FilePath& path, const std::string& reason) {
-  throw std::runtime_error(what + " \"" + path.Bytes() + "\". " + reason);
+[[noreturn]] void ThrowListError(const UserMessage& what, const FilePath& path, const UserMessage& reason) {
+  throw MessageError(what + " \"" + PathMessage(path) + "\". " + reason);
 }
 
 class FileDescriptor {
@@ -59,8 +59,8 @@ class FileDescriptor {
   int m_fd;
 };
 
-std::string TooLargeReason() {
-  return "A batch list is at most " + std::to_string(kMaxBatchListSize >> 20) + " MiB";
+UserMessage TooLargeReason() {
+  return "A batch list is at most " + UserMessage::FromUtf8(std::to_string(kMaxBatchListSize >> 20)) + " MiB";
 }
 
 }  // namespace
@@ -124,10 +124,10 @@ std::vector<FilePath> ParseBatchList(std::string_view text) {
 std::vector<FilePath> ReadBatchListFile(const FilePath& path) {
   // Not blocking: opening a FIFO without a writer would wait for one.
   FileDescriptor file(::open(path.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) ThrowListError("Cannot open file", path, std::strerror(errno));
+  if (file.Get() < 0) ThrowListError("Cannot open file", path, ErrorNumberMessage(errno));
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) ThrowListError("Cannot read file", path, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) ThrowListError("Cannot open file", path, std::strerror(EISDIR));
+  if (::fstat(file.Get(), &info) != 0) ThrowListError("Cannot read file", path, ErrorNumberMessage(errno));
+  if (S_ISDIR(info.st_mode)) ThrowListError("Cannot open file", path, ErrorNumberMessage(EISDIR));
   if (!S_ISREG(info.st_mode)) ThrowListError("Cannot open file", path, "It is not a regular file");
   if (static_cast<std::uint64_t>(info.st_size) > kMaxBatchListSize) {
     ThrowListError("Cannot open file", path, TooLargeReason());
@@ -138,7 +138,7 @@ std::vector<FilePath> ReadBatchListFile(const FilePath& path) {
   for (;;) {
     const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowListError("Cannot read file", path, std::strerror(errno));
+    if (got < 0) ThrowListError("Cannot read file", path, ErrorNumberMessage(errno));
     if (got == 0) break;
     text.append(piece.data(), static_cast<std::size_t>(got));
     if (text.size() > kMaxBatchListSize) ThrowListError("Cannot read file", path, TooLargeReason());

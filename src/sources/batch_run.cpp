@@ -119,6 +119,8 @@ const char* SkipReasonText(SkipReason reason) {
   return "";
 }
 
+UserMessage SkipReasonMessage(SkipReason reason) { return UserMessage::FromUtf8(SkipReasonText(reason)); }
+
 FilePath PlannedTargetPath(const Workspace& workspace, const SaveSettings& settings) {
   const HeaderRecord& header = workspace.header;
   const FilePath& source = header.CurrentFileName;
@@ -165,7 +167,7 @@ std::optional<EntrySkip> OpenRunEntry(Workspace& workspace, const FilePath& path
   }
   ChooseOutputEncoding(workspace);
   const SaveConcerns concerns = FindSaveConcerns(workspace);
-  if (!concerns.notReadWhole.empty()) return EntrySkip{SkipReason::NotReadWhole, concerns.notReadWhole};
+  if (!concerns.notReadWhole.Empty()) return EntrySkip{SkipReason::NotReadWhole, concerns.notReadWhole};
   if (concerns.sourceChanged) return EntrySkip{SkipReason::SourceChanged, {}};
   if (concerns.lostCharacters > 0 && !allowLostCharacters) return EntrySkip{SkipReason::LostCharacters, {}};
   return std::nullopt;
@@ -226,7 +228,7 @@ BatchPlanEntry PlanEntry(Workspace& scratch, const SaveSettings& settings, const
     entry = BatchPlanEntry{};
     entry.path = path;
     entry.ownProblem = SkipReason::Failed;
-    entry.detail = failure.what();
+    entry.detail = MessageOf(failure);
   }
   return entry;
 }
@@ -276,8 +278,8 @@ BatchRun::~BatchRun() {
 
 FilePath BatchRun::NextPath() const { return m_finished ? FilePath() : m_entries[m_next]; }
 
-void BatchRun::Skip(const FilePath& path, SkipReason reason, FilePath target, std::string detail) {
-  m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonText(reason), detail, false};
+void BatchRun::Skip(const FilePath& path, SkipReason reason, FilePath target, UserMessage detail) {
+  m_last = {BatchEntryResult::Kind::Skipped, target, SkipReasonMessage(reason), detail, false};
   m_summary.skipped.push_back({path, reason, std::move(target), std::move(detail)});
 }
 
@@ -287,7 +289,7 @@ void BatchRun::Finish() {
   try {
     m_sync.SyncNow();
   } catch (const std::runtime_error& failure) {
-    if (!m_summary.failure) m_summary.failure = BatchFailure{LastWrittenPath(m_summary), failure.what()};
+    if (!m_summary.failure) m_summary.failure = BatchFailure{LastWrittenPath(m_summary), MessageOf(failure)};
   }
 }
 
@@ -303,8 +305,8 @@ void BatchRun::Step() {
   try {
     SaveEntry(path);
   } catch (const std::exception& failure) {
-    m_summary.failure = BatchFailure{path, failure.what()};
-    m_last = {BatchEntryResult::Kind::Failed, {}, failure.what(), {}, false};
+    m_summary.failure = BatchFailure{path, MessageOf(failure)};
+    m_last = {BatchEntryResult::Kind::Failed, {}, MessageOf(failure), {}, false};
     Finish();
     return;
   }
@@ -341,27 +343,27 @@ void BatchRun::RunToEnd() {
   while (!m_finished) Step();
 }
 
-std::string SummaryText(const BatchSummary& summary) {
-  std::string text = "Books: " + std::to_string(summary.total) +
-                     ", saved: " + std::to_string(summary.saved.size()) +
-                     ", skipped: " + std::to_string(summary.skipped.size());
-  if (summary.notProcessed != 0) text += ", not processed: " + std::to_string(summary.notProcessed);
+UserMessage SummaryText(const BatchSummary& summary) {
+  const auto count = [](std::size_t n) { return UserMessage::FromUtf8(std::to_string(n)); };
+  UserMessage text = "Books: " + count(summary.total) + ", saved: " + count(summary.saved.size()) +
+                     ", skipped: " + count(summary.skipped.size());
+  if (summary.notProcessed != 0) text += ", not processed: " + count(summary.notProcessed);
   text += "\n";
   if (summary.failure) {
-    text +=
-        "Stopped by a failure at " + summary.failure->path.Bytes() + ": " + summary.failure->message + "\n";
+    text += "Stopped by a failure at " + PathMessage(summary.failure->path) + ": " +
+            summary.failure->message + "\n";
   } else if (summary.stoppedByUser) {
     text += "Stopped by the user.\n";
   }
   for (const auto& [source, written] : summary.saved)
-    text += "saved: " + source.Bytes() + " -> " + written.Bytes() + "\n";
+    text += "saved: " + PathMessage(source) + " -> " + PathMessage(written) + "\n";
   for (const BatchSkip& skip : summary.skipped) {
-    text += std::string("skipped (") + SkipReasonText(skip.reason) + "): " + skip.path.Bytes();
-    if (!skip.target.Empty()) text += " -> " + skip.target.Bytes();
-    if (!skip.detail.empty()) text += " (" + skip.detail + ")";
+    text += "skipped (" + SkipReasonMessage(skip.reason) + "): " + PathMessage(skip.path);
+    if (!skip.target.Empty()) text += " -> " + PathMessage(skip.target);
+    if (!skip.detail.Empty()) text += " (" + skip.detail + ")";
     text += "\n";
   }
-  for (const FilePath& file : summary.replaced) text += "replaced: " + file.Bytes() + "\n";
+  for (const FilePath& file : summary.replaced) text += "replaced: " + PathMessage(file) + "\n";
   return text;
 }
 

@@ -31,6 +31,8 @@ enum class SkipReason {
   Failed,          // an unexpected failure while the entry was looked at
 };
 const char* SkipReasonText(SkipReason reason);
+// The same as a message.
+UserMessage SkipReasonMessage(SkipReason reason);
 // The mark of an entry whose target is another file that exists.
 inline constexpr const char* kReplacesExistingText = "replaces an existing file";
 
@@ -49,7 +51,7 @@ struct BatchPlanEntry {
   std::optional<SkipReason> ownProblem;
   // Why the run skips it, with its choices and the entries before it (see DecidePlan).
   std::optional<SkipReason> problem;
-  std::string detail;              // the words of the check that found the problem, when there are more
+  UserMessage detail;              // the words of the check that found the problem, when there are more
   std::optional<FileStamp> stamp;  // of the book's file when the entry was planned
   std::size_t lostCharacters = 0;  // characters the save would write as "?"
   bool replacesExisting = false;   // the target is another file that exists now
@@ -80,7 +82,7 @@ void DecidePlan(std::vector<BatchPlanEntry>& plan, RunChoices choices);
 // Why a run does not save an entry, with the words of the check that found it.
 struct EntrySkip {
   SkipReason reason;
-  std::string detail;
+  UserMessage detail;
 };
 // Opens path into workspace as every kind of run does (the preview, the step and the parallel
 // run) and tells why it would be skipped before its target is decided, if anything stands
@@ -112,12 +114,12 @@ struct BatchSkip {
   FilePath path;
   SkipReason reason;
   FilePath target;     // for a collision or an existing target: that target
-  std::string detail;  // the words of the check that found the problem, when there are more
+  UserMessage detail;  // the words of the check that found the problem, when there are more
 };
 
 struct BatchFailure {
   FilePath path;
-  std::string message;
+  UserMessage message;
 };
 
 // The end of a run: what was saved, what was skipped and why, the failure that stopped it.
@@ -135,14 +137,14 @@ struct BatchSummary {
 // The file the run wrote last (empty when none): where a failed sync at the end is reported.
 FilePath LastWrittenPath(const BatchSummary& summary);
 // The summary as plain lines of text, for the run window and the command line.
-std::string SummaryText(const BatchSummary& summary);
+UserMessage SummaryText(const BatchSummary& summary);
 
 // What became of one entry of a run.
 struct BatchEntryResult {
   enum class Kind { Saved, Skipped, Failed } kind = Kind::Saved;
   FilePath target;     // the file written, or the colliding or existing target
-  std::string note;    // "saved", the skip reason, or the failure's text
-  std::string detail;  // the words of the check that skipped it, when there are more
+  UserMessage note;    // "saved", the skip reason, or the failure's text
+  UserMessage detail;  // the words of the check that skipped it, when there are more
   bool replacedExisting = false;
 };
 
@@ -179,7 +181,7 @@ class BatchRun {
 
  private:
   void SaveEntry(const FilePath& path);
-  void Skip(const FilePath& path, SkipReason reason, FilePath target = {}, std::string detail = {});
+  void Skip(const FilePath& path, SkipReason reason, FilePath target = {}, UserMessage detail = {});
   void Finish();
 
   Workspace& m_workspace;

@@ -9,27 +9,26 @@
 namespace pellimore {
 
 std::optional<FilePath> ChooseLibraryFolder(UserPrompt& prompt, const FilePath& startFolder,
-                                            std::string* outcome) {
+                                            UserMessage* outcome) {
   const std::optional<FilePath> chosen = prompt.ChooseFolder(startFolder);
   if (!chosen || chosen->Empty()) return std::nullopt;
-  std::string ignored;
-  std::string& told = outcome ? *outcome : ignored;
+  UserMessage ignored;
+  UserMessage& told = outcome ? *outcome : ignored;
   std::error_code error;
   if (!IsFolder(*chosen)) {
-    const std::string notCreated = "Folder \"" + chosen->Bytes() + "\" not created: ";
+    const UserMessage notCreated = "Folder \"" + PathMessage(*chosen) + "\" not created: ";
     if (!prompt.AskYesNo("The specified directory does not exist. Create it?")) {
       told = notCreated + "cancelled";
       return std::nullopt;
     }
     std::filesystem::create_directories(chosen->Bytes(), error);
     if (!IsFolder(*chosen)) {
-      const std::string why = error ? error.message() : "it is not a folder";
+      const UserMessage why = error ? UserMessage::FromUtf8(error.message()) : "it is not a folder";
       told = notCreated + why;
-      prompt.ShowMessage("Cannot create the folder \"" + PathMessage(*chosen) +
-                         "\": " + UserMessage::FromUtf8(why));
+      prompt.ShowMessage("Cannot create the folder \"" + PathMessage(*chosen) + "\": " + why);
       return std::nullopt;
     }
-    told = "Folder \"" + chosen->Bytes() + "\" created";
+    told = "Folder \"" + PathMessage(*chosen) + "\" created";
   }
   return WithTrailingBackslash(*chosen);
 }

@@ -12,7 +12,7 @@ namespace pellimore {
 // nothing when cancelled, declined or not creatable (the last with a message). When a folder had
 // to be created, outcome (if given) receives one line on whether it was and why not.
 std::optional<FilePath> ChooseLibraryFolder(UserPrompt& prompt, const FilePath& startFolder,
-                                            std::string* outcome = nullptr);
+                                            UserMessage* outcome = nullptr);
 
 // "Refresh": whether the library folder names an existing folder, so that a scan can start;
 // otherwise "Select Dir" runs instead.

@@ -22,7 +22,7 @@ struct EntryOutcome {
   std::optional<EntrySkip> skipped;
   FilePath written;
   bool replacedExisting = false;
-  std::optional<std::string> failure;
+  std::optional<UserMessage> failure;
 };
 
 // Runs work(i) for every index on `jobs` threads until stop is set.
@@ -67,7 +67,7 @@ EntryOutcome SaveEntry(Workspace& workspace, SaveSettings settings, const BatchP
   outcome.processed = true;
   const FilePath folder = FolderPart(entry.saveTarget);
   if (!folder.Empty() && !EnsureFolder(folder)) {
-    throw std::runtime_error("Dir " + folder.Bytes() + " not found");
+    throw MessageError("Dir " + PathMessage(folder) + " not found");
   }
   const EntrySave saved = SaveRunEntry(workspace, settings, entry.saveTarget, choices);
   outcome.skipped = saved.skipped;
@@ -105,7 +105,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
       plan[i] = PlanEntry(scratch, settings, entries[i]);
     } catch (const std::exception& failure) {
       plan[i].ownProblem = SkipReason::Failed;
-      plan[i].detail = failure.what();
+      plan[i].detail = MessageOf(failure);
     }
     plan[i].problem = order.Decide(i, plan[i]);
     try {
@@ -117,7 +117,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
         outcome = SaveEntry(scratch, settings, plan[i], choices, sync);
       }
     } catch (const std::exception& failure) {
-      outcome.failure = failure.what();
+      outcome.failure = MessageOf(failure);
     }
     if (outcome.failure) stop = true;
   });
@@ -143,7 +143,7 @@ BatchSummary RunBatchInParallel(const Workspace& workspace, const SaveSettings& 
   try {
     sync.SyncNow();
   } catch (const std::runtime_error& failure) {
-    if (!summary.failure) summary.failure = BatchFailure{LastWrittenPath(summary), failure.what()};
+    if (!summary.failure) summary.failure = BatchFailure{LastWrittenPath(summary), MessageOf(failure)};
   }
   return summary;
 }

@@ -25,11 +25,11 @@ void TSearchThread::Execute(std::shared_ptr<Shared> shared, LibraryWalk walk, Fi
     shared->status = folder;
     shared->statusChanged = true;
   };
-  std::string failure;
+  UserMessage failure;
   try {
     walk.SearchFolder(rootPath, walk.Recursive);
   } catch (const std::exception& e) {
-    failure = e.what();
+    failure = MessageOf(e);
   } catch (...) {
     failure = "unknown failure";
   }
@@ -50,7 +50,7 @@ std::optional<FilePath> TSearchThread::TakeStatus() {
 
 bool TSearchThread::Finished() const { return m_shared->finished.load(std::memory_order_acquire); }
 
-std::string TSearchThread::Failure() const {
+UserMessage TSearchThread::Failure() const {
   if (!Finished()) return {};
   const std::lock_guard lock(m_shared->mutex);
   return m_shared->failure;

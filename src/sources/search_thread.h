@@ -35,7 +35,7 @@ class TSearchThread {
   // The paths found, once Finished; empty before.
   std::vector<FilePath> TakeResult();
   // Why the walk ended early, once Finished; empty when it did not.
-  std::string Failure() const;
+  UserMessage Failure() const;
 
  private:
   struct Shared {
@@ -43,7 +43,7 @@ class TSearchThread {
     FilePath status;
     bool statusChanged = false;
     std::vector<FilePath> result;
-    std::string failure;
+    UserMessage failure;
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
   };

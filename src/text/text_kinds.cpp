@@ -1,5 +1,7 @@
 #include "text/text_kinds.h"
 
+#include <cstring>
+
 namespace pellimore {
 
 FilePath operator/(const FilePath& folder, const FilePath& name) {
@@ -21,6 +23,10 @@ UserMessage& UserMessage::AddPath(const FilePath& path) {
 }
 
 UserMessage PathMessage(const FilePath& path) { return UserMessage().AddPath(path); }
+
+UserMessage MessageOf(const std::exception& error) { return UserMessage::FromUtf8(error.what()); }
+
+UserMessage ErrorNumberMessage(int errorNumber) { return UserMessage::FromUtf8(std::strerror(errorNumber)); }
 
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text) {
   return FilePath(WorkingToUtf8(workingPage, text));

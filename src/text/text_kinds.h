@@ -2,7 +2,9 @@
 
 #include <compare>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,8 +121,18 @@ class UserMessage {
   std::string m_utf8;
 };
 
+// An exception whose what() is a message for the user.
+class MessageError : public std::runtime_error {
+ public:
+  explicit MessageError(const UserMessage& message) : std::runtime_error(message.Utf8()) {}
+};
+
 // A message that is just a path.
 UserMessage PathMessage(const FilePath& path);
+// What an exception says (its what(), UTF-8 like every message the program throws).
+UserMessage MessageOf(const std::exception& error);
+// The system's words for an error number (strerror).
+UserMessage ErrorNumberMessage(int errorNumber);
 
 // A file name built from header text: its characters as the file system's bytes.
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text);

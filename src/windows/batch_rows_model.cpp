@@ -7,9 +7,9 @@ namespace pellimore {
 
 namespace {
 
-QString ReasonText(SkipReason reason, const std::string& detail) {
-  QString text = CoreText(QString::fromUtf8(SkipReasonText(reason)));
-  if (!detail.empty()) text += QStringLiteral(": ") + MessageToQString(detail);
+QString ReasonText(SkipReason reason, const UserMessage& detail) {
+  QString text = CoreText(MessageToQString(SkipReasonMessage(reason)));
+  if (!detail.Empty()) text += QStringLiteral(": ") + MessageToQString(detail);
   return text;
 }
 

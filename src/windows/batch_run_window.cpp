@@ -324,8 +324,8 @@ void BatchRunWindow::ShowEntryResult(std::size_t index) {
       if (result.replacedExisting) reason = tr("replaced an existing file");
       break;
     case BatchEntryResult::Kind::Skipped:
-      reason = CoreText(QString::fromUtf8(result.note));
-      if (!result.detail.empty()) reason += QStringLiteral(": ") + MessageToQString(result.detail);
+      reason = CoreText(MessageToQString(result.note));
+      if (!result.detail.Empty()) reason += QStringLiteral(": ") + MessageToQString(result.detail);
       break;
     case BatchEntryResult::Kind::Failed:
       reason = CoreText(MessageToQString(result.note));

@@ -43,9 +43,9 @@ void CommonListPageWidget::setLibraryFolder(const FilePath& folder) {
 }
 
 void CommonListPageWidget::SpeedButton4Click() {
-  std::string outcome;
+  UserMessage outcome;
   const auto chosen = pellimore::ChooseLibraryFolder(m_prompt, QStringToPath(QDir::currentPath()), &outcome);
-  if (!outcome.empty()) emit folderOutcome(MessageToQString(outcome));
+  if (!outcome.Empty()) emit folderOutcome(MessageToQString(outcome));
   if (chosen) setLibraryFolder(*chosen);
 }
 
@@ -72,8 +72,8 @@ void CommonListPageWidget::PollScans() {
     }
     ReplaceEntries(m_common, (*scan)->TakeResult());
     ShowCommonList();
-    const std::string failure = (*scan)->Failure();
-    emit statusText(failure.empty() ? tr("done") : tr("Scan ended early: %1").arg(MessageToQString(failure)));
+    const UserMessage failure = (*scan)->Failure();
+    emit statusText(failure.Empty() ? tr("done") : tr("Scan ended early: %1").arg(MessageToQString(failure)));
     scan = m_scans.erase(scan);
   }
   if (m_scans.empty()) m_poll.stop();

@@ -133,7 +133,7 @@ void CoverView::Load() {
       loaded.thumbnail = CoverThumbnail(loaded.bytes, kThumbnailSide, &loaded.size);
       if (loaded.thumbnail.isNull()) loaded.failure = QObject::tr("the cover picture cannot be read");
     } catch (const std::exception& failure) {
-      loaded.failure = MessageToQString(failure.what());
+      loaded.failure = MessageToQString(MessageOf(failure));
     }
     return loaded;
   }));

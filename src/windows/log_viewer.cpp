@@ -7,7 +7,7 @@
 
 namespace pellimore {
 
-TfViewLog::TfViewLog(const std::vector<std::string>& lines, QWidget* parent) : QDialog(parent) {
+TfViewLog::TfViewLog(const std::vector<UserMessage>& lines, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fViewLog"));
   setWindowTitle(tr("Log"));
   auto* layout = new QVBoxLayout(this);
@@ -16,7 +16,7 @@ TfViewLog::TfViewLog(const std::vector<std::string>& lines, QWidget* parent) : Q
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QString text;
-  for (const std::string& line : lines) text += MessageToQString(line) + QLatin1Char('\n');
+  for (const UserMessage& line : lines) text += MessageToQString(line) + QLatin1Char('\n');
   Memo1->setPlainText(text);
   layout->addWidget(Memo1);
   resize(557, 369);

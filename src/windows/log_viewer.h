@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
 #include <vector>
 
-#include "text/codepage.h"
+#include "text/text_kinds.h"
 
 class QPlainTextEdit;
 
@@ -17,7 +16,7 @@ class TfViewLog : public QDialog {
 
  public:
   // lines: messages, UTF-8.
-  explicit TfViewLog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+  explicit TfViewLog(const std::vector<UserMessage>& lines, QWidget* parent = nullptr);
 
   QPlainTextEdit* memo() const { return Memo1; }
 

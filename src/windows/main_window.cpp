@@ -411,8 +411,8 @@ void TForm1::FormCreate() {
   ClearHeader(m_workspace.header);
   m_workspace.LogList.clear();
   if (!settingsMessage.empty()) {
-    m_workspace.AddToLog("LoadSettings : " + settingsMessage);
-    m_workspace.statusPanels[2] = settingsMessage;
+    m_workspace.AddToLog("LoadSettings : " + UserMessage::FromUtf8(settingsMessage));
+    m_workspace.statusPanels[2] = UserMessage::FromUtf8(settingsMessage);
   }
   ShowModel();
   RememberBookFields();

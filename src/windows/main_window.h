@@ -160,7 +160,7 @@ class TForm1 : public QMainWindow {
   bool RunFileCommand(const QString& notDone, const std::function<void()>& command);
   // What became of the last command on a file, in the status bar.
   void ShowOutcome(const QString& text);
-  void ShowFailure(const char* what);
+  void ShowFailure(const UserMessage& what);
 
   // The lists of the left pane.
   void ReadSourceLists();
@@ -247,7 +247,7 @@ class TForm1 : public QMainWindow {
   SchemaCheckRunner* m_schemaRunner = nullptr;
   SchemaProblemsWindow* m_schemaWindow = nullptr;
   // The checks under way, in order: the status text when each started, whether it opens the window.
-  std::vector<std::pair<std::string, bool>> m_schemaRequests;
+  std::vector<std::pair<UserMessage, bool>> m_schemaRequests;
   bool ModernLook = false;
   bool m_shown = false;
 

@@ -81,7 +81,7 @@ QString TForm1::TemplateExample(const QString& text, bool latin) const {
 
 void TForm1::ShowStatusPanels() {
   const QString texts[3] = {MessageToQString(m_workspace.statusPanels[0]),
-                            WorkingToQString(m_workspace.platform.codePage, m_workspace.statusPanels[1]),
+                            MessageToQString(m_workspace.statusPanels[1]),
                             CoreText(MessageToQString(m_workspace.statusPanels[2]))};
   for (int i = 0; i < 3; ++i) {
     m_statusPanels[i]->setText(texts[i]);
@@ -118,7 +118,7 @@ void TForm1::ReadModel() {
   ReadSaveSettings();
 }
 
-void TForm1::ShowFailure(const char* what) {
+void TForm1::ShowFailure(const UserMessage& what) {
   m_dialogs.ShowMessage(QStringLiteral("Pellimore"), MessageToQString(what));
 }
 

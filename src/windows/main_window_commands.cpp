@@ -56,7 +56,7 @@ void TForm1::RunCommand(const std::function<void()>& command, unsigned changes) 
     return;
   } catch (const std::exception& failure) {
     ShowModel(changes);
-    ShowFailure(failure.what());
+    ShowFailure(MessageOf(failure));
     return;
   }
   ShowModel(changes);
@@ -69,7 +69,7 @@ bool TForm1::RunFileCommand(const QString& notDone, const std::function<void()>&
       command();
     } catch (const std::exception& failure) {
       failed = true;
-      m_workspace.statusPanels[2] = QStringToMessage(notDone) + ": " + failure.what();
+      m_workspace.statusPanels[2] = QStringToMessage(notDone) + ": " + MessageOf(failure);
       throw;
     }
   });

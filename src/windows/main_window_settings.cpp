@@ -92,9 +92,9 @@ void TForm1::SaveSettings() {
   const FilePath path = SettingsFilePath(m_folders);
   try {
     const std::string message = SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
-    if (!message.empty()) ShowFailure(message.c_str());
+    if (!message.empty()) ShowFailure(UserMessage::FromUtf8(message));
   } catch (const std::exception& failure) {
-    ShowFailure(failure.what());
+    ShowFailure(MessageOf(failure));
   }
 }
 
@@ -130,8 +130,8 @@ void TForm1::CreatePellimoreenlng1Click() {
   try {
     WriteLanguageFile(path, m_workspace.platform.codePage, this, m_baseTitle);
   } catch (const std::exception& failure) {
-    ShowOutcome(tr("Language file not written: ") + MessageToQString(failure.what()));
-    ShowFailure(failure.what());
+    ShowOutcome(tr("Language file not written: ") + MessageToQString(MessageOf(failure)));
+    ShowFailure(MessageOf(failure));
     return;
   }
   ShowOutcome(tr("Language file written to ") + PathToQString(FilePath(path)));
@@ -167,7 +167,7 @@ void TForm1::UseWorkingCodePage(int codePage) {
     working = CodePage(codePage);
   } catch (const std::invalid_argument& failure) {
     ShowWorkingCodePage();
-    ShowFailure(failure.what());
+    ShowFailure(MessageOf(failure));
     return;
   }
   m_chosenCodePage = codePage;
@@ -183,7 +183,7 @@ void TForm1::UseWorkingCodePage(int codePage) {
   } catch (const std::exception& failure) {
     ShowModel();
     RememberBookFields();
-    ShowFailure(failure.what());
+    ShowFailure(MessageOf(failure));
     return;
   }
   ShowModel();

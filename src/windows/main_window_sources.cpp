@@ -51,7 +51,7 @@ QString TForm1::CurrentEntry(SourcePage page) {
 }
 
 void TForm1::ShowStatusText(const QString& text) {
-  m_workspace.statusPanels[0] = QStringToPath(text).Bytes();
+  m_workspace.statusPanels[0] = QStringToMessage(text);
   ShowStatusPanels();
 }
 

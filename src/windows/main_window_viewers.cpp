@@ -35,7 +35,7 @@ void TForm1::SBNewHeadClick() {
     text = WorkingToQString(m_workspace.platform.codePage, BuildDescription(m_workspace));
   } catch (const std::exception& failure) {
     ShowModel(kDescriptionPart);
-    ShowFailure(failure.what());
+    ShowFailure(MessageOf(failure));
     return;
   }
   // Building trimmed the fields.

@@ -9,12 +9,12 @@
 namespace pellimore {
 
 void QtUserPrompt::ShowMessage(const UserMessage& text) {
-  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), CoreText(MessageToQString(text.Utf8())));
+  m_dialogs.ShowMessage(QApplication::applicationDisplayName(), CoreText(MessageToQString(text)));
 }
 
 bool QtUserPrompt::AskYesNo(const UserMessage& text) {
   return m_dialogs.AskYesNo(QCoreApplication::translate("pellimore::CoreText", "Confirm"),
-                            CoreText(MessageToQString(text.Utf8())));
+                            CoreText(MessageToQString(text)));
 }
 
 std::optional<FilePath> QtUserPrompt::ChooseFolder(const FilePath& startFolder) {

@@ -28,7 +28,7 @@ struct SchemaCheckRunner::Shared {
       outcome.report = headerOnly ? checker->CheckHeader(SavedBookHeaderBytes(path))
                                   : checker->Check(SavedBookBytes(path));
     } catch (const std::exception& failure) {
-      outcome.failure = failure.what();
+      outcome.failure = MessageOf(failure);
     }
     return outcome;
   }
@@ -60,7 +60,7 @@ void SchemaCheckRunner::check(const FilePath& path, bool headerOnly) {
 }
 
 QString SchemaVerdictText(const SchemaCheckOutcome& outcome) {
-  if (!outcome.failure.empty()) {
+  if (!outcome.failure.Empty()) {
     return QObject::tr("not checked: %1").arg(MessageToQString(outcome.failure));
   }
   const auto count = static_cast<int>(outcome.report.problems.size());

@@ -18,7 +18,7 @@ struct SchemaCheckOutcome {
   FilePath path;
   bool headerOnly = false;
   SchemaReport report;
-  std::string failure;  // set when the book or the schema could not be read
+  UserMessage failure;  // set when the book or the schema could not be read
 };
 
 // Checks saved books against the FictionBook schema on a worker thread, one book at a time in

@@ -39,8 +39,10 @@ FilePath QStringToPath(const QString& path) {
   return FilePath(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-QString MessageToQString(std::string_view message) { return FileSystemBytesToQString(message); }
+QString MessageToQString(const UserMessage& message) { return FileSystemBytesToQString(message.Utf8()); }
 
-std::string QStringToMessage(const QString& message) { return QStringToPath(message).Bytes(); }
+UserMessage QStringToMessage(const QString& message) {
+  return UserMessage::FromUtf8(QStringToPath(message).Bytes());
+}
 
 }  // namespace pellimore

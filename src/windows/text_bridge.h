@@ -24,7 +24,8 @@ FilePath QStringToPath(const QString& path);
 
 // Messages to the user (failures, questions, log lines, status texts): UTF-8, the paths they name
 // in the file system's bytes. The core puts any header text into them as UTF-8 first.
-QString MessageToQString(std::string_view message);
-std::string QStringToMessage(const QString& message);
+QString MessageToQString(const UserMessage& message);
+// A text of the window (translated, perhaps naming a path) as a message the core keeps.
+UserMessage QStringToMessage(const QString& message);
 
 }  // namespace pellimore

@@ -230,7 +230,7 @@ void ReplaceFile(const FilePath& path, std::string_view bytes) {
 
 void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
   const std::string& named = namedPath.Bytes();
-  const std::string failurePrefix = "Cannot create file \"" + named + "\". ";
+  const UserMessage failurePrefix = "Cannot create file \"" + PathMessage(namedPath) + "\". ";
   std::string path;
   Existing existing;
   try {
@@ -238,18 +238,18 @@ void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
     existing = ExistingAt(path);
     RefuseReadOnly(path, existing);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error(failurePrefix + e.what());
+    throw MessageError(failurePrefix + MessageOf(e));
   }
   RemoveStaleTemporaryFiles(path);
   DeferredSync* const deferred = existing.any ? nullptr : t_deferredSync;
   std::string tempPath;
   int fd = CreateTempBeside(path, tempPath);
-  if (fd < 0) throw std::runtime_error(failurePrefix + SystemReason(errno));
+  if (fd < 0) throw MessageError(failurePrefix + ErrorNumberMessage(errno));
   try {
     WriteAndReplace(fd, tempPath, path, write, existing, deferred == nullptr);
   } catch (const std::runtime_error& e) {
     RemoveTemp(fd, tempPath);
-    throw std::runtime_error(failurePrefix + e.what());
+    throw MessageError(failurePrefix + MessageOf(e));
   } catch (...) {
     RemoveTemp(fd, tempPath);
     throw;
@@ -261,7 +261,7 @@ void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
   try {
     SyncFolder(path);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error("Cannot sync the folder of \"" + named + "\". " + e.what());
+    throw MessageError("Cannot sync the folder of \"" + PathMessage(namedPath) + "\". " + MessageOf(e));
   }
 }
 
@@ -282,7 +282,7 @@ void DeferredSync::SyncNow() {
     folders.swap(m_folders);
   }
   std::set<dev_t> synced;
-  std::string firstFailure;
+  UserMessage firstFailure;
   for (const std::string& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info {};
@@ -295,10 +295,11 @@ void DeferredSync::SyncNow() {
       }
     }
     if (fd >= 0) ::close(fd);
-    if (error != 0 && firstFailure.empty())
-      firstFailure = "Cannot sync the folder \"" + folder + "\". " + SystemReason(error);
+    if (error != 0 && firstFailure.Empty())
+      firstFailure =
+          "Cannot sync the folder \"" + PathMessage(FilePath(folder)) + "\". " + ErrorNumberMessage(error);
   }
-  if (!firstFailure.empty()) throw std::runtime_error(firstFailure);
+  if (!firstFailure.Empty()) throw MessageError(firstFailure);
 }
 
 ScopedDeferredSync::ScopedDeferredSync(DeferredSync& sync) : m_previous(t_deferredSync) {

@@ -24,7 +24,7 @@ class ByteSink {
 // it was on any failure before the rename, and the temporary file is removed. Temporary files of
 // the same name left by a process that no longer runs are removed first. A file without write
 // permission is not replaced. A path that is a symbolic link is written through: the file it
-// points to is replaced in its own folder and the link stays. Throws std::runtime_error("Cannot create file
+// points to is replaced in its own folder and the link stays. Throws MessageError("Cannot create file
 // \"<path>\". <reason>"); a failed folder sync after the rename throws "Cannot sync the folder of \"<path>\".
 // <reason>".
 void ReplaceFile(const FilePath& path, std::string_view bytes);
@@ -38,7 +38,7 @@ void ReplaceFileWith(const FilePath& path, const FileWriter& write);
 class DeferredSync {
  public:
   // Syncs the file system of every folder noted since the last call, once per file system.
-  // Throws std::runtime_error("Cannot sync the folder \"<folder>\". <reason>").
+  // Throws MessageError("Cannot sync the folder \"<folder>\". <reason>").
   void SyncNow();
   bool Pending() const;
   void Note(const std::string& folder);

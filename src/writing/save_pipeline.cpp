@@ -22,23 +22,21 @@ namespace pellimore {
 namespace {
 
 [[noreturn]] void RefuseSave(Workspace& workspace, AbandonReason reason, const UserMessage& message,
-                             const std::string& detail) {
-  workspace.statusPanels[2] = message.Utf8();
+                             const UserMessage& detail) {
+  workspace.statusPanels[2] = message;
   workspace.Prompt().ShowMessage(message);
-  throw SaveAbandoned(reason, message.Utf8(), detail);
+  throw SaveAbandoned(reason, message, detail);
 }
 
-[[noreturn]] void RefuseNotWhole(Workspace& workspace, AbandonReason reason, const std::string& why) {
+[[noreturn]] void RefuseNotWhole(Workspace& workspace, AbandonReason reason, const UserMessage& why) {
   RefuseSave(workspace, reason,
-             "\"" + PathMessage(SourceFile(workspace.header)) +
-                 "\" was not saved: " + UserMessage::FromUtf8(why) + ".",
-             why);
+             "\"" + PathMessage(SourceFile(workspace.header)) + "\" was not saved: " + why + ".", why);
 }
 
-[[noreturn]] void AbandonSave(Workspace& workspace, const std::string& reason) {
+[[noreturn]] void AbandonSave(Workspace& workspace, const UserMessage& reason) {
   RefuseSave(workspace, AbandonReason::SourceUnreadable,
              "Cannot read the source \"" + PathMessage(SourceFile(workspace.header)) + "\"" +
-                 UserMessage::FromUtf8(reason.empty() ? "" : ": " + reason) + ". The book was not saved.",
+                 (reason.Empty() ? UserMessage() : ": " + reason) + ". The book was not saved.",
              reason);
 }
 
@@ -106,7 +104,7 @@ void NoteSavedOverSource(Workspace& workspace) {
 BookBytes ReadSourceOrAbandon(Workspace& workspace) {
   BookBytes source = ReadBodySource(workspace);
   // A book opened as far as its header is looked at whole only now.
-  if (!source.notReadWhole.empty())
+  if (!source.notReadWhole.Empty())
     RefuseNotWhole(workspace, AbandonReason::NotReadWhole, source.notReadWhole);
   if (!source.sourceRead) AbandonSave(workspace, source.error);
   return source;
@@ -129,7 +127,7 @@ std::optional<BookBytes> ReadSourceAsChecked(Workspace& workspace, ConcernAnswer
   return std::nullopt;
 }
 
-SaveResult NotSaved(Workspace& workspace, NotSavedReason reason, const std::string& why) {
+SaveResult NotSaved(Workspace& workspace, NotSavedReason reason, const UserMessage& why) {
   SaveResult result;
   result.notSaved = why;
   result.notSavedReason = reason;
@@ -138,8 +136,9 @@ SaveResult NotSaved(Workspace& workspace, NotSavedReason reason, const std::stri
 }
 
 SaveResult NotSavedAsChanged(Workspace& workspace) {
-  return NotSaved(workspace, NotSavedReason::SourceChanged,
-                  "\"" + SourceFile(workspace.header).Bytes() + "\" changed on disk since it was opened");
+  return NotSaved(
+      workspace, NotSavedReason::SourceChanged,
+      "\"" + PathMessage(SourceFile(workspace.header)) + "\" changed on disk since it was opened");
 }
 
 // A save given up after its document was composed: characters it would write as "?" were found
@@ -169,7 +168,7 @@ void WriteComposedDocument(Workspace& workspace, const std::string& header, Book
   headerOut.Write(header);
   const StreamedBody body = StreamBody(workspace, std::move(source.bytes), /*decode=*/!keepBody,
                                        [&bodyOut](std::string_view piece) { bodyOut.Write(piece); });
-  if (!body.lostWithoutBody.empty()) throw MarkupNotWhole(body.lostWithoutBody);
+  if (!body.lostWithoutBody.Empty()) throw MarkupNotWhole(body.lostWithoutBody);
   // A source without a body tag gives the header only; the root element still needs its end tag.
   if (!body.found) crlf.Write("</FictionBook>\r\n");
   crlf.Finish();
@@ -218,7 +217,7 @@ FilePath WriteZippedDocument(const Workspace& workspace, const SaveSettings& set
   try {
     archive = BuildOneEntryArchive(workspace.platform.codePage, ZipEntryName(target), crlfText);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error("Cannot create file \"" + archivePath.Bytes() + "\". " + e.what());
+    throw MessageError("Cannot create file \"" + PathMessage(archivePath) + "\". " + MessageOf(e));
   }
   ReplaceFile(archivePath, archive);
   return archivePath;
@@ -262,7 +261,7 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     return {};
   }
   SaveConcerns concerns = FindSaveConcerns(workspace);
-  if (!concerns.notReadWhole.empty())
+  if (!concerns.notReadWhole.Empty())
     RefuseNotWhole(workspace, AbandonReason::NotReadWhole, concerns.notReadWhole);
   if (concerns.sourceChanged &&
       !GoesOn(workspace, answers.sourceChanged, ChangedQuestion(workspace.header))) {
@@ -284,8 +283,9 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
                                                       lost, workspace.source.lostExample);
   if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, question)) {
     return NotSaved(workspace, NotSavedReason::LostCharacters,
-                    std::to_string(lost) + (unicode ? " malformed sequences would be written as U+FFFD"
-                                                    : " characters would be written as \"?\""));
+                    UserMessage::FromUtf8(std::to_string(lost)) +
+                        (unicode ? UserMessage(" malformed sequences would be written as U+FFFD")
+                                 : UserMessage(" characters would be written as \"?\"")));
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
@@ -295,7 +295,8 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
   result.replacedExisting = ReplacesAnotherFile(willWrite, SourceFile(workspace.header));
   if (result.replacedExisting && !GoesOn(workspace, answers.replaceExisting,
                                          "\"" + PathMessage(willWrite) + "\" already exists. Replace it?")) {
-    return NotSaved(workspace, NotSavedReason::TargetExists, "\"" + willWrite.Bytes() + "\" already exists");
+    return NotSaved(workspace, NotSavedReason::TargetExists,
+                    "\"" + PathMessage(willWrite) + "\" already exists");
   }
   const std::string header = BuildDescription(workspace);
   if (!source) {
@@ -306,18 +307,19 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     result.writtenPath =
         WriteSavedDocument(workspace, settings, header, *source, result.targetPath, answers.lostCharacters);
   } catch (const LostCharactersRefused& refused) {
-    return NotSaved(workspace, NotSavedReason::LostCharacters,
-                    std::to_string(refused.count) + " characters would be written as \"?\"");
+    return NotSaved(
+        workspace, NotSavedReason::LostCharacters,
+        UserMessage::FromUtf8(std::to_string(refused.count)) + " characters would be written as \"?\"");
   } catch (const MarkupNotWhole& notWhole) {
-    RefuseNotWhole(workspace, AbandonReason::MarkupNotWhole, notWhole.what());
+    RefuseNotWhole(workspace, AbandonReason::MarkupNotWhole, notWhole.Reason());
   } catch (const std::runtime_error& failure) {
-    workspace.statusPanels[2] = failure.what();
+    workspace.statusPanels[2] = MessageOf(failure);
     throw;
   }
-  workspace.statusPanels[2] = "Saved to " + result.writtenPath.Bytes();
+  workspace.statusPanels[2] = "Saved to " + PathMessage(result.writtenPath);
   const FilePath& archive = workspace.header.CurrentZipName;
   if (!archive.Empty() && result.writtenPath != archive && settings.mode == SaveMode::ReplaceSource)
-    workspace.statusPanels[2] += "; the archive " + archive.Bytes() + " was left as it was";
+    workspace.statusPanels[2] += "; the archive " + PathMessage(archive) + " was left as it was";
   if (result.writtenPath == SourceFile(workspace.header)) NoteSavedOverSource(workspace);
   return result;
 }

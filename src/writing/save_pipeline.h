@@ -27,14 +27,14 @@ enum class NotSavedReason { None, NoTarget, SourceChanged, LostCharacters, Targe
 struct SaveResult {
   FilePath targetPath;   // the .fb2 path decided; empty when nothing was to be written
   FilePath writtenPath;  // the plain file or the archive written; empty when none
-  std::string notSaved;  // why nothing was written when the user or the answers said so
+  UserMessage notSaved;  // why nothing was written when the user or the answers said so
   NotSavedReason notSavedReason = NotSavedReason::None;
   bool replacedExisting = false;  // writtenPath was another file than the book's source before
 };
 
 // What stands against writing the open book over its source or elsewhere.
 struct SaveConcerns {
-  std::string notReadWhole;        // its text was not read whole: it is never saved
+  UserMessage notReadWhole;        // its text was not read whole: it is never saved
   bool sourceChanged = false;      // its file changed on disk since it was opened
   std::optional<FileStamp> stamp;  // of its file as this check found it
   std::size_t lostCharacters = 0;  // characters the save would write as "?"
@@ -67,17 +67,20 @@ enum class AbandonReason {
 // Thrown when a save is given up before anything is written: the book cannot be written back
 // whole, or its source can no longer be read. Its text has already been shown through
 // UserPrompt::ShowMessage, so handlers must not show it again; a batch run skips the book.
-class SaveAbandoned : public std::runtime_error {
+class SaveAbandoned : public MessageError {
  public:
-  SaveAbandoned(AbandonReason reason, const std::string& message, std::string detail)
-      : std::runtime_error(message), m_reason(reason), m_detail(std::move(detail)) {}
+  SaveAbandoned(AbandonReason reason, const UserMessage& message, UserMessage detail)
+      : MessageError(message), m_reason(reason), m_message(message), m_detail(std::move(detail)) {}
   AbandonReason Reason() const { return m_reason; }
+  // What was shown.
+  const UserMessage& Message() const { return m_message; }
   // The reason in a few words, without the book's path.
-  const std::string& Detail() const { return m_detail; }
+  const UserMessage& Detail() const { return m_detail; }
 
  private:
   AbandonReason m_reason;
-  std::string m_detail;
+  UserMessage m_message;
+  UserMessage m_detail;
 };
 
 // The save chain for the open book: output encoding, target, new header plus the source's body,
@@ -87,7 +90,7 @@ class SaveAbandoned : public std::runtime_error {
 // then SaveAbandoned) and nothing is written. A source changed on disk (when checked, and again
 // when its body is read), characters that would become "?" and a target that is another existing
 // file are met as answers says. A failed write throws
-// std::runtime_error("Cannot create file \"<path>\". <reason>") and leaves the old file as it was.
+// MessageError("Cannot create file \"<path>\". <reason>") and leaves the old file as it was.
 // A UTF-8 book saved as UTF-8 keeps its body's bytes unchanged. Status panel 2 tells the outcome:
 // "Saved to <path>" or why nothing was saved.
 SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const SaveTarget& target,

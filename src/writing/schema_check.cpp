@@ -138,8 +138,9 @@ SchemaChecker::SchemaChecker(const FilePath& schemaFile) : m_schema(std::make_un
     xmlSchemaFreeParserCtxt(parser);
   }
   if (m_schema->schema == nullptr) {
-    throw std::runtime_error("the schema \"" + schemaFile.Bytes() + "\" cannot be loaded" +
-                             (errors.empty() ? std::string() : ": " + errors));
+    // libxml2 reports in UTF-8.
+    throw MessageError("the schema \"" + PathMessage(schemaFile) + "\" cannot be loaded" +
+                       (errors.empty() ? UserMessage() : ": " + UserMessage::FromUtf8(errors)));
   }
 }
 
@@ -217,7 +218,7 @@ bool IsArchivePath(const FilePath& path) {
 std::string SavedBookHeaderBytes(const FilePath& path) {
   if (IsArchivePath(path)) return SavedBookBytes(path);
   std::ifstream in(path.Bytes(), std::ios::binary);
-  if (!in) throw std::runtime_error("\"" + path.Bytes() + "\" cannot be read");
+  if (!in) throw MessageError("\"" + PathMessage(path) + "\" cannot be read");
   constexpr std::string_view kEnd = "</description>";
   constexpr std::size_t kChunk = 64 * 1024;
   std::string bytes;
@@ -240,11 +241,11 @@ std::string SavedBookHeaderBytes(const FilePath& path) {
 std::string SavedBookBytes(const FilePath& path) {
   if (IsArchivePath(path)) {
     ZipBookEntry entry = ReadFirstBookEntry(path);
-    if (!entry.found) throw std::runtime_error("\"" + path.Bytes() + "\" holds no .fb2 book");
+    if (!entry.found) throw MessageError("\"" + PathMessage(path) + "\" holds no .fb2 book");
     return std::move(entry.bytes);
   }
   std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) throw std::runtime_error("\"" + path.Bytes() + "\" cannot be read");
+  if (!bytes) throw MessageError("\"" + PathMessage(path) + "\" cannot be read");
   return std::move(*bytes);
 }
 

@@ -100,9 +100,9 @@ TEST(ExtractBody, ReadErrorsBecomeLogLines) {
   f.workspace.header.CurrentFileName = folder.File("book.fb2");
   const BodyText body = ExtractBody(f.workspace, true);
   EXPECT_FALSE(body.sourceRead);
-  EXPECT_FALSE(body.error.empty());
+  EXPECT_FALSE(body.error.Empty());
   ASSERT_EQ(f.workspace.LogList.size(), 1u);
-  EXPECT_EQ(f.workspace.LogList[0], "GetBody : " + body.error);
+  EXPECT_EQ(f.workspace.LogList[0].Utf8(), "GetBody : " + body.error.Utf8());
 }
 
 TEST(ExtractBody, ReadsTheBookFromItsArchive) {

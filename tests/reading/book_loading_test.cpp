@@ -114,7 +114,7 @@ class BookLoadingTest : public ::testing::Test {
     EXPECT_TRUE(workspace.header.CurrentFileName.Empty());
     EXPECT_TRUE(workspace.header.CurrentZipName.Empty());
     EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "");
-    EXPECT_EQ(workspace.statusPanels[0], "/old/book.zip");
+    EXPECT_EQ(workspace.statusPanels[0].Utf8(), "/old/book.zip");
   }
 
   testing::TempFolder folder;
@@ -205,7 +205,7 @@ TEST_F(BookLoadingTest, PlainBookFile) {
     EXPECT_TRUE(workspace.header.CurrentZipName.Empty());
     EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(),
               FileDateText(path, workspace.platform.shortDateFormat));
-    EXPECT_EQ(workspace.statusPanels[0], path.Bytes());
+    EXPECT_EQ(workspace.statusPanels[0].Utf8(), path.Bytes());
   }
 }
 
@@ -246,7 +246,7 @@ TEST_F(BookLoadingTest, ArchiveGivesItsFirstBookEntry) {
   EXPECT_EQ(workspace.header.CurrentFileName, folder.Slashed() + "Tolstoj.FB2");
   EXPECT_EQ(workspace.header.CurrentZipName, path);
   EXPECT_EQ(workspace.header.CurrentFileDate.Bytes(), "07.11.2009");
-  EXPECT_EQ(workspace.statusPanels[0], path.Bytes());
+  EXPECT_EQ(workspace.statusPanels[0].Utf8(), path.Bytes());
 }
 
 TEST_F(BookLoadingTest, FbzIsReadAsAnArchive) {
@@ -501,8 +501,8 @@ TEST_F(BookLoadingTest, TextsThatCannotBeReadWhole) {
     if (c.opens) {
       LoadBookBytes(path, fresh);
       EXPECT_EQ(fresh.header.CurrentFileName, path);
-      EXPECT_EQ(fresh.source.notReadWhole.substr(0, c.reason.size()), c.reason);
-      EXPECT_EQ(fresh.statusPanels[2].empty(), c.reason.empty()) << fresh.statusPanels[2];
+      EXPECT_EQ(fresh.source.notReadWhole.Utf8().substr(0, c.reason.size()), c.reason);
+      EXPECT_EQ(fresh.statusPanels[2].Utf8().empty(), c.reason.empty()) << fresh.statusPanels[2].Utf8();
       ASSERT_TRUE(fresh.source.stamp.has_value());
       EXPECT_EQ(fresh.source.stamp->size, static_cast<std::int64_t>(c.bytes.size()));
     } else {
@@ -536,7 +536,7 @@ TEST_F(BookLoadingTest, Utf16And32BooksAreReadAsUtf8) {
   for (const std::string& bytes : {le, "\xFE\xFF" + be, le.substr(2), be}) {
     Workspace fresh = pellimore::testing::TestWorkspace();
     EXPECT_EQ(CrLfText(LoadBookBytes(folder.Write("wide.fb2", bytes), fresh)), utf8);
-    EXPECT_EQ(fresh.source.notReadWhole, "");
+    EXPECT_EQ(fresh.source.notReadWhole.Utf8(), "");
     HeaderRecord header;
     header.CurrentFileName = folder.File("wide.fb2");
     EXPECT_EQ(CrLfText(ReloadCurrentBookBytes(header)), utf8);

@@ -271,7 +271,7 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
     SCOPED_TRACE(name);
     ReaderFixture f;
     GetDescription(f.workspace, FilePath(book.string()));
-    EXPECT_TRUE(f.workspace.LogList.empty()) << f.workspace.LogList.front();
+    EXPECT_TRUE(f.workspace.LogList.empty()) << f.workspace.LogList.front().Utf8();
     EXPECT_TRUE(f.prompt.reports.empty()) << f.prompt.reports.front().first;
     const BodyText body = ExtractBody(f.workspace, true);
     EXPECT_TRUE(f.workspace.LogList.empty());
@@ -286,7 +286,7 @@ TEST(Corpus, EveryBookOpensAsItsReaderExpects) {
     EXPECT_EQ(header.E_TI_AFName.Bytes(), expected(facts.firstName));
     EXPECT_EQ(header.E_TI_Language.Bytes(), facts.lang);
     EXPECT_EQ(header.SourceIsUtf8, facts.utf8);
-    EXPECT_EQ(f.workspace.statusPanels[1], facts.status);
+    EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), facts.status);
     for (const auto& [field, text] : facts.more) {
       SCOPED_TRACE(field);
       const HeaderText* value = FieldByName(header, field);

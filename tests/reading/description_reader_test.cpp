@@ -114,7 +114,7 @@ TEST(GetDescription, ReadsWindows1251Book) {
   EXPECT_EQ(f.workspace.header.CurrentFileName, path);
   EXPECT_TRUE(f.workspace.header.CurrentZipName.Empty());
   EXPECT_FALSE(f.workspace.header.SourceIsUtf8);
-  EXPECT_EQ(f.workspace.statusPanels[1], "windows-1251");
+  EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), "windows-1251");
   EXPECT_EQ(f.workspace.meDateColour, DateColour::Window);
   EXPECT_TRUE(f.workspace.LogList.empty());
   EXPECT_TRUE(f.prompt.reports.empty());
@@ -125,7 +125,7 @@ TEST(GetDescription, ReadsUtf8BookIntoTheSameHeader) {
   GetDescription(f.workspace, ReadingData("full_utf8_crlf.fb2"));
   ExpectFullBookHeader(f.workspace.header);
   EXPECT_TRUE(f.workspace.header.SourceIsUtf8);
-  EXPECT_EQ(f.workspace.statusPanels[1], "utf-8");
+  EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), "utf-8");
   EXPECT_TRUE(f.workspace.codePage.SavesAsUtf8());
   EXPECT_TRUE(f.workspace.LogList.empty());
 }
@@ -154,14 +154,14 @@ TEST(GetDescription, ReadsBookFromZipArchive) {
 TEST(GetDescription, MissingPathKeepsThePreviousBook) {
   ReaderFixture f;
   GetDescription(f.workspace, ReadingData("full_cp1251_lf.fb2"));
-  const std::string status = f.workspace.statusPanels[1];
+  const std::string status = f.workspace.statusPanels[1].Utf8();
   GetDescription(f.workspace, ReadingData("no_such_book.fb2"));
   const HeaderRecord& header = f.workspace.header;
   EXPECT_TRUE(header.CurrentFileName.Empty());
   EXPECT_TRUE(header.CurrentZipName.Empty());
   EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.E_TI_BookTitle), "Пикник &amp; обочина");
   EXPECT_EQ(WorkingToUtf8(testing::TestCodePage(), header.TI_TranslatorRaw).substr(0, 12), "<translator>");
-  EXPECT_EQ(f.workspace.statusPanels[1], status);
+  EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), status);
   EXPECT_TRUE(f.workspace.LogList.empty());
 }
 
@@ -345,11 +345,11 @@ TEST(GetDescription, SurvivesBadInput) {
       EXPECT_TRUE(book.f.workspace.LogList.empty());
       continue;
     }
-    EXPECT_EQ(book.f.workspace.source.notReadWhole, found->second);
+    EXPECT_EQ(book.f.workspace.source.notReadWhole.Utf8(), found->second);
     ASSERT_EQ(book.f.workspace.LogList.size(), 1u);
-    EXPECT_NE(book.f.workspace.LogList[0].find("could not be read whole: " + found->second),
+    EXPECT_NE(book.f.workspace.LogList[0].Utf8().find("could not be read whole: " + found->second),
               std::string::npos);
-    EXPECT_EQ(book.f.workspace.statusPanels[2],
+    EXPECT_EQ(book.f.workspace.statusPanels[2].Utf8(),
               "Header not read whole, the book will not be saved: " + found->second);
   }
   SmallBook huge(cases[5].second);
@@ -365,7 +365,7 @@ TEST(GetDescription, ReadErrorsBecomeLogLines) {
   TempFolder folder;
   GetDescription(f.workspace, folder.Write("broken.zip", "PK\x03\x04 this is no archive"));
   ASSERT_EQ(f.workspace.LogList.size(), 1u);
-  EXPECT_EQ(f.workspace.LogList[0].rfind("GetDescription : ", 0), 0u);
+  EXPECT_EQ(f.workspace.LogList[0].Utf8().rfind("GetDescription : ", 0), 0u);
 }
 
 TEST(GetDescription, OtherExtensionsGiveAnEmptyHeader) {

@@ -77,7 +77,7 @@ TEST(ReadDeclaredEncoding, EachDeclarationForm) {
     EXPECT_EQ(header.SourceIsUtf8, c.utf8);
     EXPECT_EQ(header.SourceCharset, c.utf8 ? RUSSIAN_CHARSET : c.charset);
     EXPECT_EQ(header.SaveCharset, c.utf8 ? RUSSIAN_CHARSET : c.charset);
-    EXPECT_EQ(f.workspace.statusPanels[1], c.status);
+    EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), c.status);
     EXPECT_EQ(f.workspace.codePage.ComboBox2Index, c.entry);
     EXPECT_EQ(f.workspace.codePage.SavesAsUtf8(), c.utf8);
     EXPECT_TRUE(f.workspace.codePage.outputTabStop);
@@ -113,7 +113,7 @@ TEST(ReadDeclaredEncoding, StatusPanel2NamesTheCodePageThatWouldShowTheBook) {
     f.workspace.statusPanels[2] = "CP1252";  // left by the previous book
     GetDescription(f.workspace, folder.Write("book.fb2", BookWith("<?xml version=\"1.0\" encoding=\"" +
                                                                   std::string(encoding) + "\"?>")));
-    EXPECT_EQ(f.workspace.statusPanels[2], panel);
+    EXPECT_EQ(f.workspace.statusPanels[2].Utf8(), panel);
   }
 }
 
@@ -137,7 +137,7 @@ TEST(ReadDeclaredEncoding, UndeclaredSingleByteTextIsNotReadAsUtf8) {
     GetDescription(f.workspace, folder.Write("book.fb2", c.book));
     EXPECT_FALSE(f.workspace.header.SourceIsUtf8);
     EXPECT_EQ(f.workspace.codePage.output, OutputEncoding::CodePage);
-    EXPECT_EQ(f.workspace.statusPanels[1], "windows-1251");
+    EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), "windows-1251");
   }
   ReaderFixture f;
   TempFolder folder;
@@ -156,7 +156,7 @@ TEST(ReadDeclaredEncoding, FixKeepsTheRadioButtonsButNotTheList) {
   EXPECT_EQ(box.output, OutputEncoding::Utf8);
   EXPECT_FALSE(box.outputTabStop);
   EXPECT_EQ(box.ComboBox2Index, kGreekEntry);
-  EXPECT_EQ(f.workspace.statusPanels[1], "windows-1253");
+  EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), "windows-1253");
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "utf-8");
   EXPECT_TRUE(f.workspace.header.SaveAsUtf8);
 
@@ -357,7 +357,7 @@ TEST(ReadDeclaredEncoding, AConvertedBookIsSavedUnderTheWorkingCodePagesName) {
                                            "<description><title-info><book-title>\xB3\xD6"
                                            "</book-title></title-info></description></FictionBook>"));
   EXPECT_EQ(f.workspace.header.E_TI_BookTitle.Bytes(), W("Ёж"));
-  EXPECT_EQ(f.workspace.statusPanels[1], "koi8-r");
+  EXPECT_EQ(f.workspace.statusPanels[1].Utf8(), "koi8-r");
   EXPECT_EQ(ChooseOutputEncoding(f.workspace), "windows-1251") << "the bytes are now in code page 1251";
 }
 

@@ -167,7 +167,7 @@ TEST(GetDateFromTag, TakesTheFileDateWithoutAttributes) {
   EXPECT_EQ(GetDateFromTag(f.workspace, tag.tag()), "");
   EXPECT_EQ(f.workspace.meDateColour, DateColour::FromFile);
   ASSERT_EQ(f.workspace.LogList.size(), 1u);
-  EXPECT_EQ(f.workspace.LogList[0], "GetDateFromTag : '2009-03-07' is not a valid date");
+  EXPECT_EQ(f.workspace.LogList[0].Utf8(), "GetDateFromTag : '2009-03-07' is not a valid date");
 }
 
 TEST(NormaliseVersion, WritesOneOrTwoDecimals) {

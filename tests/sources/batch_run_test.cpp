@@ -74,7 +74,7 @@ TEST_F(BatchRunTest, MissingEntriesAndCollisionsAreSkippedAndListed) {
   EXPECT_EQ(summary.skipped[2].path, twin);
   // The first book's file is the one in the library.
   EXPECT_NE(ReadFileBytes(library / "Adams_J._Same.fb2").find("Text of Same"), std::string::npos);
-  const std::string text = SummaryText(summary);
+  const std::string text = SummaryText(summary).Utf8();
   EXPECT_NE(text.find("Books: 5, saved: 2, skipped: 3"), std::string::npos) << text;
   EXPECT_NE(text.find("skipped (collision): " + twin.Bytes()), std::string::npos) << text;
   // The library's older book was another file: the run lists it as replaced.
@@ -124,7 +124,7 @@ TEST_F(BatchRunTest, BooksThatCannotBeSavedWholeAreSkippedWithTheirReasonAndTheR
     for (std::size_t i = 0; i < cases.size(); ++i) {
       SCOPED_TRACE(cases[i].name);
       EXPECT_EQ(summary.skipped[i].reason, cases[i].reason);
-      EXPECT_NE(summary.skipped[i].detail.find(cases[i].detail), std::string::npos)
+      EXPECT_NE(summary.skipped[i].detail.Utf8().find(cases[i].detail), std::string::npos)
           << summary.skipped[i].detail;
       EXPECT_EQ(ReadFileBytes(entries[i]), cases[i].bytes);
       if (cases[i].knownBeforeSaving) {
@@ -226,7 +226,7 @@ TEST_F(BatchRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasWritten) {
   EXPECT_EQ(summary.notProcessed, 1u);
   EXPECT_TRUE(std::filesystem::exists((library / "Adams_J._One.fb2").Bytes()));
   EXPECT_FALSE(std::filesystem::exists((library / "Clark_J._Three.fb2").Bytes()));
-  EXPECT_NE(SummaryText(summary).find("Stopped by a failure at " + two.Bytes()), std::string::npos);
+  EXPECT_NE(SummaryText(summary).Utf8().find("Stopped by a failure at " + two.Bytes()), std::string::npos);
 }
 
 TEST_F(BatchRunTest, NewFilesWaitForTheDiskOnceAndAFailedSyncIsTheRunsFailure) {
@@ -247,7 +247,7 @@ TEST_F(BatchRunTest, NewFilesWaitForTheDiskOnceAndAFailedSyncIsTheRunsFailure) {
     }
     EXPECT_EQ(summary.saved.size(), 2u);
     ASSERT_TRUE(summary.failure);
-    EXPECT_EQ(summary.failure->message,
+    EXPECT_EQ(summary.failure->message.Utf8(),
               "Cannot sync the folder \"" + library.Slashed().Bytes() + "\". Input/output error");
     EXPECT_TRUE(std::filesystem::exists((library / "Adams_J._One.fb2").Bytes()));
   }
@@ -398,7 +398,7 @@ TEST_F(BatchRunTest, BooksThatWouldLoseCharactersAreSkippedUnlessTheRunAllowsIt)
   ASSERT_EQ(careful.Summary().skipped.size(), 1u);
   EXPECT_EQ(careful.Summary().skipped[0].reason, SkipReason::LostCharacters);
   EXPECT_EQ(careful.Summary().saved.size(), 1u);
-  EXPECT_NE(SummaryText(careful.Summary()).find("skipped (characters lost as ?): " + lossy.Bytes()),
+  EXPECT_NE(SummaryText(careful.Summary()).Utf8().find("skipped (characters lost as ?): " + lossy.Bytes()),
             std::string::npos);
   EXPECT_TRUE(prompt.messages.empty());
 
@@ -481,7 +481,7 @@ TEST_F(BatchRunTest, AnExistingTargetIsReplacedAndListedOrSkippedAsTheRunChooses
   replacing.RunToEnd();
   EXPECT_EQ(replacing.Summary().replaced, std::vector<FilePath>{target});
   EXPECT_TRUE(replacing.LastResult().replacedExisting);
-  EXPECT_NE(SummaryText(replacing.Summary()).find("replaced: " + target.Bytes()), std::string::npos);
+  EXPECT_NE(SummaryText(replacing.Summary()).Utf8().find("replaced: " + target.Bytes()), std::string::npos);
   // Its own source is no other file: a save over itself is not marked.
   settings.mode = SaveMode::ReplaceSource;
   EXPECT_FALSE(PreviewBatch(workspace, settings, {book}, {false, true})[0].replacesExisting);

@@ -189,19 +189,19 @@ TEST(SelectDirTest, AsksBeforeCreatingATypedFolder) {
   testing::TempFolder root;
   AnsweringPrompt prompt;
   prompt.folderAnswer = (root / "new/shelf").Bytes();
-  std::string outcome;
+  UserMessage outcome;
   EXPECT_EQ(ChooseLibraryFolder(prompt, FilePath("/start"), &outcome), std::nullopt);  // declined
   EXPECT_EQ(prompt.questions, (Entries{"The specified directory does not exist. Create it?"}));
-  EXPECT_EQ(outcome, "Folder \"" + (root / "new/shelf").Bytes() + "\" not created: cancelled");
+  EXPECT_EQ(outcome.Utf8(), "Folder \"" + (root / "new/shelf").Bytes() + "\" not created: cancelled");
   EXPECT_FALSE(std::filesystem::exists((root / "new").Bytes()));
   prompt.yes = true;
   EXPECT_EQ(ChooseLibraryFolder(prompt, FilePath("/start"), &outcome), root / "new/shelf/");
-  EXPECT_EQ(outcome, "Folder \"" + (root / "new/shelf").Bytes() + "\" created");
+  EXPECT_EQ(outcome.Utf8(), "Folder \"" + (root / "new/shelf").Bytes() + "\" created");
   EXPECT_TRUE(std::filesystem::is_directory((root / "new/shelf").Bytes()));
   EXPECT_EQ(prompt.folderRequests, (Entries{"/start", "/start"}));
 
   prompt.folderAnswer = root.Slashed().Bytes();  // an existing folder: no question, no second "/"
-  outcome.clear();
+  outcome = {};
   EXPECT_EQ(ChooseLibraryFolder(prompt, FilePath("/"), &outcome), root.Slashed());
   EXPECT_EQ(outcome, "");
   EXPECT_EQ(prompt.questions.size(), 2u);
@@ -212,7 +212,8 @@ TEST(SelectDirTest, AsksBeforeCreatingATypedFolder) {
   prompt.folderAnswer = (root / "file/sub").Bytes();  // below a file: cannot be created
   EXPECT_EQ(ChooseLibraryFolder(prompt, FilePath("/"), &outcome), std::nullopt);
   EXPECT_EQ(prompt.messages.size(), 1u);
-  EXPECT_EQ(outcome.rfind("Folder \"" + (root / "file/sub").Bytes() + "\" not created: ", 0), 0u) << outcome;
+  EXPECT_EQ(outcome.Utf8().rfind("Folder \"" + (root / "file/sub").Bytes() + "\" not created: ", 0), 0u)
+      << outcome;
   EXPECT_TRUE(IsScannableFolder(FilePath(root.Path().string())));
   EXPECT_FALSE(IsScannableFolder(root / "file"));
   EXPECT_FALSE(IsScannableFolder(FilePath()));

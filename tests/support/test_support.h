@@ -126,5 +126,10 @@ inline void PrintTo(const FilePath& path, std::ostream* out) { *out << '"' << pa
 // Header texts, the same way.
 inline std::ostream& operator<<(std::ostream& out, const HeaderText& text) { return out << text.Bytes(); }
 inline void PrintTo(const HeaderText& text, std::ostream* out) { *out << '"' << text.Bytes() << '"'; }
+// Messages, the same way.
+inline std::ostream& operator<<(std::ostream& out, const UserMessage& message) {
+  return out << message.Utf8();
+}
+inline void PrintTo(const UserMessage& message, std::ostream* out) { *out << '"' << message.Utf8() << '"'; }
 
 }  // namespace pellimore

@@ -31,6 +31,7 @@ static_assert(!std::is_convertible_v<FilePath, UserMessage>);
 static_assert(!std::is_convertible_v<FilePath, std::string_view>);
 static_assert(!std::is_convertible_v<UserMessage, std::string_view>);
 static_assert(std::is_convertible_v<const char (&)[4], UserMessage>);
+static_assert(!std::is_constructible_v<MessageError, std::string>);  // a thrown message is one
 
 // A temporary gives no view of its bytes that would outlive it.
 template <class T>
@@ -65,6 +66,15 @@ TEST(TextKindsTest, MessageKeepsThePathsBytes) {
   const UserMessage message = "Cannot open \"" + PathMessage(path) + "\"";
   EXPECT_EQ(message.Utf8(), "Cannot open \"/books/\xC2\xEE\xE9\xED\xE0.fb2\"");
   EXPECT_EQ(UserMessage::FromUtf8("Permission denied").Utf8(), "Permission denied");
+}
+
+TEST(TextKindsTest, AThrownMessageComesBackWhole) {
+  const UserMessage thrown = "Cannot read \"" + PathMessage(FilePath("/books/\xC2\xEE.fb2")) + "\"";
+  try {
+    throw MessageError(thrown);
+  } catch (const std::exception& error) {
+    EXPECT_EQ(MessageOf(error), thrown);
+  }
 }
 
 TEST(TextKindsTest, PathsJoinCompareAndHash) {

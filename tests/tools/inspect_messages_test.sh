@@ -1,6 +1,6 @@
 #!/bin/bash
-# pellimore-inspect save: a question that names a Cyrillic folder shows the path as the file
-# system has it, whatever the working code page.
+# pellimore-inspect save and read: a question and a log line that name a Cyrillic folder show the
+# path as the file system has it, whatever the working code page.
 # usage: inspect_messages_test.sh PATH-TO-pellimore-inspect
 inspect=$1
 source "$(dirname "$0")/cli_support.sh"
@@ -19,6 +19,13 @@ for page in 1251 65001; do
   out=$("$inspect" --codepage $page save "$work/src/a.fb2" "$work/state.json")
   check "question under $page" grep -qF "\"question\": \"\\\"$work/книги/a.fb2\\\" already exists. Replace it?\"" <<<"$out"
   check "kept under $page" grep -qx "an older book" "$work/книги/a.fb2"
+done
+
+# A header left open is logged with the book's path.
+printf '%s\n' '<FictionBook><description><title-info><book-title a="x>T</book-title>' >"$work/книги/open.fb2"
+for page in 1251 65001; do
+  out=$("$inspect" --codepage $page read "$work/книги/open.fb2")
+  check "log line under $page" grep -qF "\"GetDescription : The header of \\\"$work/книги/open.fb2\\\" could not" <<<"$out"
 done
 
 exit $((failures != 0))

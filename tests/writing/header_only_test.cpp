@@ -59,7 +59,7 @@ TEST_F(HeaderOnlyTest, OpeningReadsTheHeaderAndTheSaveTheWholeBook) {
     EXPECT_LT(workspace.source.bytesRead, std::size_t{256} << 10);
     settings.ChBZip = path == zipped;
     settings.zipName = ZipNameFrom::ZipFileName;
-    ASSERT_FALSE(SaveBook(workspace, settings).writtenPath.Empty()) << workspace.statusPanels[2];
+    ASSERT_FALSE(SaveBook(workspace, settings).writtenPath.Empty()) << workspace.statusPanels[2].Utf8();
     const std::string written = path == zipped ? testing::ReadZip(zipped).at(0).second : ReadFileBytes(path);
     EXPECT_TRUE(testing::KeepsBody(book, written));
   }
@@ -70,11 +70,11 @@ TEST_F(HeaderOnlyTest, WhatOnlyTheWholeTextShowsIsRefusedAtTheSaveInTheSameWords
   const FilePath path = temp / "nul.fb2";
   testing::WriteFileBytes(path, book);
   GetDescription(workspace, path);
-  EXPECT_EQ(workspace.source.notReadWhole, "");
+  EXPECT_EQ(workspace.source.notReadWhole.Utf8(), "");
   const std::string reason =
       "a NUL byte at offset " + std::to_string(book.find('\0')) + " ends its text before the end of the file";
   EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
-  EXPECT_EQ(workspace.statusPanels[2], "\"" + path.Bytes() + "\" was not saved: " + reason + ".");
+  EXPECT_EQ(workspace.statusPanels[2].Utf8(), "\"" + path.Bytes() + "\" was not saved: " + reason + ".");
   EXPECT_EQ(ReadFileBytes(path), book);
 }
 

@@ -157,8 +157,8 @@ TEST_F(ZippedSourceTest, WithoutZipAPlainBookIsWrittenBesideTheArchive) {
   EXPECT_EQ(result.writtenPath, temp / "Book.fb2");
   EXPECT_EQ(ReadFileBytes(archive), original);
   // The second copy is no surprise: the status bar says the archive was kept.
-  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + (temp / "Book.fb2").Bytes() + "; the archive " +
-                                           archive.Bytes() + " was left as it was");
+  EXPECT_EQ(workspace.statusPanels[2].Utf8(), "Saved to " + (temp / "Book.fb2").Bytes() + "; the archive " +
+                                                  archive.Bytes() + " was left as it was");
   EXPECT_EQ(SavedBody(ReadFileBytes(temp / "Book.fb2")), BodyOf(Fixture("plain_cp1251.fb2")));
 }
 
@@ -266,10 +266,10 @@ TEST_F(SavePipelineTest, Utf8BookSavedAsAnsiIsDecoded) {
   const std::string source = ReadFileBytes(path);
   EXPECT_EQ(SaveBook(workspace, settings).notSaved, "6 characters would be written as \"?\"");
   EXPECT_EQ(ReadFileBytes(path), source) << "the user said No";
-  EXPECT_EQ(workspace.statusPanels[2], "Not saved: 6 characters would be written as \"?\"");
+  EXPECT_EQ(workspace.statusPanels[2].Utf8(), "Not saved: 6 characters would be written as \"?\"");
   prompt.yesAnswer = true;
   SaveBook(workspace, settings);
-  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path.Bytes());
+  EXPECT_EQ(workspace.statusPanels[2].Utf8(), "Saved to " + path.Bytes());
   const std::string saved = ReadFileBytes(path);
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u);
   EXPECT_NE(SavedBody(saved).find(Utf8ToWorking(testing::TestCodePage(), "Ёж, ??, emoji ?")),
@@ -321,7 +321,7 @@ TEST_F(SavePipelineTest, NoBookOpenWritesNothingAndSaysSo) {
   }
   EXPECT_TRUE(FolderEntries(temp.Path()).empty());
   EXPECT_EQ(prompt.messages, (std::vector<std::string>{"No book is open", "No book is open"}));
-  EXPECT_EQ(workspace.statusPanels[2], "No book is open: nothing was saved");
+  EXPECT_EQ(workspace.statusPanels[2].Utf8(), "No book is open: nothing was saved");
   EXPECT_TRUE(prompt.folderRequests.empty());
 }
 
@@ -409,13 +409,14 @@ TEST_F(SavePipelineTest, EveryWriteStepThatFailsKeepsTheOldBookPlainAndZipped) {
       ScopedStepFailure failure(step);
       EXPECT_THROW(SaveBook(workspace, settings), std::runtime_error);
       EXPECT_EQ(ReadFileBytes(written), zip ? "old archive" : Fixture("plain_cp1251.fb2"));
-      EXPECT_EQ(workspace.statusPanels[2].rfind("Cannot create file \"" + written.Bytes() + "\". ", 0), 0u)
-          << workspace.statusPanels[2];
+      EXPECT_EQ(workspace.statusPanels[2].Utf8().rfind("Cannot create file \"" + written.Bytes() + "\". ", 0),
+                0u)
+          << workspace.statusPanels[2].Utf8();
     }
   }
   EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"X.fb2", "X.fb2.zip"}));
   SaveBook(workspace, settings);
-  EXPECT_EQ(workspace.statusPanels[2], "Saved to " + path.Bytes() + ".zip");
+  EXPECT_EQ(workspace.statusPanels[2].Utf8(), "Saved to " + path.Bytes() + ".zip");
 }
 
 TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
@@ -430,7 +431,7 @@ TEST_F(SavePipelineTest, ASourceChangedOnDiskIsSavedOnlyWhenTheUserSaysSo) {
   EXPECT_NE(prompt.questions[0].find("changed on disk since it was opened"), std::string::npos);
   EXPECT_TRUE(declined.writtenPath.Empty());
   EXPECT_EQ(ReadFileBytes(path), changed);
-  EXPECT_NE(workspace.statusPanels[2].find("Not saved"), std::string::npos);
+  EXPECT_NE(workspace.statusPanels[2].Utf8().find("Not saved"), std::string::npos);
 
   prompt.yesAnswer = true;
   EXPECT_EQ(SaveBook(workspace, settings).writtenPath, path);
@@ -527,7 +528,7 @@ TEST_F(SavePipelineTest, BooksNotReadWholeAreNeverSaved) {
     SCOPED_TRACE(c.what);
     const FilePath path = temp.Write("cut.fb2", c.bytes);
     GetDescription(workspace, path);
-    EXPECT_FALSE(FindSaveConcerns(workspace).notReadWhole.empty());
+    EXPECT_FALSE(FindSaveConcerns(workspace).notReadWhole.Utf8().empty());
     for (bool zip : {false, true}) {
       settings.ChBZip = zip;
       EXPECT_THROW(SaveBook(workspace, settings), SaveAbandoned);
@@ -544,7 +545,7 @@ TEST_F(SavePipelineTest, AReadOnlyBookIsRefused) {
   ::chmod(path.CStr(), 0444);
   EXPECT_THROW(SaveBook(workspace, settings), std::runtime_error);
   EXPECT_EQ(ReadFileBytes(path), Fixture("plain_cp1251.fb2"));
-  EXPECT_NE(workspace.statusPanels[2].find("read-only"), std::string::npos);
+  EXPECT_NE(workspace.statusPanels[2].Utf8().find("read-only"), std::string::npos);
 }
 
 }  // namespace

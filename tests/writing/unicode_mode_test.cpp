@@ -205,7 +205,7 @@ TEST_F(UnicodeModeSave, AUtf8BookKeepsEveryCharacterThroughAnEditAndBothSaves) {
   OpenCopy("unicode_mixed.fb2");
   EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "静夜思 Łódź");
   EXPECT_EQ(workspace.header.E_TI_AFName.Bytes(), "Łukasz");
-  EXPECT_EQ(workspace.statusPanels[1], "utf-8");
+  EXPECT_EQ(workspace.statusPanels[1].Utf8(), "utf-8");
   workspace.header.E_TI_BookTitle += testing::Text(" — 李白");
 
   const std::string utf8 = Save(true);
@@ -232,7 +232,7 @@ TEST_F(UnicodeModeSave, AUtf8BookKeepsEveryCharacterThroughAnEditAndBothSaves) {
   const FilePath path = workspace.header.CurrentFileName;
   GetDescription(workspace, path);
   EXPECT_EQ(workspace.header.E_TI_BookTitle.Bytes(), "静夜思 Łódź — 李白");
-  EXPECT_EQ(workspace.statusPanels[1], "windows-1251");
+  EXPECT_EQ(workspace.statusPanels[1].Utf8(), "windows-1251");
 }
 
 TEST_F(UnicodeModeSave, TheAnswerNoKeepsTheBookWhenACommentWouldLoseACharacter) {

@@ -56,7 +56,7 @@ int DryRun(const Workspace& workspace, const SaveSettings& settings, const std::
     std::cout << entry.path.Bytes();
     if (entry.problem) {
       std::cout << "\t(" << SkipReasonText(*entry.problem);
-      if (!entry.detail.empty()) std::cout << ": " << entry.detail;
+      if (!entry.detail.Empty()) std::cout << ": " << entry.detail.Utf8();
       std::cout << ")";
     }
     if (!entry.target.Empty()) std::cout << "\t-> " << entry.target.Bytes();
@@ -145,7 +145,7 @@ int Run(const batch::BatchOptions& options) {
     const BatchSummary summary =
         options.jobs > 1 ? RunBatchInParallel(workspace, save, entries, options.jobs, PrintProgress, choices)
                          : RunOneByOne(workspace, save, entries, choices);
-    std::cout << SummaryText(summary);
+    std::cout << SummaryText(summary).Utf8();
     if (checker) std::cout << ValidationText(summary, *checker);
     return summary.Succeeded() ? 0 : 1;
   } catch (const batch::UsageError& e) {

@@ -14,7 +14,7 @@ namespace {
 class RecordingPrompt : public SilentPrompt {
  public:
   explicit RecordingPrompt(const CodePage& page) : m_page(page) {}
-  void ShowMessage(const UserMessage& text) override { shown.push_back(MessageText(m_page, text.Utf8())); }
+  void ShowMessage(const UserMessage& text) override { shown.push_back(MessageText(m_page, text)); }
   nlohmann::json shown = nlohmann::json::array();
 
  private:

@@ -23,9 +23,9 @@ int RunValidate(const std::vector<std::string>& args, const Platform& platform);
 
 // Working-code-page bytes as a JSON string (converted to UTF-8).
 nlohmann::json Text(const CodePage& page, std::string_view bytes);
-// A message naming paths (the file system's bytes): UTF-8 as it is, other bytes taken as the
-// working code page.
-nlohmann::json MessageText(const CodePage& page, const std::string& bytes);
+// A message as its UTF-8; a path in it whose bytes are no UTF-8 is read as the working code page,
+// as JSON holds only UTF-8.
+nlohmann::json MessageText(const CodePage& page, const UserMessage& message);
 // A path, the same way.
 nlohmann::json PathText(const CodePage& page, const FilePath& path);
 // Reads a whole file; throws std::runtime_error naming the path.

@@ -10,12 +10,20 @@ namespace pellimore::inspect {
 
 nlohmann::json Text(const CodePage& page, std::string_view bytes) { return WorkingToUtf8(page, bytes); }
 
-nlohmann::json MessageText(const CodePage& page, const std::string& bytes) {
+namespace {
+
+nlohmann::json Utf8OrWorking(const CodePage& page, const std::string& bytes) {
   return IsWellFormedUtf8(bytes) ? bytes : WorkingToUtf8(page, bytes);
 }
 
+}  // namespace
+
+nlohmann::json MessageText(const CodePage& page, const UserMessage& message) {
+  return Utf8OrWorking(page, message.Utf8());
+}
+
 nlohmann::json PathText(const CodePage& page, const FilePath& path) {
-  return MessageText(page, path.Bytes());
+  return Utf8OrWorking(page, path.Bytes());
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -114,7 +114,7 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
     try {
       CountLostCharactersInBody(workspace, ReloadCurrentBookBytes(workspace.header));
     } catch (const std::exception& error) {
-      workspace.AddToLog(std::string("GetBody : ") + error.what());
+      workspace.AddToLog("GetBody : " + MessageOf(error));
     }
   }
   nlohmann::json lostInBody = nullptr;
@@ -126,7 +126,7 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
       {"encoding", EncodingJson(workspace.header)},
       {"codePage", CodePageJson(workspace.codePage)},
       {"statusPanels",
-       {MessageText(page, workspace.statusPanels[0]), Text(page, workspace.statusPanels[1]),
+       {MessageText(page, workspace.statusPanels[0]), MessageText(page, workspace.statusPanels[1]),
         MessageText(page, workspace.statusPanels[2])}},
       {"source",
        {{"notReadWhole", MessageText(page, workspace.source.notReadWhole)},
@@ -142,7 +142,7 @@ int RunRead(const std::vector<std::string>& args, const Platform& platform) {
   };
   if (withBody) document["body"] = Text(page, GetBody(workspace));
   nlohmann::json log = nlohmann::json::array();
-  for (const std::string& line : workspace.LogList) log.push_back(Text(page, line));
+  for (const UserMessage& line : workspace.LogList) log.push_back(MessageText(page, line));
   document["log"] = log;
   document["reports"] = prompt.reports;
   Print(document);

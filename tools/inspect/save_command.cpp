@@ -31,10 +31,10 @@ class ScriptedPrompt : public UserPrompt {
   }
 
   void ShowMessage(const UserMessage& text) override {
-    m_shown.push_back({{"message", MessageText(page, text.Utf8())}});
+    m_shown.push_back({{"message", MessageText(page, text)}});
   }
   bool AskYesNo(const UserMessage& text) override {
-    m_shown.push_back({{"question", MessageText(page, text.Utf8())}, {"answer", m_yes}});
+    m_shown.push_back({{"question", MessageText(page, text)}, {"answer", m_yes}});
     return m_yes;
   }
   std::optional<FilePath> ChooseFolder(const FilePath& start) override {
@@ -82,18 +82,18 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
     report["target"] = PathText(page, result.targetPath);
     report["written"] = nlohmann::json::array();
     if (!result.writtenPath.Empty()) report["written"].push_back(PathText(page, result.writtenPath));
-    if (!result.notSaved.empty()) report["notSaved"] = MessageText(page, result.notSaved);
+    if (!result.notSaved.Empty()) report["notSaved"] = MessageText(page, result.notSaved);
   } catch (const SaveAbandoned& e) {
-    report["abandoned"] = MessageText(page, e.what());
+    report["abandoned"] = MessageText(page, e.Message());
     exitCode = 1;
   } catch (const std::runtime_error& e) {
-    report["error"] = MessageText(page, e.what());
+    report["error"] = MessageText(page, MessageOf(e));
     exitCode = 1;
   }
   report["shown"] = prompt.Shown();
   report["status"] = MessageText(page, workspace.statusPanels[2]);
   nlohmann::json log = nlohmann::json::array();
-  for (const std::string& line : workspace.LogList) log.push_back(Text(page, line));
+  for (const UserMessage& line : workspace.LogList) log.push_back(MessageText(page, line));
   report["log"] = log;
   Print(report);
   return exitCode;
