@@ -66,9 +66,9 @@ FilePath SettingsFilePath(const AppFolders& folders) {
 
 SettingsFileRead ReadSettingsFile(const FilePath& path) {
   IniFileRead read = ReadIniFileReporting(path);
-  if (read.problem.empty()) return {std::move(read.file), "", true};
-  const std::string unreadable =
-      "The settings file \"" + path.Bytes() + "\" could not be read (" + read.problem + ")";
+  if (read.problem.Empty()) return {std::move(read.file), {}, true};
+  const UserMessage unreadable =
+      "The settings file \"" + PathMessage(path) + "\" could not be read (" + read.problem + ")";
   // Only a file is moved aside; a folder or FIFO standing there is no one's lost settings.
   if (!IsFile(path))
     return {IniFile(), unreadable + ": the defaults are used and it is left as it is", false};
@@ -77,11 +77,12 @@ SettingsFileRead ReadSettingsFile(const FilePath& path) {
   std::filesystem::rename(path.Bytes(), kept.Bytes(), error);
   if (error) {
     return {IniFile(),
-            unreadable + " nor be kept as \"" + kept.Bytes() + "\" (" + error.message() +
-                "): the defaults are used and the file is left as it is",
+            unreadable + " nor be kept as \"" + PathMessage(kept) + "\" (" +
+                UserMessage::FromUtf8(error.message()) + "): the defaults are used and the file is left as it is",
             false};
   }
-  return {IniFile(), unreadable + ": it is kept as \"" + kept.Bytes() + "\" and the defaults are used", true};
+  return {IniFile(), unreadable + ": it is kept as \"" + PathMessage(kept) + "\" and the defaults are used",
+          true};
 }
 
 }  // namespace pellimore

@@ -37,7 +37,7 @@ FilePath SettingsFilePath(const AppFolders& folders);
 // it is: mayWrite is false and it must not be written over.
 struct SettingsFileRead {
   IniFile file;
-  std::string message;  // empty when the file was read or is not there
+  UserMessage message;  // empty when the file was read or is not there
   bool mayWrite = true;
 };
 SettingsFileRead ReadSettingsFile(const FilePath& path);

@@ -2,12 +2,10 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 
 #include "text/codepage.h"
 #include "text/file_system.h"
@@ -259,16 +257,16 @@ IniFileRead ReadIniFileReporting(const FilePath& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path.Bytes(), error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
-  if (error) return {IniFile(), error.message()};
+  if (error) return {IniFile(), UserMessage::FromUtf8(error.message())};
   if (status.type() != std::filesystem::file_type::regular) return {IniFile(), "it is no regular file"};
   std::ifstream in(path.Bytes(), std::ios::binary);
-  if (!in.is_open()) return {IniFile(), std::strerror(errno)};
+  if (!in.is_open()) return {IniFile(), ErrorNumberMessage(errno)};
   const std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-  if (in.bad()) return {IniFile(), std::strerror(errno)};
+  if (in.bad()) return {IniFile(), ErrorNumberMessage(errno)};
   std::string problem;
   const std::optional<std::string> text = IniText(bytes, problem);
-  if (!text) return {IniFile(), problem};
-  return {IniFile(*text), ""};
+  if (!text) return {IniFile(), UserMessage::FromUtf8(problem)};
+  return {IniFile(*text), {}};
 }
 
 IniFile ReadIniFile(const FilePath& path) { return ReadIniFileReporting(path).file; }

@@ -70,7 +70,7 @@ class IniFile {
 // file was read or is not there; file is empty when it could not be read.
 struct IniFileRead {
   IniFile file;
-  std::string problem;
+  UserMessage problem;
 };
 // UTF-8 with or without a byte order mark, or UTF-16 (LE or BE) with one, converted to UTF-8 and
 // written back as UTF-8 with a byte order mark.

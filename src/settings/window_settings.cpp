@@ -255,10 +255,10 @@ WindowSettings LoadSettingsFile(const FilePath& path, const FilePath& workingFol
   return ReadSettings(ReadIniFile(path), workingFolder, workingPage);
 }
 
-std::string SaveSettingsFile(const FilePath& path, const WindowSettings& settings,
+UserMessage SaveSettingsFile(const FilePath& path, const WindowSettings& settings,
                              const CodePage& workingPage) {
   SettingsFileRead read = ReadSettingsFile(path);
-  if (!read.mayWrite) throw std::runtime_error("Unable to write to " + path.Bytes());
+  if (!read.mayWrite) throw MessageError("Unable to write to " + PathMessage(path));
   WriteSettings(read.file, settings, workingPage);
   WriteIniFile(path, read.file);
   return read.message;

@@ -53,7 +53,7 @@ WindowSettings LoadSettingsFile(const FilePath& path, const FilePath& workingFol
 // Stores the settings into the file at path, keeping its other lines. A file there that cannot be
 // read is kept as "<path>.bad" first (ReadSettingsFile); the message saying so is returned, empty
 // otherwise. Throws std::runtime_error("Unable to write to <path>") when it cannot be written.
-std::string SaveSettingsFile(const FilePath& path, const WindowSettings& settings,
+UserMessage SaveSettingsFile(const FilePath& path, const WindowSettings& settings,
                              const CodePage& workingPage);
 
 }  // namespace pellimore

@@ -406,13 +406,13 @@ void TForm1::FormCreate() {
     pages->tintedTabBar()->setOwnerDrawn(ModernLook);
   }
   m_workspace.codePage.CharsetApplying = false;
-  const std::string settingsMessage = LoadSettings();
+  const UserMessage settingsMessage = LoadSettings();
   SetBaseTitle(QStringLiteral("Pellimore"));
   ClearHeader(m_workspace.header);
   m_workspace.LogList.clear();
-  if (!settingsMessage.empty()) {
-    m_workspace.AddToLog("LoadSettings : " + UserMessage::FromUtf8(settingsMessage));
-    m_workspace.statusPanels[2] = UserMessage::FromUtf8(settingsMessage);
+  if (!settingsMessage.Empty()) {
+    m_workspace.AddToLog("LoadSettings : " + settingsMessage);
+    m_workspace.statusPanels[2] = settingsMessage;
   }
   ShowModel();
   RememberBookFields();

@@ -125,7 +125,7 @@ class TForm1 : public QMainWindow {
   void SetUpFieldRules();
   void FormCreate();
   // The message about a settings file that could not be read, empty when there is none.
-  std::string LoadSettings();
+  UserMessage LoadSettings();
   void ApplySettings(const WindowSettings& settings);
   void ShowWorkingCodePage();
   void UseAnsiSavePage(int number);

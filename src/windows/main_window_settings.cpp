@@ -29,7 +29,7 @@ namespace pellimore {
 
 // --- the settings file ---------------------------------------------------------------------------
 
-std::string TForm1::LoadSettings() {
+UserMessage TForm1::LoadSettings() {
   const SettingsFileRead read = ReadSettingsFile(SettingsFilePath(m_folders));
   const IniFile& file = read.file;
   // The texts of the file are read into the code page chosen in it.
@@ -91,8 +91,8 @@ WindowSettings TForm1::SettingsFromControls() {
 void TForm1::SaveSettings() {
   const FilePath path = SettingsFilePath(m_folders);
   try {
-    const std::string message = SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
-    if (!message.empty()) ShowFailure(UserMessage::FromUtf8(message));
+    const UserMessage message = SaveSettingsFile(path, SettingsFromControls(), m_workspace.platform.codePage);
+    if (!message.Empty()) ShowFailure(message);
   } catch (const std::exception& failure) {
     ShowFailure(MessageOf(failure));
   }

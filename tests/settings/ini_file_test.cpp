@@ -152,14 +152,14 @@ TEST(IniFileTest, FilesWithAByteOrderMarkOrInUtf16ReadAndWriteBackOneSection) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     IniFileRead read = ReadIniFileReporting(folder.Write("Pellimore.ini", c.bytes));
-    EXPECT_EQ(read.problem.empty(), !c.written.empty()) << read.problem;
+    EXPECT_EQ(read.problem.Empty(), !c.written.empty()) << read.problem.Utf8();
     if (c.written.empty()) continue;
     EXPECT_EQ(read.file.ReadString("main", "LibPath", ""), "/books");
     read.file.WriteInteger("main", "tabIndex", 1);
     EXPECT_EQ(read.file.Text(), c.written);
   }
-  EXPECT_EQ(ReadIniFileReporting(folder / "missing.ini").problem, "");
-  EXPECT_EQ(ReadIniFileReporting(folder.Folder()).problem, "it is no regular file");
+  EXPECT_TRUE(ReadIniFileReporting(folder / "missing.ini").problem.Empty());
+  EXPECT_EQ(ReadIniFileReporting(folder.Folder()).problem.Utf8(), "it is no regular file");
 }
 
 }  // namespace

@@ -195,14 +195,14 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreW
   testing::WriteFileBytes(path, unreadable);
   const SettingsFileRead read = ReadSettingsFile(path);
   EXPECT_TRUE(read.mayWrite);
-  EXPECT_NE(read.message.find("kept as \"" + path.Bytes() + ".bad\""), std::string::npos) << read.message;
+  EXPECT_NE(read.message.Utf8().find("kept as \"" + path.Bytes() + ".bad\""), std::string::npos) << read.message.Utf8();
   EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
-  EXPECT_EQ(ReadSettingsFile(path).message, "") << "said once";
+  EXPECT_TRUE(ReadSettingsFile(path).message.Empty()) << "said once";
 
   testing::WriteFileBytes(path, unreadable);
   WindowSettings settings;
   settings.nick = Text("maker");
-  EXPECT_NE(SaveSettingsFile(path, settings, page), "");
+  EXPECT_FALSE(SaveSettingsFile(path, settings, page).Empty());
   EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
   EXPECT_EQ(LoadSettingsFile(path, FilePath("/w"), page), settings);
 }

@@ -112,9 +112,9 @@ int Run(const batch::BatchOptions& options) {
       throw batch::UsageError("the settings file \"" + settingsPath.Bytes() + "\" was not found");
     }
     const IniFileRead read = ReadIniFileReporting(settingsPath);
-    if (!read.problem.empty()) {
+    if (!read.problem.Empty()) {
       std::cerr << "pellimore-batch: the settings file \"" << settingsPath.Bytes() << "\" cannot be read ("
-                << read.problem << "); its choices are not used\n";
+                << read.problem.Utf8() << "); its choices are not used\n";
     }
     const IniFile& file = read.file;
     StderrPrompt prompt;

@@ -29,7 +29,7 @@ nlohmann::json MessageText(const CodePage& page, const UserMessage& message);
 // A path, the same way.
 nlohmann::json PathText(const CodePage& page, const FilePath& path);
 // Reads a whole file; throws std::runtime_error naming the path.
-std::string ReadWholeFile(const std::string& path);
+std::string ReadFileNamed(const FilePath& path);
 // Prints the JSON document to standard output.
 void Print(const nlohmann::json& document);
 

@@ -1,10 +1,10 @@
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "commands.h"
 #include "text/codepage.h"
+#include "text/file_system.h"
 
 namespace pellimore::inspect {
 
@@ -26,10 +26,10 @@ nlohmann::json PathText(const CodePage& page, const FilePath& path) {
   return Utf8OrWorking(page, path.Bytes());
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string ReadFileNamed(const FilePath& path) {
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path.Bytes());
+  return std::move(*bytes);
 }
 
 void Print(const nlohmann::json& document) { std::cout << document.dump(2) << '\n'; }

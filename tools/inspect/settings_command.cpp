@@ -139,15 +139,15 @@ int RunSettings(const std::vector<std::string>& args, const Platform& platform) 
   WindowSettings settings = ReadSettings(read.file, FilePath(std::filesystem::current_path().string()), page);
   if (args.size() == 1) {
     nlohmann::json report = ControlsJson(settings, page);
-    if (!read.problem.empty()) report["unreadable"] = MessageText(page, UserMessage::FromUtf8(read.problem));
+    if (!read.problem.Empty()) report["unreadable"] = MessageText(page, read.problem);
     Print(report);
     return 0;
   }
   ApplySettingsState(ReadStateFile(args[1]), settings, page);
-  const std::string message = SaveSettingsFile(path, settings, page);
+  const UserMessage message = SaveSettingsFile(path, settings, page);
   nlohmann::json report = ControlsJson(settings, page);
   report["written"] = PathText(page, path);
-  if (!message.empty()) report["message"] = MessageText(page, UserMessage::FromUtf8(message));
+  if (!message.Empty()) report["message"] = MessageText(page, message);
   Print(report);
   return 0;
 }

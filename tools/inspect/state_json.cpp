@@ -174,7 +174,7 @@ void ApplyState(const nlohmann::json& state, Workspace& workspace, SaveSettings&
 
 nlohmann::json ReadStateFile(const std::string& path) {
   try {
-    return nlohmann::json::parse(ReadWholeFile(path));
+    return nlohmann::json::parse(ReadFileNamed(FilePath(path)));
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error(path + ": " + e.what());
   }

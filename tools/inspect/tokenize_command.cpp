@@ -41,7 +41,7 @@ int RunTokenize(const std::vector<std::string>& args, const Platform& platform) 
     return 2;
   }
   THTMLParser parser;
-  parser.Content() = ReadWholeFile(args[0]);
+  parser.Content() = ReadFileNamed(FilePath(args[0]));
   nlohmann::json reports = nlohmann::json::array();
   parser.SetOnError([&reports, &page](std::string_view message, std::string_view text) {
     reports.push_back({{"message", std::string(message)}, {"text", TextOf(page, text)}});
