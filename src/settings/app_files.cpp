@@ -78,7 +78,8 @@ SettingsFileRead ReadSettingsFile(const FilePath& path) {
   if (error) {
     return {IniFile(),
             unreadable + " nor be kept as \"" + PathMessage(kept) + "\" (" +
-                UserMessage::FromUtf8(error.message()) + "): the defaults are used and the file is left as it is",
+                UserMessage::FromUtf8(error.message()) +
+                "): the defaults are used and the file is left as it is",
             false};
   }
   return {IniFile(), unreadable + ": it is kept as \"" + PathMessage(kept) + "\" and the defaults are used",

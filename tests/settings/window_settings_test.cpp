@@ -195,7 +195,8 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeReadIsKeptAsBadBeforeTheDefaultsAreW
   testing::WriteFileBytes(path, unreadable);
   const SettingsFileRead read = ReadSettingsFile(path);
   EXPECT_TRUE(read.mayWrite);
-  EXPECT_NE(read.message.Utf8().find("kept as \"" + path.Bytes() + ".bad\""), std::string::npos) << read.message.Utf8();
+  EXPECT_NE(read.message.Utf8().find("kept as \"" + path.Bytes() + ".bad\""), std::string::npos)
+      << read.message.Utf8();
   EXPECT_EQ(testing::ReadFileBytes(path + ".bad"), unreadable);
   EXPECT_TRUE(ReadSettingsFile(path).message.Empty()) << "said once";
 
