@@ -79,11 +79,13 @@ CoverView::CoverView(QWidget* parent) : QWidget(parent) {
   Show({});
 }
 
-void CoverView::setBook(const FilePath& fileName, const FilePath& zipName, const HeaderText& coverTag) {
+void CoverView::setBook(const FilePath& fileName, const FilePath& zipName, const HeaderText& coverTag,
+                        const CodePage& workingPage) {
   if (fileName == m_fileName && zipName == m_zipName && coverTag == m_coverTag && !m_stale) return;
   m_fileName = fileName;
   m_zipName = zipName;
   m_coverTag = coverTag;
+  m_workingPage = workingPage;
   ++m_generation;
   m_stale = true;
   m_loading = false;
@@ -121,12 +123,13 @@ void CoverView::Load() {
     m_loading = false;
     Show(watcher->result());
   });
-  watcher->setFuture(QtConcurrent::run([book, id] {
+  const QString shownId = WorkingToQString(m_workingPage, id);
+  watcher->setFuture(QtConcurrent::run([book, id, shownId] {
     Loaded loaded;
     try {
       const std::optional<CoverPicture> cover = FindCoverPicture(ReloadCurrentBookBytes(book), id);
       if (!cover) {
-        loaded.failure = QObject::tr("no cover picture \"%1\" in the book").arg(QString::fromStdString(id));
+        loaded.failure = QObject::tr("no cover picture \"%1\" in the book").arg(shownId);
         return loaded;
       }
       loaded.bytes = QByteArray(cover->data.data(), static_cast<qsizetype>(cover->data.size()));

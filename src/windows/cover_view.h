@@ -29,7 +29,8 @@ class CoverView : public QWidget {
 
   // The open book: its file, its archive (or empty) and its cover tag. The picture is looked for
   // when the view is next shown.
-  void setBook(const FilePath& fileName, const FilePath& zipName, const HeaderText& coverTag);
+  void setBook(const FilePath& fileName, const FilePath& zipName, const HeaderText& coverTag,
+               const CodePage& workingPage);
   // The decoded picture's bytes as the book holds them; empty when none.
   const QByteArray& pictureBytes() const { return m_bytes; }
   // Whether the picture of the current book has been looked for.
@@ -61,6 +62,7 @@ class CoverView : public QWidget {
   QPushButton* m_save = nullptr;
   FilePath m_fileName, m_zipName;
   HeaderText m_coverTag;
+  CodePage m_workingPage;  // the cover tag's
   QByteArray m_bytes;
   std::optional<Loaded> m_shown;  // the cover last shown
   bool m_stale = false;

@@ -140,7 +140,8 @@ void TForm1::Act_SaveAsExecute() {
 void TForm1::SaveCoverExecute() {
   const QByteArray& picture = m_descriptionPage->coverView()->pictureBytes();
   if (picture.isEmpty()) return;
-  const QString id = QString::fromStdString(CoverPictureId(m_workspace.header.E_CoverPage));
+  const QString id =
+      WorkingToQString(m_workspace.platform.codePage, CoverPictureId(m_workspace.header.E_CoverPage));
   const QString folder = QFileInfo(PathToQString(m_workspace.header.CurrentFileName)).absolutePath();
   const auto chosen = m_dialogs.ChooseSaveFile(tr("Save cover as"), QDir(folder).filePath(id),
                                                tr("Pictures (*.jpg *.jpeg *.png);;All files (*.*)"));

@@ -118,9 +118,10 @@ class CollectionTest : public QObject {
     image.save(&buffer, "PNG");
     QByteArray book = BookBytes("windows-1251", "XML Basics");
     book.replace("<FictionBook ", "<FictionBook xmlns:l=\"http://www.w3.org/1999/xlink\" ");
-    book.replace("<lang>", "<coverpage><image l:href=\"#c.png\"/></coverpage>\r\n<lang>");
-    book.replace("</FictionBook>", "<binary id=\"c.png\" content-type=\"image/png\">\r\n" + png.toBase64() +
-                                       "\r\n</binary>\r\n</FictionBook>");
+    // The picture's id is Cyrillic, in the book's windows-1251: "обл.png".
+    book.replace("<lang>", "<coverpage><image l:href=\"#\xEE\xE1\xEB.png\"/></coverpage>\r\n<lang>");
+    book.replace("</FictionBook>", "<binary id=\"\xEE\xE1\xEB.png\" content-type=\"image/png\">\r\n" +
+                                       png.toBase64() + "\r\n</binary>\r\n</FictionBook>");
     WriteFile(m_folder->path(), QStringLiteral("book.fb2"), book);
 
     auto window = MakeWindow();
@@ -141,7 +142,8 @@ class CollectionTest : public QObject {
     const QString saved = QDir(m_folder->path()).filePath(QStringLiteral("cover.png"));
     window->dialogs().queueAnswer({true, saved});
     QTest::mouseClick(Find<QPushButton>(*window, "ButSaveCover"), Qt::LeftButton);
-    QCOMPARE(window->dialogs().asked().back().text, QDir(m_folder->path()).filePath(QStringLiteral("c.png")));
+    QCOMPARE(window->dialogs().asked().back().text,
+             QDir(m_folder->path()).filePath(QString::fromUtf8("обл.png")));
     QCOMPARE(ReadFile(saved), png);
 
     // A book without a cover says so.
