@@ -109,7 +109,8 @@ void DescriptionPageWidget::ShowHeader(const HeaderRecord& header, DateColour da
   m_ui->RB5->setChecked(header.DocAuthor == DocAuthorChoice::Ignore);
 
   m_seriesTable->setSeries(ParseSeries(header.TI_SequenceRaw));
-  m_coverView->setBook(header.CurrentFileName, header.CurrentZipName, header.E_CoverPage, m_platform.codePage);
+  m_coverView->setBook(header.CurrentFileName, header.CurrentZipName, header.E_CoverPage,
+                       m_platform.codePage);
 }
 
 void DescriptionPageWidget::ReadHeader(HeaderRecord& header) const {
