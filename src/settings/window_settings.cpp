@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "settings/app_files.h"
@@ -204,6 +205,16 @@ void WriteKey(IniFile& file, const SettingsKey& key, const WindowSettings& setti
       key.field);
 }
 
+// The "New author" fields of the settings, each with the record's field it fills.
+const std::pair<HeaderText WindowSettings::*, HeaderText HeaderRecord::*> kNewAuthorFields[] = {
+    {&WindowSettings::fname, &HeaderRecord::E_DI_FName},
+    {&WindowSettings::lname, &HeaderRecord::E_DI_LName},
+    {&WindowSettings::mname, &HeaderRecord::E_DI_MName},
+    {&WindowSettings::nick, &HeaderRecord::E_DI_NickName},
+    {&WindowSettings::email, &HeaderRecord::E_DI_EMail},
+    {&WindowSettings::hpage, &HeaderRecord::E_DI_HomePage},
+};
+
 const SettingsKey& KeyNamed(std::string_view name) {
   for (const SettingsKey& key : kSettingsKeys) {
     if (key.name == name) return key;
@@ -214,21 +225,11 @@ const SettingsKey& KeyNamed(std::string_view name) {
 }  // namespace
 
 void PutNewAuthor(const WindowSettings& settings, HeaderRecord& header) {
-  header.E_DI_FName = settings.fname;
-  header.E_DI_LName = settings.lname;
-  header.E_DI_MName = settings.mname;
-  header.E_DI_NickName = settings.nick;
-  header.E_DI_EMail = settings.email;
-  header.E_DI_HomePage = settings.hpage;
+  for (const auto& [own, field] : kNewAuthorFields) header.*field = settings.*own;
 }
 
 void TakeNewAuthor(const HeaderRecord& header, WindowSettings& settings) {
-  settings.fname = header.E_DI_FName;
-  settings.lname = header.E_DI_LName;
-  settings.mname = header.E_DI_MName;
-  settings.nick = header.E_DI_NickName;
-  settings.email = header.E_DI_EMail;
-  settings.hpage = header.E_DI_HomePage;
+  for (const auto& [own, field] : kNewAuthorFields) settings.*own = header.*field;
 }
 
 WindowSettings ReadSettings(const IniFile& file, const FilePath& workingFolder, const CodePage& workingPage) {
