@@ -44,10 +44,6 @@ int Fsync(int fd, WriteStep step) {
   return ::fsync(fd);
 }
 
-std::string FolderOfPath(const std::string& path) { return FolderPart(FilePath(path)).Bytes(); }
-
-std::string NameOfPath(const std::string& path) { return FileNamePart(FilePath(path)).Bytes(); }
-
 // Whether a temporary file's name carries the id of a process that no longer runs.
 bool LeftByDeadProcess(std::string_view name) {
   const std::size_t mark = name.rfind(kTempMark);
@@ -62,7 +58,7 @@ bool LeftByDeadProcess(std::string_view name) {
 class StaleTemporaryFiles {
  public:
   // Removes those that were left for the file name.
-  void RemoveFor(const std::string& folder, std::string_view name) {
+  void RemoveFor(const FilePath& folder, std::string_view name) {
     const std::lock_guard lock(m_mutex);
     auto listed = m_byFolder.find(folder);
     if (listed == m_byFolder.end()) listed = m_byFolder.emplace(folder, List(folder)).first;
@@ -71,15 +67,16 @@ class StaleTemporaryFiles {
     std::vector<std::string>& stale = listed->second;
     std::erase_if(stale, [&](const std::string& entry) {
       if (!entry.starts_with(prefix)) return false;
-      ::unlink((folder + entry).c_str());
+      const FilePath left = folder + FilePath(entry);
+      ::unlink(left.CStr());
       return true;
     });
   }
 
  private:
-  static std::vector<std::string> List(const std::string& folder) {
+  static std::vector<std::string> List(const FilePath& folder) {
     std::vector<std::string> stale;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    DIR* dir = ::opendir(folder.Empty() ? "." : folder.CStr());
     if (dir == nullptr) return stale;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;
@@ -90,17 +87,17 @@ class StaleTemporaryFiles {
   }
 
   std::mutex m_mutex;
-  std::map<std::string, std::vector<std::string>> m_byFolder;
+  std::map<FilePath, std::vector<std::string>> m_byFolder;
 };
 
-void RemoveStaleTemporaryFiles(const std::string& path) {
+void RemoveStaleTemporaryFiles(const FilePath& path) {
   static StaleTemporaryFiles stale;
-  stale.RemoveFor(FolderOfPath(path), NameOfPath(path));
+  stale.RemoveFor(FolderPart(path), FileNamePart(path).Bytes());
 }
 
-void SyncFolder(const std::string& path) {
-  const std::string folder = FolderOfPath(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const FilePath& path) {
+  const FilePath folder = FolderPart(path);
+  const int fd = ::open(folder.Empty() ? "." : folder.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(SystemReason(errno));
   const int synced = Fsync(fd, WriteStep::FolderSync);
   const int error = errno;
@@ -115,19 +112,19 @@ struct Existing {
   std::optional<mode_t> fileMode;
 };
 
-Existing ExistingAt(const std::string& path) {
+Existing ExistingAt(const FilePath& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return {};
+  if (::lstat(path.CStr(), &info) != 0) return {};
   Existing existing{true, std::nullopt};
-  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return existing;
+  if (S_ISLNK(info.st_mode) && ::stat(path.CStr(), &info) != 0) return existing;
   if (S_ISREG(info.st_mode)) existing.fileMode = info.st_mode;
   return existing;
 }
 
 // A file that exists and may not be written is not replaced, although its folder would allow it.
-void RefuseReadOnly(const std::string& path, const Existing& existing) {
+void RefuseReadOnly(const FilePath& path, const Existing& existing) {
   if (!existing.fileMode) return;
-  if ((*existing.fileMode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+  if ((*existing.fileMode & 0222) == 0 || ::access(path.CStr(), W_OK) != 0) {
     throw std::runtime_error("The file is read-only (no write permission)");
   }
 }
@@ -167,14 +164,15 @@ class FileSink : public ByteSink {
 };
 
 // A new, empty file beside path; its name returned through tempPath.
-int CreateTempBeside(const std::string& path, std::string& tempPath) {
+int CreateTempBeside(const FilePath& path, FilePath& tempPath) {
   static std::atomic<unsigned> counter{0};
-  const std::string folder = FolderOfPath(path);
-  const std::string name = NameOfPath(path);
+  const FilePath folder = FolderPart(path);
+  const FilePath name = FileNamePart(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "." + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
-               std::to_string(counter++) + std::string(kTempEnd);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    tempPath = folder + "." + name +
+               FilePath(std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+                        std::to_string(counter++) + std::string(kTempEnd));
+    const int fd = ::open(tempPath.CStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -187,7 +185,7 @@ void KeepPermissions(int fd, const Existing& existing) {
 
 // Closes fd (and sets it to -1) before renaming. Without syncNow the data is left to the
 // system's write-back.
-void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& path, const FileWriter& write,
+void WriteAndReplace(int& fd, const FilePath& tempPath, const FilePath& path, const FileWriter& write,
                      const Existing& existing, bool syncNow) {
   FileSink sink(fd, g_failAfter);
   write(sink);
@@ -198,28 +196,28 @@ void WriteAndReplace(int& fd, const std::string& tempPath, const std::string& pa
   if (closed != 0) throw std::runtime_error(SystemReason(errno));
   FailIfInjected(WriteStep::Close);
   FailIfInjected(WriteStep::Rename);
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) throw std::runtime_error(SystemReason(errno));
+  if (::rename(tempPath.CStr(), path.CStr()) != 0) throw std::runtime_error(SystemReason(errno));
 }
 
 // The file a path names once the symbolic links of its last component are followed (a dangling
 // link names the file it would create), so that a save through a link replaces the file it points
 // to, in that file's own folder. Throws the system's reason for a loop.
-std::string ThroughLinks(std::string path) {
+FilePath ThroughLinks(FilePath path) {
   constexpr int kMaxLinks = 40;  // as the system follows them
   for (int link = 0; link < kMaxLinks; ++link) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::lstat(path.CStr(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::error_code error;
-    const std::string target = std::filesystem::read_symlink(path, error).string();
-    if (error || target.empty()) return path;
-    path = target.front() == '/' ? target : FolderOfPath(path) + target;
+    const FilePath target(std::filesystem::read_symlink(path.Bytes(), error).string());
+    if (error || target.Empty()) return path;
+    path = target.Bytes().front() == '/' ? target : FolderPart(path) + target;
   }
   throw std::runtime_error(SystemReason(ELOOP));
 }
 
-void RemoveTemp(int fd, const std::string& tempPath) {
+void RemoveTemp(int fd, const FilePath& tempPath) {
   if (fd >= 0) ::close(fd);
-  ::unlink(tempPath.c_str());
+  ::unlink(tempPath.CStr());
 }
 
 }  // namespace
@@ -229,12 +227,11 @@ void ReplaceFile(const FilePath& path, std::string_view bytes) {
 }
 
 void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
-  const std::string& named = namedPath.Bytes();
   const UserMessage failurePrefix = "Cannot create file \"" + PathMessage(namedPath) + "\". ";
-  std::string path;
+  FilePath path;
   Existing existing;
   try {
-    path = ThroughLinks(named);
+    path = ThroughLinks(namedPath);
     existing = ExistingAt(path);
     RefuseReadOnly(path, existing);
   } catch (const std::runtime_error& e) {
@@ -242,7 +239,7 @@ void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
   }
   RemoveStaleTemporaryFiles(path);
   DeferredSync* const deferred = existing.any ? nullptr : t_deferredSync;
-  std::string tempPath;
+  FilePath tempPath;
   int fd = CreateTempBeside(path, tempPath);
   if (fd < 0) throw MessageError(failurePrefix + ErrorNumberMessage(errno));
   try {
@@ -255,7 +252,7 @@ void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
     throw;
   }
   if (deferred != nullptr) {
-    deferred->Note(FolderOfPath(path));
+    deferred->Note(FolderPart(path));
     return;
   }
   try {
@@ -265,9 +262,9 @@ void ReplaceFileWith(const FilePath& namedPath, const FileWriter& write) {
   }
 }
 
-void DeferredSync::Note(const std::string& folder) {
+void DeferredSync::Note(const FilePath& folder) {
   const std::lock_guard lock(m_mutex);
-  m_folders.insert(folder.empty() ? std::string(".") : folder);
+  m_folders.insert(folder.Empty() ? FilePath(".") : folder);
 }
 
 bool DeferredSync::Pending() const {
@@ -276,15 +273,15 @@ bool DeferredSync::Pending() const {
 }
 
 void DeferredSync::SyncNow() {
-  std::set<std::string> folders;
+  std::set<FilePath> folders;
   {
     const std::lock_guard lock(m_mutex);
     folders.swap(m_folders);
   }
   std::set<dev_t> synced;
   UserMessage firstFailure;
-  for (const std::string& folder : folders) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const FilePath& folder : folders) {
+    const int fd = ::open(folder.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info {};
     int error = fd < 0 ? errno : 0;
     if (fd >= 0 && ::fstat(fd, &info) == 0 && synced.insert(info.st_dev).second) {
@@ -296,8 +293,7 @@ void DeferredSync::SyncNow() {
     }
     if (fd >= 0) ::close(fd);
     if (error != 0 && firstFailure.Empty())
-      firstFailure =
-          "Cannot sync the folder \"" + PathMessage(FilePath(folder)) + "\". " + ErrorNumberMessage(error);
+      firstFailure = "Cannot sync the folder \"" + PathMessage(folder) + "\". " + ErrorNumberMessage(error);
   }
   if (!firstFailure.Empty()) throw MessageError(firstFailure);
 }

@@ -41,11 +41,11 @@ class DeferredSync {
   // Throws MessageError("Cannot sync the folder \"<folder>\". <reason>").
   void SyncNow();
   bool Pending() const;
-  void Note(const std::string& folder);
+  void Note(const FilePath& folder);
 
  private:
   mutable std::mutex m_mutex;
-  std::set<std::string> m_folders;
+  std::set<FilePath> m_folders;
 };
 
 // While one lives, ReplaceFile on this thread writes a file that did not exist yet without
