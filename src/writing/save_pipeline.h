@@ -70,16 +70,13 @@ enum class AbandonReason {
 class SaveAbandoned : public MessageError {
  public:
   SaveAbandoned(AbandonReason reason, const UserMessage& message, UserMessage detail)
-      : MessageError(message), m_reason(reason), m_message(message), m_detail(std::move(detail)) {}
+      : MessageError(message), m_reason(reason), m_detail(std::move(detail)) {}
   AbandonReason Reason() const { return m_reason; }
-  // What was shown.
-  const UserMessage& Message() const { return m_message; }
   // The reason in a few words, without the book's path.
   const UserMessage& Detail() const { return m_detail; }
 
  private:
   AbandonReason m_reason;
-  UserMessage m_message;
   UserMessage m_detail;
 };
 

@@ -84,7 +84,7 @@ int RunSave(const std::vector<std::string>& args, const Platform& platform) {
     if (!result.writtenPath.Empty()) report["written"].push_back(PathText(page, result.writtenPath));
     if (!result.notSaved.Empty()) report["notSaved"] = MessageText(page, result.notSaved);
   } catch (const SaveAbandoned& e) {
-    report["abandoned"] = MessageText(page, e.Message());
+    report["abandoned"] = MessageText(page, MessageOf(e));
     exitCode = 1;
   } catch (const std::runtime_error& e) {
     report["error"] = MessageText(page, MessageOf(e));
