@@ -43,9 +43,9 @@ std::string LowerExtension(std::string_view path) {
 }
 
 [[noreturn]] void ThrowTooLarge(const FilePath& path) {
-  throw BookLoadError(LoadFailure::TooLarge,
-                      "Cannot read \"" + PathMessage(path) + "\": the book is larger than " +
-                          UserMessage::FromUtf8(std::to_string(kMaxBookSize >> 20)) + " MiB");
+  throw BookLoadError(LoadFailure::TooLarge, "Cannot read \"" + PathMessage(path) +
+                                                 "\": the book is larger than " +
+                                                 NumberMessage(kMaxBookSize >> 20) + " MiB");
 }
 
 [[noreturn]] void ThrowNotABook(const UserMessage& message) {
@@ -337,8 +337,7 @@ UserMessage NotReadWholeReason(std::string_view bytes) {
 UserMessage TextCutReason(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return {};
-  return "a NUL byte at offset " + UserMessage::FromUtf8(std::to_string(nul)) +
-         " ends its text before the end of the file";
+  return "a NUL byte at offset " + NumberMessage(nul) + " ends its text before the end of the file";
 }
 
 std::optional<FileStamp> StampOf(const FilePath& path) {

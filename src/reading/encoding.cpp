@@ -110,7 +110,7 @@ void ReadEncodingName(Workspace& workspace, std::string_view value) {
     // A book kept in another single-byte page shows right only with that page as the working one.
     const std::optional<int> page = SingleBytePageOfEncoding(name);
     if (page && *page != workspace.platform.codePage.Number() && header.SourceConvertedFrom.empty()) {
-      workspace.statusPanels[2] = "CP" + UserMessage::FromUtf8(std::to_string(*page));
+      workspace.statusPanels[2] = "CP" + NumberMessage(*page);
     }
   }
   ShowDocumentEncoding(workspace);

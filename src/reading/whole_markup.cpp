@@ -77,8 +77,7 @@ std::optional<std::size_t> SwallowedMarkupAt(std::string_view buffer, const THTM
 }
 
 UserMessage NeverClosedReason(std::string_view bytes, std::size_t offset) {
-  return "the markup opened at line " + UserMessage::FromUtf8(std::to_string(LineAt(bytes, offset))) +
-         " is never closed";
+  return "the markup opened at line " + NumberMessage(LineAt(bytes, offset)) + " is never closed";
 }
 
 std::optional<std::size_t> LostWithoutBodyAt(std::string_view document) {
@@ -103,8 +102,8 @@ std::optional<std::size_t> LostWithoutBodyAt(std::string_view document) {
 }
 
 UserMessage NoBodyReason(std::string_view document, std::size_t offset) {
-  return "it has no body: what follows its description from line " +
-         UserMessage::FromUtf8(std::to_string(LineAt(document, offset))) + " would be lost";
+  return "it has no body: what follows its description from line " + NumberMessage(LineAt(document, offset)) +
+         " would be lost";
 }
 
 }  // namespace pellimore

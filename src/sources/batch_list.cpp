@@ -60,7 +60,7 @@ class FileDescriptor {
 };
 
 UserMessage TooLargeReason() {
-  return "A batch list is at most " + UserMessage::FromUtf8(std::to_string(kMaxBatchListSize >> 20)) + " MiB";
+  return "A batch list is at most " + NumberMessage(kMaxBatchListSize >> 20) + " MiB";
 }
 
 }  // namespace

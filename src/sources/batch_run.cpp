@@ -344,10 +344,10 @@ void BatchRun::RunToEnd() {
 }
 
 UserMessage SummaryText(const BatchSummary& summary) {
-  const auto count = [](std::size_t n) { return UserMessage::FromUtf8(std::to_string(n)); };
-  UserMessage text = "Books: " + count(summary.total) + ", saved: " + count(summary.saved.size()) +
-                     ", skipped: " + count(summary.skipped.size());
-  if (summary.notProcessed != 0) text += ", not processed: " + count(summary.notProcessed);
+  UserMessage text = "Books: " + NumberMessage(summary.total) +
+                     ", saved: " + NumberMessage(summary.saved.size()) +
+                     ", skipped: " + NumberMessage(summary.skipped.size());
+  if (summary.notProcessed != 0) text += ", not processed: " + NumberMessage(summary.notProcessed);
   text += "\n";
   if (summary.failure) {
     text += "Stopped by a failure at " + PathMessage(summary.failure->path) + ": " +

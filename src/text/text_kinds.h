@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -133,6 +134,11 @@ UserMessage PathMessage(const FilePath& path);
 UserMessage MessageOf(const std::exception& error);
 // The system's words for an error number (strerror).
 UserMessage ErrorNumberMessage(int errorNumber);
+// A count, a line or an offset, in decimal digits.
+template <std::integral Number>
+UserMessage NumberMessage(Number number) {
+  return UserMessage::FromUtf8(std::to_string(number));
+}
 
 // A file name built from header text: its characters as the file system's bytes.
 FilePath FileNameFromText(const CodePage& workingPage, const HeaderText& text);

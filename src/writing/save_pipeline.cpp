@@ -282,10 +282,10 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
                                        : LostQuestion(PageName(workspace.platform.codePage.Number(), {}),
                                                       lost, workspace.source.lostExample);
   if (lost > 0 && !GoesOn(workspace, answers.lostCharacters, question)) {
-    return NotSaved(workspace, NotSavedReason::LostCharacters,
-                    UserMessage::FromUtf8(std::to_string(lost)) +
-                        (unicode ? UserMessage(" malformed sequences would be written as U+FFFD")
-                                 : UserMessage(" characters would be written as \"?\"")));
+    return NotSaved(
+        workspace, NotSavedReason::LostCharacters,
+        NumberMessage(lost) + (unicode ? UserMessage(" malformed sequences would be written as U+FFFD")
+                                       : UserMessage(" characters would be written as \"?\"")));
   }
   SaveResult result;
   result.targetPath = target.fromNaming ? MakeTargetPath(workspace, settings) : target.chosenPath;
@@ -307,9 +307,8 @@ SaveResult SaveOpenBook(Workspace& workspace, SaveSettings& settings, const Save
     result.writtenPath =
         WriteSavedDocument(workspace, settings, header, *source, result.targetPath, answers.lostCharacters);
   } catch (const LostCharactersRefused& refused) {
-    return NotSaved(
-        workspace, NotSavedReason::LostCharacters,
-        UserMessage::FromUtf8(std::to_string(refused.count)) + " characters would be written as \"?\"");
+    return NotSaved(workspace, NotSavedReason::LostCharacters,
+                    NumberMessage(refused.count) + " characters would be written as \"?\"");
   } catch (const MarkupNotWhole& notWhole) {
     RefuseNotWhole(workspace, AbandonReason::MarkupNotWhole, notWhole.Reason());
   } catch (const std::runtime_error& failure) {
